@@ -1,0 +1,5 @@
+#pragma once
+
+namespace hr {
+int RunApplication(int argc, char** argv);
+}
