@@ -1,0 +1,24 @@
+#include "platform/scene/Engine.h"
+
+#include "platform/base/MainThread.h"
+#include "platform/base/Time.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/sequence/SequenceRunner.h"
+
+namespace hr {
+
+void FrameLoop::Step(float unscaledDelta) {
+  if (onInput) onInput();
+  Time::Advance(unscaledDelta);
+  MainThread::RunPending();
+  scenes_.RunStarts();
+  scenes_.RunUpdates();
+  sequences_.RunUpdatePass();
+  scenes_.RunLateUpdates();
+  sequences_.RunEndOfFramePass();
+  scenes_.ProcessDestroys();
+  scenes_.ProcessLoads();
+  if (onEndOfFrame) onEndOfFrame();
+}
+
+}  // namespace hr

@@ -1,0 +1,226 @@
+#include "platform/scene/Fields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/base/Log.h"
+#include "platform/resources/Resources.h"
+
+namespace hr {
+
+std::string FieldContext::Where() const {
+  std::string w = file;
+  if (!objectPath.empty()) w += ": object '" + objectPath + "'";
+  if (!component.empty()) w += ": " + component;
+  if (!fieldPath.empty()) w += (component.empty() ? ": " : ".") + fieldPath;
+  return w;
+}
+
+void FieldContext::Error(std::string_view message) {
+  ++errors;
+  Log::Error(Where() + ": " + std::string(message));
+}
+
+void JsonFieldReader::Field(std::string_view name,
+                            const std::function<void(const nlohmann::json&, FieldContext&)>& read,
+                            const std::function<nlohmann::json()>&) {
+  seen_.emplace_back(name);
+  auto it = obj_.find(name);
+  if (it == obj_.end()) return;
+  std::string base = ctx_.fieldPath;
+  ctx_.fieldPath = base.empty() ? std::string(name) : base + "." + std::string(name);
+  read(*it, ctx_);
+  ctx_.fieldPath = base;
+}
+
+void JsonFieldReader::ReportUnknown() {
+  for (auto& [key, value] : obj_.items()) {
+    if (key == "type" || key == "enabled") continue;
+    if (std::find(seen_.begin(), seen_.end(), key) != seen_.end()) continue;
+    std::string base = ctx_.fieldPath;
+    ctx_.fieldPath = base.empty() ? key : base + "." + key;
+    ctx_.Error("no such field");
+    ctx_.fieldPath = base;
+  }
+}
+
+void JsonFieldWriter::Field(std::string_view name,
+                            const std::function<void(const nlohmann::json&, FieldContext&)>&,
+                            const std::function<nlohmann::json()>& write) {
+  result[std::string(name)] = write();
+}
+
+void FieldCodec<TemplateRef>::Read(const nlohmann::json& j, TemplateRef& v, FieldContext& c) {
+  if (j.is_null()) {
+    v.name.clear();
+    return;
+  }
+  if (!j.is_string()) {
+    c.Error("expected a template name");
+    return;
+  }
+  v.name = j.get<std::string>();
+  if (!v.name.empty() && c.templateExists && !c.templateExists(v.name)) c.Error("no template '" + v.name + "'");
+}
+
+namespace fields {
+
+bool ReadBool(const nlohmann::json& j, bool& v, FieldContext& ctx) {
+  if (j.is_boolean()) {
+    v = j.get<bool>();
+    return true;
+  }
+  if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1)) {
+    v = j.get<long long>() == 1;
+    return true;
+  }
+  ctx.Error("expected true or false");
+  return false;
+}
+
+bool ReadInt(const nlohmann::json& j, long long& v, FieldContext& ctx) {
+  if (j.is_number_integer()) {
+    v = j.get<long long>();
+    return true;
+  }
+  if (j.is_number_float()) {
+    double d = j.get<double>();
+    if (std::floor(d) == d && std::fabs(d) < 9e15) {
+      v = static_cast<long long>(d);
+      return true;
+    }
+  }
+  ctx.Error("expected a whole number");
+  return false;
+}
+
+bool ReadFloat(const nlohmann::json& j, double& v, FieldContext& ctx) {
+  if (j.is_number()) {
+    v = j.get<double>();
+    return true;
+  }
+  ctx.Error("expected a number");
+  return false;
+}
+
+bool ReadFloats(const nlohmann::json& j, float* out, int n, FieldContext& ctx) {
+  static const char* keys[] = {"x", "y", "z", "w"};
+  float tmp[4];
+  if (j.is_array() && static_cast<int>(j.size()) >= std::min(n, 2) && static_cast<int>(j.size()) <= n) {
+    for (int i = 0; i < n; ++i) {
+      if (i >= static_cast<int>(j.size())) {
+        tmp[i] = out[i];
+        continue;
+      }
+      if (!j[size_t(i)].is_number()) {
+        ctx.Error("expected numbers");
+        return false;
+      }
+      tmp[i] = j[size_t(i)].get<float>();
+    }
+  } else if (j.is_object() && n <= 3) {
+    for (int i = 0; i < n; ++i) {
+      auto it = j.find(keys[i]);
+      if (it != j.end() && !it->is_number()) {
+        ctx.Error("expected numbers");
+        return false;
+      }
+      tmp[i] = it == j.end() ? out[i] : it->get<float>();
+    }
+  } else {
+    ctx.Error("expected a list of " + std::to_string(n) + " numbers");
+    return false;
+  }
+  std::copy(tmp, tmp + n, out);
+  return true;
+}
+
+bool ReadColor(const nlohmann::json& j, Color& v, FieldContext& ctx) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    if (!s.empty() && s[0] == '#') s.erase(0, 1);
+    unsigned r, g, b, a = 255;
+    bool ok = (s.size() == 6 && std::sscanf(s.c_str(), "%2x%2x%2x", &r, &g, &b) == 3) ||
+              (s.size() == 8 && std::sscanf(s.c_str(), "%2x%2x%2x%2x", &r, &g, &b, &a) == 4);
+    if (ok && s.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
+      v = Color32{uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a)}.ToColor();
+      return true;
+    }
+  } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+    float f[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (!j[i].is_number()) goto bad;
+      f[i] = j[i].get<float>();
+    }
+    v = {f[0], f[1], f[2], f[3]};
+    return true;
+  }
+bad:
+  ctx.Error("expected a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a])");
+  return false;
+}
+
+std::string ColorToHex(Color c) {
+  auto q = Color32::From(c);
+  char buf[10];
+  std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", q.r, q.g, q.b, q.a);
+  return buf;
+}
+
+int ReadEnum(const nlohmann::json& j, std::span<const std::string_view> names, int current, FieldContext& ctx) {
+  if (j.is_number_integer()) return j.get<int>();
+  if (j.is_string()) {
+    auto s = j.get<std::string>();
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == s) return static_cast<int>(i);
+    ctx.Error("unknown value '" + s + "'");
+    return current;
+  }
+  ctx.Error("expected an enumeration value");
+  return current;
+}
+
+void ReadSprite(const nlohmann::json& j, SpriteRef& v, FieldContext& ctx) {
+  if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+    v = {};
+    return;
+  }
+  if (!j.is_string()) {
+    ctx.Error("expected a picture path");
+    return;
+  }
+  v.path = j.get<std::string>();
+  v.sprite = ctx.resources ? ctx.resources->LoadSprite(v.path) : nullptr;
+  if (!v.sprite) ctx.Error("missing picture '" + v.path + "'");
+}
+
+void ReadAssetPath(const nlohmann::json& j, std::string& path, int kind, FieldContext& ctx) {
+  if (j.is_null()) {
+    path.clear();
+    return;
+  }
+  if (!j.is_string()) {
+    ctx.Error("expected a resource path");
+    return;
+  }
+  path = j.get<std::string>();
+  if (path.empty() || !ctx.resources) return;
+  bool found = kind == 1 ? ctx.resources->FindSound(path).has_value() : ctx.resources->FindFont(path).has_value();
+  if (!found) ctx.Error(std::string("missing ") + (kind == 1 ? "sound '" : "font '") + path + "'");
+}
+
+void ReadObjectRef(const nlohmann::json& j, std::function<void(SceneObject*)> bind, FieldContext& ctx) {
+  if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+    bind(nullptr);
+    return;
+  }
+  if (!j.is_string()) {
+    ctx.Error("expected an object path");
+    return;
+  }
+  if (ctx.deferRef) ctx.deferRef(j.get<std::string>(), std::move(bind), ctx.Where());
+}
+
+}  // namespace fields
+}  // namespace hr

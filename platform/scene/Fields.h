@@ -1,0 +1,310 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/base/Image.h"
+#include "platform/base/Log.h"
+#include "platform/base/Math.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/SceneObject.h"
+
+namespace hr {
+
+class SceneObject;
+class Component;
+class Resources;
+
+// A template (object tree stored as data) named in a scene file.
+struct TemplateRef {
+  std::string name;
+  bool empty() const { return name.empty(); }
+};
+
+// Pictures, sounds and fonts referenced by resource path.
+struct SpriteRef {
+  std::string path;
+  std::shared_ptr<Sprite> sprite;
+  Sprite* get() const { return sprite.get(); }
+  explicit operator bool() const { return sprite && sprite->valid(); }
+};
+struct SoundRef {
+  std::string path;
+};
+struct FontRef {
+  std::string path;
+};
+
+// Where a field is being read, for error messages, and the work deferred until the tree is built.
+struct FieldContext {
+  std::string file;
+  std::string objectPath;
+  std::string component;
+  std::string fieldPath;
+  Resources* resources = nullptr;
+  std::function<bool(std::string_view)> templateExists;
+  // Path references resolve after the whole tree exists; the callback gets null when dangling.
+  std::function<void(std::string path, std::function<void(SceneObject*)> bind, std::string where)> deferRef;
+  int errors = 0;
+
+  std::string Where() const;
+  void Error(std::string_view message);
+};
+
+// Enumerations read from names when EnumNames<E> is specialised, else from their integer value.
+template <class E>
+struct EnumNames {
+  static std::span<const std::string_view> names() { return {}; }
+};
+
+#define HR_ENUM_NAMES(E, ...)                                            \
+  template <>                                                            \
+  struct hr::EnumNames<E> {                                              \
+    static std::span<const std::string_view> names() {                   \
+      static constexpr std::string_view n[] = {__VA_ARGS__};             \
+      return n;                                                          \
+    }                                                                    \
+  }
+
+template <class T>
+struct FieldCodec;
+
+template <class T>
+concept HasFields = requires(T& t, class FieldVisitor& v) { t.Fields(v); };
+
+// Visits the named members of a component or record. The loader reads them from JSON; the dumper
+// writes them.
+class FieldVisitor {
+ public:
+  virtual ~FieldVisitor() = default;
+  template <class T>
+  void operator()(std::string_view name, T& value) {
+    Field(
+        name, [&value](const nlohmann::json& j, FieldContext& ctx) { FieldCodec<T>::Read(j, value, ctx); },
+        [&value] { return FieldCodec<T>::Write(value); });
+  }
+
+ protected:
+  virtual void Field(std::string_view name, const std::function<void(const nlohmann::json&, FieldContext&)>& read,
+                     const std::function<nlohmann::json()>& write) = 0;
+};
+
+// Reads fields of a JSON object into members; reports unknown keys and bad values.
+class JsonFieldReader : public FieldVisitor {
+ public:
+  JsonFieldReader(const nlohmann::json& obj, FieldContext& ctx) : obj_(obj), ctx_(ctx) {}
+  void ReportUnknown();
+
+ protected:
+  void Field(std::string_view name, const std::function<void(const nlohmann::json&, FieldContext&)>& read,
+             const std::function<nlohmann::json()>& write) override;
+
+ private:
+  const nlohmann::json& obj_;
+  FieldContext& ctx_;
+  std::vector<std::string> seen_;
+};
+
+class JsonFieldWriter : public FieldVisitor {
+ public:
+  nlohmann::json result = nlohmann::json::object();
+
+ protected:
+  void Field(std::string_view name, const std::function<void(const nlohmann::json&, FieldContext&)>& read,
+             const std::function<nlohmann::json()>& write) override;
+};
+
+// ---- codecs ----
+
+namespace fields {
+bool ReadBool(const nlohmann::json& j, bool& v, FieldContext& ctx);
+bool ReadInt(const nlohmann::json& j, long long& v, FieldContext& ctx);
+bool ReadFloat(const nlohmann::json& j, double& v, FieldContext& ctx);
+bool ReadColor(const nlohmann::json& j, Color& v, FieldContext& ctx);
+bool ReadFloats(const nlohmann::json& j, float* out, int n, FieldContext& ctx);
+int ReadEnum(const nlohmann::json& j, std::span<const std::string_view> names, int current, FieldContext& ctx);
+void ReadSprite(const nlohmann::json& j, SpriteRef& v, FieldContext& ctx);
+void ReadAssetPath(const nlohmann::json& j, std::string& path, int kind, FieldContext& ctx);
+void ReadObjectRef(const nlohmann::json& j, std::function<void(SceneObject*)> bind, FieldContext& ctx);
+std::string ColorToHex(Color c);
+}  // namespace fields
+
+template <>
+struct FieldCodec<bool> {
+  static void Read(const nlohmann::json& j, bool& v, FieldContext& c) { fields::ReadBool(j, v, c); }
+  static nlohmann::json Write(const bool& v) { return v; }
+};
+
+template <class T>
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+struct FieldCodec<T> {
+  static void Read(const nlohmann::json& j, T& v, FieldContext& c) {
+    long long x;
+    if (fields::ReadInt(j, x, c)) v = static_cast<T>(x);
+  }
+  static nlohmann::json Write(const T& v) { return v; }
+};
+
+template <class T>
+  requires std::is_floating_point_v<T>
+struct FieldCodec<T> {
+  static void Read(const nlohmann::json& j, T& v, FieldContext& c) {
+    double x;
+    if (fields::ReadFloat(j, x, c)) v = static_cast<T>(x);
+  }
+  static nlohmann::json Write(const T& v) { return v; }
+};
+
+template <class E>
+  requires std::is_enum_v<E>
+struct FieldCodec<E> {
+  static void Read(const nlohmann::json& j, E& v, FieldContext& c) {
+    v = static_cast<E>(fields::ReadEnum(j, EnumNames<E>::names(), static_cast<int>(v), c));
+  }
+  static nlohmann::json Write(const E& v) {
+    auto names = EnumNames<E>::names();
+    int i = static_cast<int>(v);
+    if (i >= 0 && i < static_cast<int>(names.size())) return std::string(names[size_t(i)]);
+    return i;
+  }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static void Read(const nlohmann::json& j, std::string& v, FieldContext& c) {
+    if (j.is_string()) v = j.get<std::string>();
+    else if (j.is_null()) v.clear();
+    else c.Error("expected text");
+  }
+  static nlohmann::json Write(const std::string& v) { return v; }
+};
+
+template <>
+struct FieldCodec<Color> {
+  static void Read(const nlohmann::json& j, Color& v, FieldContext& c) { fields::ReadColor(j, v, c); }
+  static nlohmann::json Write(const Color& v) { return fields::ColorToHex(v); }
+};
+
+template <>
+struct FieldCodec<Vec2> {
+  static void Read(const nlohmann::json& j, Vec2& v, FieldContext& c) {
+    float f[2] = {v.x, v.y};
+    if (fields::ReadFloats(j, f, 2, c)) v = {f[0], f[1]};
+  }
+  static nlohmann::json Write(const Vec2& v) { return {v.x, v.y}; }
+};
+
+template <>
+struct FieldCodec<Vec3> {
+  static void Read(const nlohmann::json& j, Vec3& v, FieldContext& c) {
+    float f[3] = {v.x, v.y, v.z};
+    if (fields::ReadFloats(j, f, 3, c)) v = {f[0], f[1], f[2]};
+  }
+  static nlohmann::json Write(const Vec3& v) { return {v.x, v.y, v.z}; }
+};
+
+template <>
+struct FieldCodec<Rect> {
+  static void Read(const nlohmann::json& j, Rect& v, FieldContext& c) {
+    float f[4] = {v.x, v.y, v.width, v.height};
+    if (fields::ReadFloats(j, f, 4, c)) v = {f[0], f[1], f[2], f[3]};
+  }
+  static nlohmann::json Write(const Rect& v) { return {v.x, v.y, v.width, v.height}; }
+};
+
+template <>
+struct FieldCodec<TemplateRef> {
+  static void Read(const nlohmann::json& j, TemplateRef& v, FieldContext& c);
+  static nlohmann::json Write(const TemplateRef& v) { return v.name; }
+};
+
+template <>
+struct FieldCodec<SpriteRef> {
+  static void Read(const nlohmann::json& j, SpriteRef& v, FieldContext& c) { fields::ReadSprite(j, v, c); }
+  static nlohmann::json Write(const SpriteRef& v) { return v.path; }
+};
+
+template <>
+struct FieldCodec<SoundRef> {
+  static void Read(const nlohmann::json& j, SoundRef& v, FieldContext& c) { fields::ReadAssetPath(j, v.path, 1, c); }
+  static nlohmann::json Write(const SoundRef& v) { return v.path; }
+};
+
+template <>
+struct FieldCodec<FontRef> {
+  static void Read(const nlohmann::json& j, FontRef& v, FieldContext& c) { fields::ReadAssetPath(j, v.path, 2, c); }
+  static nlohmann::json Write(const FontRef& v) { return v.path; }
+};
+
+// Object references are written as paths from the scene (or template) root.
+template <class T>
+struct FieldCodec<Handle<T>> {
+  static void Read(const nlohmann::json& j, Handle<T>& v, FieldContext& c) {
+    std::string where = c.Where();
+    fields::ReadObjectRef(j, [&v, where](SceneObject* o) {
+      if constexpr (std::is_same_v<T, SceneObject>) {
+        v = o;
+      } else {
+        v = o ? o->GetComponent<T>() : nullptr;
+        if (o && !v) Log::Error(where + ": '" + o->path() + "' has no such component");
+      }
+    }, c);
+  }
+  static nlohmann::json Write(const Handle<T>& v) {
+    auto* p = v.get();
+    if (!p) return nullptr;
+    if constexpr (std::is_same_v<T, SceneObject>) return p->path();
+    else return p->gameObject().path();
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void Read(const nlohmann::json& j, std::vector<T>& v, FieldContext& c) {
+    if (!j.is_array()) {
+      c.Error("expected a list");
+      return;
+    }
+    v.clear();
+    v.resize(j.size());
+    std::string base = c.fieldPath;
+    for (size_t i = 0; i < j.size(); ++i) {
+      c.fieldPath = base + "[" + std::to_string(i) + "]";
+      FieldCodec<T>::Read(j[i], v[i], c);
+    }
+    c.fieldPath = base;
+  }
+  static nlohmann::json Write(const std::vector<T>& v) {
+    auto out = nlohmann::json::array();
+    for (auto& e : v) out.push_back(FieldCodec<T>::Write(e));
+    return out;
+  }
+};
+
+// Nested records: any struct with a Fields(FieldVisitor&) member.
+template <class T>
+  requires HasFields<T>
+struct FieldCodec<T> {
+  static void Read(const nlohmann::json& j, T& v, FieldContext& c) {
+    if (!j.is_object()) {
+      c.Error("expected a record");
+      return;
+    }
+    JsonFieldReader r(j, c);
+    v.Fields(r);
+    r.ReportUnknown();
+  }
+  static nlohmann::json Write(T& v) {
+    JsonFieldWriter w;
+    v.Fields(w);
+    return w.result;
+  }
+  static nlohmann::json Write(const T& v) { return Write(const_cast<T&>(v)); }
+};
+
+}  // namespace hr

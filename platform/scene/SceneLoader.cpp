@@ -1,0 +1,324 @@
+#include "platform/scene/SceneLoader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
+
+namespace hr {
+
+struct SceneLoader::Build {
+  std::string file;
+  struct Ref {
+    SceneObject* from;
+    std::string path;
+    std::function<void(SceneObject*)> bind;
+    std::string where;
+  };
+  std::vector<Ref> refs;
+  int errors = 0;
+  int templateDepth = 0;
+};
+
+namespace {
+constexpr int kMaxDepth = 64;
+const char* kObjectKeys[] = {"name", "tag", "active", "template", "position", "rotation", "scale",
+                             "rect", "components", "children"};
+}  // namespace
+
+SceneLoader::SceneLoader(std::filesystem::path contentRoot, Resources* resources)
+    : contentRoot_(std::move(contentRoot)), resources_(resources) {}
+
+std::optional<nlohmann::json> SceneLoader::ReadJsonFile(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open";
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    return nlohmann::json::parse(ss.str());
+  } catch (const std::exception& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+}
+
+std::filesystem::path SceneLoader::ScenePath(std::string_view name) const {
+  return contentRoot_ / "Scenes" / (std::string(name) + ".json");
+}
+
+std::filesystem::path SceneLoader::TemplatePath(std::string_view name) const {
+  return contentRoot_ / "Templates" / (std::string(name) + ".json");
+}
+
+const nlohmann::json* SceneLoader::TemplateDoc(std::string_view name) {
+  auto it = templates_.find(name);
+  if (it == templates_.end()) {
+    std::optional<nlohmann::json> doc;
+    // Template names are plain names; anything else would reach outside the folder.
+    bool safe = !name.empty() && name.find("..") == std::string_view::npos && name.find('\\') == std::string_view::npos &&
+                name.front() != '/';
+    if (safe) {
+      std::string error;
+      auto path = TemplatePath(name);
+      if (std::filesystem::exists(path)) {
+        doc = ReadJsonFile(path, error);
+        if (!doc) Log::Error("In: " + path.string() + " error: " + error);
+      }
+    }
+    it = templates_.emplace(std::string(name), std::move(doc)).first;
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
+bool SceneLoader::TemplateExists(std::string_view name) { return TemplateDoc(name) != nullptr; }
+
+std::vector<std::unique_ptr<SceneObject>> SceneLoader::BuildScene(const nlohmann::json& doc, const std::string& file) {
+  Build b;
+  b.file = file;
+  std::vector<std::unique_ptr<SceneObject>> roots;
+  const nlohmann::json* objects = doc.is_object() && doc.contains("objects") ? &doc["objects"] : nullptr;
+  if (!objects || !objects->is_array()) {
+    Log::Error(file + ": expected {\"objects\": [...]}");
+    ++errors_;
+    return roots;
+  }
+  for (auto& j : *objects)
+    if (auto o = BuildObject(j, nullptr, b, 0)) roots.push_back(std::move(o));
+  std::vector<SceneObject*> raw;
+  for (auto& r : roots) raw.push_back(r.get());
+  ResolveRefs(b, raw, false);
+  errors_ += b.errors;
+  return roots;
+}
+
+SceneObject* SceneLoader::Instantiate(std::string_view templateName, SceneObject* parent) {
+  auto* m = SceneManager::Current();
+  const nlohmann::json* doc = TemplateDoc(templateName);
+  if (!doc || !m) {
+    Log::Error("SceneLoader: no template '" + std::string(templateName) + "'");
+    return nullptr;
+  }
+  Build b;
+  b.file = TemplatePath(templateName).string();
+  const nlohmann::json& j = doc->contains("object") ? (*doc)["object"] : *doc;
+  auto obj = BuildObject(j, parent, b, 0);
+  if (!obj) return nullptr;
+  ResolveRefs(b, {obj.get()}, true);
+  errors_ += b.errors;
+  return m->AttachBuilt(std::move(obj), parent);
+}
+
+std::unique_ptr<SceneObject> SceneLoader::BuildObject(const nlohmann::json& j, SceneObject* parent, Build& b, int depth) {
+  FieldContext ctx;
+  ctx.file = b.file;
+  if (!j.is_object()) {
+    ctx.objectPath = parent ? parent->path() + "/?" : "?";
+    ctx.Error("expected an object record");
+    ++b.errors;
+    return nullptr;
+  }
+  if (depth > kMaxDepth) {
+    ctx.Error("objects nested too deeply");
+    ++b.errors;
+    return nullptr;
+  }
+  std::unique_ptr<SceneObject> o;
+  if (auto t = j.find("template"); t != j.end() && t->is_string()) {
+    const nlohmann::json* tdoc = b.templateDepth < 8 ? TemplateDoc(t->get<std::string>()) : nullptr;
+    if (!tdoc) {
+      ctx.objectPath = j.value("name", std::string("?"));
+      ctx.Error("no template '" + t->get<std::string>() + "'");
+      ++b.errors;
+    } else {
+      Build inner;
+      inner.file = TemplatePath(t->get<std::string>()).string();
+      inner.templateDepth = b.templateDepth + 1;
+      const nlohmann::json& tj = tdoc->contains("object") ? (*tdoc)["object"] : *tdoc;
+      o = BuildObject(tj, parent, inner, depth);
+      if (o) ResolveRefs(inner, {o.get()}, true);
+      b.errors += inner.errors;
+    }
+  }
+  if (!o) {
+    bool isRect = j.contains("rect") || (parent && parent->rect());
+    o = std::make_unique<SceneObject>(j.value("name", std::string("GameObject")), isRect);
+    o->parent_ = parent;  // temporary, so paths and rect parents read right while building
+  } else {
+    o->parent_ = parent;
+  }
+  ApplyObjectFields(j, *o, b);
+  if (auto c = j.find("components"); c != j.end()) ApplyComponents(*c, *o, b);
+  if (auto ch = j.find("children"); ch != j.end()) {
+    if (!ch->is_array()) {
+      ctx.objectPath = o->path();
+      ctx.Error("children: expected a list");
+      ++b.errors;
+    } else {
+      for (auto& cj : *ch)
+        if (auto child = BuildObject(cj, o.get(), b, depth + 1)) o->children_.push_back(std::move(child));
+    }
+  }
+  o->parent_ = nullptr;
+  for (auto& child : o->children_) child->parent_ = o.get();
+  return o;
+}
+
+void SceneLoader::ApplyObjectFields(const nlohmann::json& j, SceneObject& o, Build& b) {
+  FieldContext ctx;
+  ctx.file = b.file;
+  if (auto n = j.find("name"); n != j.end() && n->is_string()) o.name_ = n->get<std::string>();
+  ctx.objectPath = o.path();
+  for (auto& [key, value] : j.items()) {
+    bool known = false;
+    for (auto* k : kObjectKeys) known |= key == k;
+    if (!known) {
+      ctx.fieldPath = key;
+      ctx.Error("no such object field");
+    }
+  }
+  ctx.fieldPath.clear();
+  auto field = [&](const char* key, auto& target) {
+    if (auto it = j.find(key); it != j.end()) {
+      ctx.fieldPath = key;
+      FieldCodec<std::decay_t<decltype(target)>>::Read(*it, target, ctx);
+    }
+  };
+  std::string tag = o.tag_;
+  bool active = o.activeSelf_;
+  field("tag", tag);
+  field("active", active);
+  o.tag_ = tag;
+  o.activeSelf_ = active;
+  Vec3 pos = o.transform_->localPosition(), scale = o.transform_->localScale();
+  float rot = o.transform_->localRotation();
+  field("position", pos);
+  field("rotation", rot);
+  field("scale", scale);
+  if (auto r = j.find("rect"); r != j.end()) {
+    o.MakeRectTransform();
+    auto* rt = o.rect();
+    ctx.fieldPath = "rect";
+    if (!r->is_object()) {
+      ctx.Error("expected a record");
+    } else {
+      for (auto& [key, value] : r->items()) {
+        ctx.fieldPath = "rect." + key;
+        if (key == "anchorMin") FieldCodec<Vec2>::Read(value, rt->anchorMin, ctx);
+        else if (key == "anchorMax") FieldCodec<Vec2>::Read(value, rt->anchorMax, ctx);
+        else if (key == "pivot") FieldCodec<Vec2>::Read(value, rt->pivot, ctx);
+        else if (key == "anchoredPosition") FieldCodec<Vec2>::Read(value, rt->anchoredPosition, ctx);
+        else if (key == "sizeDelta") FieldCodec<Vec2>::Read(value, rt->sizeDelta, ctx);
+        else if (key == "anchors") {  // shorthand: [minX, minY, maxX, maxY]
+          Rect a{rt->anchorMin.x, rt->anchorMin.y, rt->anchorMax.x, rt->anchorMax.y};
+          FieldCodec<Rect>::Read(value, a, ctx);
+          rt->anchorMin = {a.x, a.y};
+          rt->anchorMax = {a.width, a.height};
+        } else ctx.Error("no such field");
+      }
+    }
+  }
+  if (j.contains("position")) {
+    if (auto* rt = o.rect()) {
+      rt->anchoredPosition = {pos.x, pos.y};
+      rt->setLocalPosition({rt->localPosition().x, rt->localPosition().y, pos.z});
+    } else {
+      o.transform_->setLocalPosition(pos);
+    }
+  }
+  o.transform_->setLocalRotation(rot);
+  o.transform_->setLocalScale(scale);
+  b.errors += ctx.errors;
+}
+
+void SceneLoader::ApplyComponents(const nlohmann::json& list, SceneObject& o, Build& b) {
+  FieldContext ctx;
+  ctx.file = b.file;
+  ctx.objectPath = o.path();
+  ctx.resources = resources_;
+  ctx.templateExists = [this](std::string_view n) { return TemplateExists(n); };
+  SceneObject* self = &o;
+  ctx.deferRef = [&b, self](std::string path, std::function<void(SceneObject*)> bind, std::string where) {
+    b.refs.push_back({self, std::move(path), std::move(bind), std::move(where)});
+  };
+  if (!list.is_array()) {
+    ctx.Error("components: expected a list");
+    b.errors += ctx.errors;
+    return;
+  }
+  for (auto& cj : list) {
+    ctx.component.clear();
+    ctx.fieldPath.clear();
+    std::string type = cj.is_object() ? cj.value("type", std::string()) : std::string();
+    if (type.empty()) {
+      ctx.Error("component without a type");
+      continue;
+    }
+    ctx.component = type;
+    // On a template instance, naming a component the template already has overrides its fields.
+    Component* target = nullptr;
+    for (auto& existing : o.components_)
+      if (existing->typeName() == type) target = existing.get();
+    std::unique_ptr<Component> made;
+    if (!target) {
+      made = ComponentRegistry::Create(type);
+      if (!made) {
+        ctx.Error("unknown component");
+        continue;
+      }
+      made->object_ = &o;
+      target = made.get();
+    }
+    if (auto e = cj.find("enabled"); e != cj.end()) {
+      ctx.fieldPath = "enabled";
+      fields::ReadBool(*e, target->enabled_, ctx);
+      ctx.fieldPath.clear();
+    }
+    JsonFieldReader reader(cj, ctx);
+    try {
+      target->Fields(reader);
+    } catch (const std::exception& ex) {
+      ctx.Error(std::string("fields threw: ") + ex.what());
+    }
+    reader.ReportUnknown();
+    if (made) o.components_.push_back(std::move(made));
+  }
+  b.errors += ctx.errors;
+}
+
+void SceneLoader::ResolveRefs(Build& b, const std::vector<SceneObject*>& roots, bool templateRoot) {
+  for (auto& r : b.refs) {
+    SceneObject* hit = nullptr;
+    std::string_view path = r.path;
+    if (templateRoot) {
+      // Paths in a template start at its root object: "." is the root, "A/B" a descendant.
+      SceneObject* root = roots.front();
+      if (path == "." || path == root->name()) hit = root;
+      else if (path.starts_with("./")) hit = root->FindChild(path.substr(2));
+      else hit = root->FindChild(path);
+      if (!hit && path.starts_with(root->name() + "/")) hit = root->FindChild(path.substr(root->name().size() + 1));
+    } else {
+      if (path.starts_with("/")) path.remove_prefix(1);
+      auto slash = path.find('/');
+      auto first = path.substr(0, slash);
+      for (auto* root : roots) {
+        if (root->name() != first) continue;
+        hit = slash == std::string_view::npos ? root : root->FindChild(path.substr(slash + 1));
+        if (hit) break;
+      }
+    }
+    if (!hit) {
+      Log::Error(r.where + ": dangling reference '" + r.path + "'");
+      ++b.errors;
+    }
+    r.bind(hit);
+  }
+  b.refs.clear();
+}
+
+}  // namespace hr

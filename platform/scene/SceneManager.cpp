@@ -1,0 +1,376 @@
+#include "platform/scene/SceneManager.h"
+
+#include <algorithm>
+#include <future>
+
+#include "platform/base/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/sequence/SequenceRunner.h"
+
+namespace hr {
+namespace {
+SceneManager* gCurrent = nullptr;
+constexpr int kMaxStartRounds = 8;
+}  // namespace
+
+struct SceneManager::PendingLoad {
+  std::string name;
+  int buildIndex = -1;
+  std::shared_ptr<AsyncOperation> op;  // null for an at-once load
+  std::future<std::optional<nlohmann::json>> parsed;
+  std::string error;
+  std::shared_ptr<std::string> workerError = std::make_shared<std::string>();
+  int frames = 0;
+};
+
+void SafeCall(Component& c, const char* hook, void (Component::*fn)()) {
+  try {
+    (c.*fn)();
+  } catch (const std::exception& e) {
+    Log::Error(c.typeName() + "." + hook + " on '" + c.gameObject().path() + "' threw: " + e.what());
+  } catch (...) {
+    Log::Error(c.typeName() + "." + hook + " on '" + c.gameObject().path() + "' threw");
+  }
+}
+
+SceneManager::SceneManager(std::filesystem::path contentRoot, Resources* resources)
+    : contentRoot_(std::move(contentRoot)),
+      resources_(resources),
+      loader_(std::make_unique<SceneLoader>(contentRoot_, resources)),
+      active_(std::make_unique<Scene>("", -1)),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+
+SceneManager::~SceneManager() {
+  auto* prev = gCurrent;
+  gCurrent = this;  // teardown calls reach this manager
+  for (auto* r : active_->roots()) DestroyNow(*r);
+  for (auto* r : persistent_->roots()) DestroyNow(*r);
+  if (pending_ && pending_->parsed.valid()) pending_->parsed.wait();
+  gCurrent = prev == this ? nullptr : prev;
+}
+
+SceneManager* SceneManager::Current() { return gCurrent; }
+void SceneManager::SetCurrent(SceneManager* m) { gCurrent = m; }
+
+bool SceneManager::LoadBuildList() {
+  std::string error;
+  auto path = contentRoot_ / "Scenes" / "BuildList.json";
+  auto doc = SceneLoader::ReadJsonFile(path, error);
+  if (!doc || !doc->is_object() || !(*doc)["scenes"].is_array()) {
+    Log::Error("In: " + path.string() + " error: " + (doc ? "expected {\"scenes\": [...]}" : error));
+    return false;
+  }
+  buildList_.clear();
+  for (auto& s : (*doc)["scenes"])
+    if (s.is_string()) buildList_.push_back(s.get<std::string>());
+  return true;
+}
+
+int SceneManager::BuildIndexOf(std::string_view name) const {
+  for (size_t i = 0; i < buildList_.size(); ++i)
+    if (buildList_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+SceneInfo SceneManager::GetActiveScene() const { return {active_->name(), active_->buildIndex()}; }
+
+bool SceneManager::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
+    Log::Error("SceneManager: no scene with build index " + std::to_string(buildIndex));
+    return false;
+  }
+  auto p = std::make_unique<PendingLoad>();
+  p->name = buildList_[size_t(buildIndex)];
+  p->buildIndex = buildIndex;
+  pending_ = std::move(p);
+  return true;
+}
+
+bool SceneManager::LoadScene(std::string_view name) {
+  int index = BuildIndexOf(name);
+  if (index < 0) {
+    Log::Error("SceneManager: scene '" + std::string(name) + "' is not in the build list");
+    return false;
+  }
+  return LoadScene(index);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+  if (!LoadScene(buildIndex)) return nullptr;
+  auto& p = *pending_;
+  p.op = std::make_shared<AsyncOperation>();
+  auto path = loader_->ScenePath(p.name);
+  auto err = p.workerError;
+  p.parsed = std::async(std::launch::async, [path, err] { return SceneLoader::ReadJsonFile(path, *err); });
+  return p.op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+  int index = BuildIndexOf(name);
+  if (index < 0) {
+    Log::Error("SceneManager: scene '" + std::string(name) + "' is not in the build list");
+    return nullptr;
+  }
+  return LoadSceneAsync(index);
+}
+
+void SceneManager::ProcessLoads() {
+  if (!pending_) return;
+  auto& p = *pending_;
+  std::optional<nlohmann::json> doc;
+  if (p.op) {
+    ++p.frames;
+    bool ready = p.parsed.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (!ready || p.frames < 2) {
+      p.op->progress = std::min(0.85f, p.op->progress + 0.15f);
+      return;
+    }
+    p.op->progress = 0.9f;
+    if (!p.op->allowSceneActivation) return;
+    doc = p.parsed.get();
+    p.error = *p.workerError;
+  } else {
+    doc = SceneLoader::ReadJsonFile(loader_->ScenePath(p.name), p.error);
+  }
+  auto load = std::move(pending_);
+  std::string file = loader_->ScenePath(load->name).string();
+  if (!doc) {
+    Log::Error("In: " + file + " error: " + load->error);
+    doc = nlohmann::json{{"objects", nlohmann::json::array()}};
+  }
+  auto roots = loader_->BuildScene(*doc, file);
+  auto scene = std::make_unique<Scene>(load->name, load->buildIndex);
+  ActivateScene(std::move(scene), [&roots](Scene& s) {
+    for (auto& r : roots) {
+      r->scene_ = &s;
+      s.roots_.push_back(std::move(r));
+    }
+  });
+  if (load->op) {
+    load->op->progress = 1;
+    load->op->isDone = true;
+  }
+}
+
+void SceneManager::LoadSceneFromJson(const std::string& name, int buildIndex, const std::string& json,
+                                     const std::string& file) {
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(json);
+  } catch (const std::exception& e) {
+    Log::Error("In: " + file + " error: " + e.what());
+    doc = nlohmann::json{{"objects", nlohmann::json::array()}};
+  }
+  auto roots = loader_->BuildScene(doc, file);
+  ActivateScene(std::make_unique<Scene>(name, buildIndex), [&roots](Scene& s) {
+    for (auto& r : roots) {
+      r->scene_ = &s;
+      s.roots_.push_back(std::move(r));
+    }
+  });
+}
+
+void SceneManager::LoadEmptyScene(const std::string& name, int buildIndex) {
+  ActivateScene(std::make_unique<Scene>(name, buildIndex), [](Scene&) {});
+}
+
+void SceneManager::UnloadActive() {
+  auto* prev = gCurrent;
+  gCurrent = this;
+  for (auto* r : active_->roots()) DestroyNow(*r);
+  gCurrent = prev;
+}
+
+void SceneManager::ActivateScene(std::unique_ptr<Scene> scene, const std::function<void(Scene&)>& build) {
+  UnloadActive();
+  active_ = std::move(scene);
+  build(*active_);
+  for (auto* r : active_->roots())
+    if (r->activeSelf() && !r->destroyPending_) OnObjectActivated(*r);
+  sceneLoaded.Raise(GetActiveScene());
+}
+
+SceneObject* SceneManager::AttachBuilt(std::unique_ptr<SceneObject> obj, SceneObject* parent) {
+  auto* raw = obj.get();
+  raw->Attach(std::move(obj), parent, parent ? nullptr : active_.get());
+  if (raw->activeInHierarchy()) OnObjectActivated(*raw);
+  return raw;
+}
+
+void SceneManager::Track(Component& c) { live_.push_back(&c); }
+
+void SceneManager::Forget(Component& c) {
+  auto it = std::find(live_.begin(), live_.end(), &c);
+  if (it != live_.end()) {
+    *it = nullptr;
+    liveDirty_ = true;
+  }
+  std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+}
+
+void SceneManager::ActivateComponent(Component& c) {
+  if (c.destroyPending_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    Track(c);
+    SafeCall(c, "Awake", &Component::Awake);
+  }
+  if (c.enabled_ && !c.enabledCalled_ && !c.destroyPending_ && c.object_->activeInHierarchy()) {
+    c.enabledCalled_ = true;
+    SafeCall(c, "OnEnable", &Component::OnEnable);
+    if (!c.started_) pendingStart_.push_back(&c);
+  }
+}
+
+void SceneManager::DeactivateComponent(Component& c) {
+  if (!c.enabledCalled_) return;
+  c.enabledCalled_ = false;
+  SafeCall(c, "OnDisable", &Component::OnDisable);
+}
+
+void SceneManager::OnObjectActivated(SceneObject& o) {
+  auto handle = Handle<SceneObject>(&o);
+  // A creation call may add components or children; walk by index and re-check as we go.
+  for (size_t i = 0; i < o.components_.size() && handle && o.activeInHierarchy(); ++i)
+    ActivateComponent(*o.components_[i]);
+  for (size_t i = 0; i < o.children_.size() && handle && o.activeInHierarchy(); ++i) {
+    auto* ch = o.children_[i].get();
+    if (ch->activeSelf_ && !ch->destroyPending_) OnObjectActivated(*ch);
+  }
+}
+
+void SceneManager::OnObjectDeactivated(SceneObject& o) {
+  auto& runner = SequenceRunner::Current();
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    auto& c = *o.components_[i];
+    DeactivateComponent(c);
+    runner.StopOwned(&c);
+  }
+  for (size_t i = 0; i < o.children_.size(); ++i)
+    if (o.children_[i]->activeSelf_) OnObjectDeactivated(*o.children_[i]);
+}
+
+void SceneManager::QueueDestroy(SceneObject& o) {
+  if (o.destroyPending_) return;
+  destroyObjects_.emplace_back(&o);
+}
+
+void SceneManager::QueueDestroy(Component& c) {
+  if (c.destroyPending_) return;
+  destroyComponents_.emplace_back(&c);
+}
+
+void SceneManager::DestroyComponentNow(Component& c) {
+  auto& runner = SequenceRunner::Current();
+  bool wasAwoken = c.awoken_;
+  DeactivateComponent(c);
+  c.destroyPending_ = true;
+  runner.StopOwned(&c);
+  runner.StopOwned(&c.invokeOwner_);
+  if (wasAwoken) SafeCall(c, "OnDestroy", &Component::OnDestroy);
+  runner.StopOwned(&c);  // OnDestroy may have started one
+  runner.StopOwned(&c.invokeOwner_);
+  Forget(c);
+  c.life_->alive = false;
+}
+
+void SceneManager::DestroyNow(SceneObject& o) {
+  if (!o.life_->alive) return;
+  // Disable calls for the whole subtree first, then destroy calls, then free.
+  if (o.activeInHierarchy() && !o.destroyPending_) OnObjectDeactivated(o);
+  std::vector<SceneObject*> subtree{&o};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (auto& ch : subtree[i]->children_) subtree.push_back(ch.get());
+  for (auto* n : subtree) n->destroyPending_ = true;
+  for (auto* n : subtree)
+    for (size_t i = 0; i < n->components_.size(); ++i) DestroyComponentNow(*n->components_[i]);
+  for (auto* n : subtree) n->life_->alive = false;
+  auto owned = o.Detach();  // freed here, with its children and components
+}
+
+void SceneManager::ProcessDestroys() {
+  // A destroy call may queue more; keep going until none are left.
+  for (int round = 0; round < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
+    auto comps = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& h : comps) {
+      auto* c = h.get();
+      if (!c || c->destroyPending_) continue;
+      auto* owner = c->object_;
+      DestroyComponentNow(*c);
+      auto& list = owner->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+    }
+    auto objs = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (auto& h : objs)
+      if (auto* o = h.get()) DestroyNow(*o);
+  }
+  CompactLive();
+}
+
+void SceneManager::CompactLive() {
+  if (!liveDirty_) return;
+  std::erase(live_, nullptr);
+  liveDirty_ = false;
+}
+
+template <class Fn>
+void SceneManager::ForEachLive(Fn&& fn) {
+  const size_t n = live_.size();  // components made during the pass wait for the next frame
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) fn(*c);
+  }
+}
+
+void SceneManager::RunStarts() {
+  for (int round = 0; round < kMaxStartRounds && !pendingStart_.empty(); ++round) {
+    auto batch = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto* c : batch) {
+      if (!c || c->started_ || !c->isActiveAndEnabled()) continue;  // re-queued when enabled again
+      c->started_ = true;
+      SafeCall(*c, "Start", &Component::Start);
+    }
+  }
+}
+
+void SceneManager::RunUpdates() {
+  ForEachLive([](Component& c) { SafeCall(c, "Update", &Component::Update); });
+}
+
+void SceneManager::RunLateUpdates() {
+  ForEachLive([](Component& c) { SafeCall(c, "LateUpdate", &Component::LateUpdate); });
+}
+
+void SceneManager::ApplicationFocus(bool focused) {
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (auto* c = live_[i]; c && c->isActiveAndEnabled()) {
+      try {
+        c->OnApplicationFocus(focused);
+      } catch (const std::exception& e) {
+        Log::Error(c->typeName() + ".OnApplicationFocus threw: " + e.what());
+      }
+    }
+}
+
+void SceneManager::ApplicationPause(bool paused) {
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (auto* c = live_[i]; c && c->isActiveAndEnabled()) {
+      try {
+        c->OnApplicationPause(paused);
+      } catch (const std::exception& e) {
+        Log::Error(c->typeName() + ".OnApplicationPause threw: " + e.what());
+      }
+    }
+}
+
+size_t SceneManager::liveComponentCount() const {
+  return static_cast<size_t>(std::count_if(live_.begin(), live_.end(), [](auto* c) { return c != nullptr; }));
+}
+
+}  // namespace hr

@@ -1,0 +1,97 @@
+#pragma once
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace hr {
+
+struct SequenceEntry;
+
+// What a suspended sequence is waiting for; checked by the runner on frame boundaries.
+struct WaitState {
+  enum class Kind { None, Seconds, RealSeconds, Frame, EndOfFrame, Until };
+  Kind kind = Kind::None;
+  float deadline = 0;               // Seconds / RealSeconds / Until's next poll
+  float remaining = 0;              // kept while paused
+  int64_t frame = 0;                // frame the wait began in; resumes in a later one
+  std::function<bool()> condition;  // Until
+};
+
+// A resumable sequence: a C++20 coroutine started by a component and resumed by the runner.
+// Take parameters by value; never capture locals by reference in a sequence.
+class [[nodiscard]] Sequence {
+ public:
+  struct promise_type {
+    WaitState wait;
+    std::exception_ptr error;
+    std::coroutine_handle<promise_type> parent;  // set while awaited by another sequence
+    SequenceEntry* entry = nullptr;              // the running chain this frame belongs to
+
+    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+      bool await_ready() noexcept { return false; }
+      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Sequence() = default;
+  explicit Sequence(Handle h) : handle_(h) {}
+  Sequence(Sequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Sequence& operator=(Sequence&& o) noexcept {
+    if (this != &o) {
+      Destroy();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  Sequence(const Sequence&) = delete;
+  Sequence& operator=(const Sequence&) = delete;
+  ~Sequence() { Destroy(); }
+
+  bool valid() const { return static_cast<bool>(handle_); }
+  Handle release() { return std::exchange(handle_, {}); }
+
+  // Awaiting a sequence runs it as a nested step; its exception propagates to the awaiter.
+  struct Awaiter {
+    Handle child;
+    bool await_ready() const noexcept { return !child || child.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_resume() {
+      if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+    }
+  };
+  Awaiter operator co_await() & noexcept { return {handle_}; }
+  Awaiter operator co_await() && noexcept { return {handle_}; }
+
+ private:
+  void Destroy() {
+    if (handle_) std::exchange(handle_, {}).destroy();
+  }
+  Handle handle_;
+};
+
+// Weak handle to a started sequence.
+class SequenceHandle {
+ public:
+  SequenceHandle() = default;
+  explicit SequenceHandle(std::weak_ptr<SequenceEntry> e) : entry_(std::move(e)) {}
+  bool IsRunning() const;
+  void Stop();
+  void Pause();
+  void Resume();
+  bool IsPaused() const;
+
+ private:
+  std::weak_ptr<SequenceEntry> entry_;
+};
+
+}  // namespace hr

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/Log.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/SceneLoader.h"
+#include "tests/support/SceneFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace hr {
+namespace {
+
+enum class ItemKind { passive, active, latent };
+
+struct Reward {
+  std::string type;
+  int value = 0;
+  void Fields(FieldVisitor& f) {
+    f("type", type);
+    f("value", value);
+  }
+};
+
+class Probe : public Component {
+ public:
+  int count = 0;
+  float speed = 0;
+  bool on = false;
+  std::string text;
+  ItemKind kind = ItemKind::passive;
+  Color color;
+  Vec2 offset;
+  std::vector<int> numbers;
+  std::vector<Reward> rewards;
+  Handle<SceneObject> target;
+  Handle<Probe> peer;
+  TemplateRef popup;
+  void Fields(FieldVisitor& f) override {
+    f("count", count); f("speed", speed); f("on", on); f("text", text); f("kind", kind);
+    f("color", color); f("offset", offset); f("numbers", numbers); f("rewards", rewards);
+    f("target", target); f("peer", peer); f("popup", popup);
+  }
+};
+REGISTER_COMPONENT(Probe);
+
+}  // namespace
+}  // namespace hr
+HR_ENUM_NAMES(hr::ItemKind, "passive", "active", "latent");
+
+namespace hr {
+namespace {
+
+class SceneFileTest : public ::testing::Test {
+ protected:
+  SceneFileTest() {
+    dir.Write("Templates/Popup.json", R"({"name": "Popup", "rect": {}, "components": [{"type": "Probe", "target": "Label"}],
+                                          "children": [{"name": "Label"}]})");
+    dir.Write("Scenes/BuildList.json", R"({"scenes": ["PreMenu", "MainMenu", "Attic", "LoadScreen"]})");
+    for (auto name : {"PreMenu", "MainMenu", "Attic", "LoadScreen"})
+      dir.Write(std::string("Scenes/") + name + ".json",
+                std::string(R"({"objects": [{"name": ")") + name + R"(Root"}]})");
+  }
+  test::TempDir dir;
+  Resources resources{dir.path()};
+  test::SceneFixture fx{dir.path(), &resources};
+};
+
+TEST_F(SceneFileTest, FieldsOfEveryKindAreRead) {
+  fx.LoadJson(R"({"objects": [
+    {"name": "Root", "children": [
+      {"name": "A", "components": [{"type": "Probe", "count": 3, "speed": 1.5, "on": true, "text": "hi",
+        "kind": "latent", "color": "#FF000080", "offset": [1, 2], "numbers": [4, 5],
+        "rewards": [{"type": "Energy", "value": 40}], "target": "Root/B", "peer": "Root/B", "popup": "Popup"}]},
+      {"name": "B", "active": false, "components": [{"type": "Probe", "kind": 1}]}]}]})");
+  auto* p = SceneObject::Find("Root/A")->GetComponent<Probe>();
+  EXPECT_EQ(p->count, 3);
+  EXPECT_FLOAT_EQ(p->speed, 1.5f);
+  EXPECT_TRUE(p->on);
+  EXPECT_EQ(p->kind, ItemKind::latent);
+  EXPECT_NEAR(p->color.a, 128 / 255.f, 1e-6);
+  EXPECT_EQ(p->offset, (Vec2{1, 2}));
+  EXPECT_EQ(p->numbers, (std::vector<int>{4, 5}));
+  ASSERT_EQ(p->rewards.size(), 1u);
+  EXPECT_EQ(p->rewards[0].value, 40);
+  ASSERT_TRUE(p->target);  // references reach inactive objects
+  EXPECT_EQ(p->target->name(), "B");
+  EXPECT_EQ(p->peer->kind, ItemKind::active);
+  EXPECT_EQ(p->popup.name, "Popup");
+}
+
+TEST_F(SceneFileTest, BadEntriesAreLoggedWithTheirPathAndTheRestLoads) {
+  LogCapture log;
+  fx.scenes.LoadSceneFromJson("Bad", 0, R"({"objects": [
+    {"name": "Root", "children": [
+      {"name": "Item", "components": [
+        {"type": "Probe", "count": "many", "speed": 2, "missing": 1, "rewards": [{"type": "A", "value": "x"}],
+         "target": "Root/Nowhere", "popup": "NoSuchTemplate"},
+        {"type": "NoSuchComponent"}]},
+      {"name": "Next", "components": [{"type": "Probe", "count": 7}]}]}]})", "Scenes/Bad.json");
+  auto* item = SceneObject::Find("Root/Item")->GetComponent<Probe>();
+  EXPECT_FLOAT_EQ(item->speed, 2);  // good fields beside bad ones still load
+  EXPECT_EQ(item->count, 0);
+  EXPECT_EQ(SceneObject::Find("Root/Next")->GetComponent<Probe>()->count, 7);
+  for (auto fragment : {"Scenes/Bad.json: object 'Root/Item': Probe.count: expected a whole number",
+                        "Probe.missing: no such field", "Probe.rewards[0].value: expected a whole number",
+                        "dangling reference 'Root/Nowhere'", "no template 'NoSuchTemplate'",
+                        "object 'Root/Item': NoSuchComponent: unknown component"})
+    EXPECT_TRUE(log.Contains(LogLevel::Error, fragment)) << fragment;
+}
+
+TEST_F(SceneFileTest, MalformedFileLoadsAnEmptySceneAndSaysWhy) {
+  LogCapture log;
+  fx.scenes.LoadSceneFromJson("Broken", 0, "{ not json", "Scenes/Broken.json");
+  EXPECT_EQ(fx.scenes.GetActiveScene().name, "Broken");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "In: Scenes/Broken.json error: "));
+}
+
+TEST_F(SceneFileTest, TemplatesInstantiateUnderAParentWithTheirOwnReferences) {
+  fx.LoadJson(R"({"objects": [{"name": "DialogCanvas", "rect": {}},
+                               {"name": "Placed", "template": "Popup", "components": [{"type": "Probe", "count": 9}]}]})");
+  auto* canvas = SceneObject::Find("DialogCanvas");
+  auto* made = fx.scenes.loader().Instantiate("Popup", canvas);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->parent(), canvas);
+  EXPECT_NE(made->rect(), nullptr);
+  auto* probe = made->GetComponent<Probe>();
+  EXPECT_EQ(probe->target.get(), made->FindChild("Label"));
+  // A template placed in a scene file takes the file's overrides.
+  auto* placed = SceneObject::Find("Placed");
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->GetComponent<Probe>()->count, 9);
+  EXPECT_EQ(placed->GetComponents<Probe>().size(), 1u);
+  LogCapture log;
+  EXPECT_EQ(fx.scenes.loader().Instantiate("../Scenes/PreMenu", canvas), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no template"));
+}
+
+TEST_F(SceneFileTest, BuildListLoadsByIndexAndNameAtFrameEnd) {
+  ASSERT_TRUE(fx.scenes.LoadBuildList());
+  EXPECT_EQ(fx.scenes.sceneCountInBuildSettings(), 4);
+  std::vector<SceneInfo> loaded;
+  auto sub = fx.scenes.sceneLoaded.Subscribe([&](const SceneInfo& s) { loaded.push_back(s); });
+  fx.scenes.LoadScene(2);
+  EXPECT_TRUE(loaded.empty());
+  fx.Step();
+  EXPECT_EQ(loaded.back(), (SceneInfo{"Attic", 2}));
+  EXPECT_NE(SceneObject::Find("AtticRoot"), nullptr);
+  fx.scenes.LoadScene("LoadScreen");
+  fx.Step();
+  EXPECT_EQ(fx.scenes.GetActiveScene(), (SceneInfo{"LoadScreen", 3}));
+  LogCapture log;
+  EXPECT_FALSE(fx.scenes.LoadScene("Nowhere"));
+  EXPECT_FALSE(fx.scenes.LoadScene(9));
+}
+
+TEST_F(SceneFileTest, BackgroundLoadReportsProgressAndWaitsForActivation) {
+  ASSERT_TRUE(fx.scenes.LoadBuildList());
+  auto op = fx.scenes.LoadSceneAsync("MainMenu");
+  ASSERT_TRUE(op);
+  op->allowSceneActivation = false;
+  float last = -1;
+  for (int i = 0; i < 200 && op->progress < 0.9f; ++i) {
+    fx.Step();
+    EXPECT_GE(op->progress, last);
+    last = op->progress;
+    if (op->progress < 0.9f) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the worker parses
+  }
+  fx.Step(3);
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  EXPECT_FALSE(op->isDone);
+  EXPECT_NE(fx.scenes.GetActiveScene().name, "MainMenu");
+  op->allowSceneActivation = true;
+  fx.Step();
+  EXPECT_TRUE(op->isDone);
+  EXPECT_EQ(fx.scenes.GetActiveScene(), (SceneInfo{"MainMenu", 1}));
+}
+
+}  // namespace
+}  // namespace hr
