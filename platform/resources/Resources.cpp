@@ -1,0 +1,429 @@
+#include "platform/resources/Resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+#include "platform/base/Log.h"
+
+namespace hr {
+namespace fs = std::filesystem;
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::array kAnyExt{".xml"sv, ".json"sv, ".txt"sv, ".png"sv, ".jpg"sv, ".jpeg"sv,
+                             ".wav"sv, ".ogg"sv, ".ttf"sv, ".otf"sv, ".bytes"sv};
+constexpr std::array kTextExt{".xml"sv, ".json"sv, ".txt"sv, ".bytes"sv};
+constexpr std::array kPictureExt{".png"sv, ".jpg"sv, ".jpeg"sv};
+constexpr std::array kSoundExt{".wav"sv, ".ogg"sv};
+constexpr std::array kFontExt{".ttf"sv, ".otf"sv};
+// Each parser prefers its own format when a name exists in several.
+constexpr std::array kXmlExt{".xml"sv, ".txt"sv, ".bytes"sv};
+constexpr std::array kJsonExt{".json"sv, ".txt"sv, ".bytes"sv};
+constexpr std::string_view kSidecarSuffix = ".sprite.json";
+
+std::span<const std::string_view> ExtensionsOf(Resources::Kind kind) {
+  switch (kind) {
+    case Resources::Kind::Text: return kTextExt;
+    case Resources::Kind::Picture: return kPictureExt;
+    case Resources::Kind::Sound: return kSoundExt;
+    case Resources::Kind::Font: return kFontExt;
+    case Resources::Kind::Any: break;
+  }
+  return kAnyExt;
+}
+
+bool Contains(std::span<const std::string_view> list, std::string_view ext) {
+  return std::find(list.begin(), list.end(), ext) != list.end();
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+// Extension of the last segment, "" for none or a dotfile (".png" is a name, not an extension).
+std::string_view ExtensionOf(std::string_view rel) {
+  auto slash = rel.rfind('/');
+  auto name = slash == std::string_view::npos ? rel : rel.substr(slash + 1);
+  auto dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  return name.substr(dot);
+}
+
+// Lexical clean-up of a request. nullopt when ".." climbs above the root.
+std::optional<std::string> Normalise(std::string_view path) {
+  std::string s(path);
+  std::replace(s.begin(), s.end(), '\\', '/');
+  if (s.find('\0') != std::string::npos) return std::nullopt;
+  std::vector<std::string_view> parts;
+  std::string_view rest = s;
+  while (!rest.empty()) {
+    auto slash = rest.find('/');
+    auto part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (parts.empty()) return std::nullopt;
+      parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (auto part : parts) {
+    if (!out.empty()) out += '/';
+    out += part;
+  }
+  return out;
+}
+
+// Symlinks may point anywhere; only what really lies under the root is served.
+bool IsInside(const fs::path& root, const fs::path& file) {
+  std::error_code ec;
+  auto r = fs::weakly_canonical(root, ec);
+  if (ec) return false;
+  auto f = fs::weakly_canonical(file, ec);
+  if (ec) return false;
+  auto [ri, fi] = std::mismatch(r.begin(), r.end(), f.begin(), f.end());
+  return ri == r.end();
+}
+
+bool IsFile(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
+void LogRefused(std::string_view path) {
+  Log::Error("Resources: refused path outside content: " + std::string(path));
+}
+
+void LogLoadError(std::string_view path, std::string_view reason) {
+  Log::Error("In: " + std::string(path) + " error: " + std::string(reason));
+}
+
+std::optional<nlohmann::json> ParseJson(const std::string& text, std::string_view where) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    LogLoadError(where, e.what());
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(text).str();
+}
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+static_assert(sizeof(Color32) == 4, "pixels are copied to and from SDL as RGBA bytes");
+
+void EnsureImageInit() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    constexpr int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
+    if ((IMG_Init(wanted) & wanted) != wanted) {
+      Log::Warning(std::string("Resources: picture decoders missing: ") + IMG_GetError());
+    }
+  });
+}
+
+std::shared_ptr<Image> CopyPixels(SDL_Surface& rgba) {
+  auto img = std::make_shared<Image>(rgba.w, rgba.h);
+  if (SDL_LockSurface(&rgba) != 0) return nullptr;
+  const auto* src = static_cast<const uint8_t*>(rgba.pixels);
+  const size_t rowBytes = size_t(rgba.w) * 4;
+  for (int y = 0; y < rgba.h; ++y) {
+    std::memcpy(&img->at(0, y), src + size_t(y) * rgba.pitch, rowBytes);
+  }
+  SDL_UnlockSurface(&rgba);
+  return img;
+}
+
+// Reads `count` numbers from an optional array field; false (logged) when present but malformed.
+bool ReadNumbers(const nlohmann::json& doc, const char* key, std::span<float> out, std::string_view where) {
+  auto it = doc.find(key);
+  if (it == doc.end()) return false;
+  if (!it->is_array() || it->size() != out.size() ||
+      !std::all_of(it->begin(), it->end(), [](const nlohmann::json& v) { return v.is_number(); })) {
+    Log::Warning("Resources: " + std::string(where) + ": \"" + key + "\" needs " +
+                 std::to_string(out.size()) + " numbers; ignored");
+    return false;
+  }
+  for (size_t i = 0; i < out.size(); ++i) out[i] = (*it)[i].get<float>();
+  return true;
+}
+
+void ApplySidecar(Sprite& sprite, const nlohmann::json& doc, std::string_view where) {
+  if (!doc.is_object()) {
+    Log::Warning("Resources: " + std::string(where) + " is not an object; ignored");
+    return;
+  }
+  const auto& img = *sprite.texture;
+  std::array<float, 4> rect{};
+  if (ReadNumbers(doc, "rect", rect, where)) {
+    bool fits = rect[0] >= 0 && rect[1] >= 0 && rect[2] > 0 && rect[3] > 0 &&
+                rect[0] + rect[2] <= float(img.width) && rect[1] + rect[3] <= float(img.height);
+    if (fits) {
+      sprite.rect = {rect[0], rect[1], rect[2], rect[3]};
+    } else {
+      Log::Warning("Resources: " + std::string(where) + ": rect outside the picture; whole picture used");
+    }
+  }
+  std::array<float, 2> pivot{};
+  if (ReadNumbers(doc, "pivot", pivot, where)) sprite.pivot = {pivot[0], pivot[1]};
+  std::array<float, 4> border{};
+  if (ReadNumbers(doc, "border", border, where)) {
+    if (std::all_of(border.begin(), border.end(), [](float b) { return b >= 0; })) {
+      sprite.borderLeft = border[0];
+      sprite.borderBottom = border[1];
+      sprite.borderRight = border[2];
+      sprite.borderTop = border[3];
+    } else {
+      Log::Warning("Resources: " + std::string(where) + ": negative border ignored");
+    }
+  }
+  if (auto it = doc.find("pixelsPerUnit"); it != doc.end()) {
+    if (it->is_number() && it->get<float>() > 0) {
+      sprite.pixelsPerUnit = it->get<float>();
+    } else {
+      Log::Warning("Resources: " + std::string(where) + ": pixelsPerUnit must be a positive number");
+    }
+  }
+}
+
+Resources* g_current = nullptr;
+
+}  // namespace
+
+Resources::Resources(fs::path contentRoot) { roots_.push_back(std::move(contentRoot) / "Resources"); }
+
+Resources::~Resources() {
+  if (g_current == this) g_current = nullptr;
+}
+
+Resources* Resources::Current() { return g_current; }
+void Resources::SetCurrent(Resources* resources) { g_current = resources; }
+
+void Resources::AddOverlayRoot(fs::path root) { roots_.push_back(std::move(root)); }
+
+std::optional<Resources::Hit> Resources::Resolve(std::string_view path,
+                                                 std::span<const std::string_view> extensions) const {
+  auto rel = Normalise(path);
+  if (!rel) {
+    LogRefused(path);
+    return std::nullopt;
+  }
+  if (rel->empty()) return std::nullopt;
+  std::string stem = *rel;
+  std::vector<std::pair<std::string, std::string>> candidates;  // file, resource name
+  if (auto ext = ExtensionOf(*rel); Contains(kAnyExt, ext)) {
+    stem.resize(stem.size() - ext.size());
+    if (Contains(extensions, ext)) candidates.emplace_back(*rel, stem);
+  }
+  for (auto ext : extensions) {
+    auto file = stem + std::string(ext);
+    if (candidates.empty() || candidates.front().first != file) candidates.emplace_back(file, stem);
+  }
+  for (const auto& root : roots_) {
+    for (const auto& [file, name] : candidates) {
+      auto full = root / file;
+      if (!IsFile(full)) continue;
+      if (!IsInside(root, full)) {
+        LogRefused(path);
+        return std::nullopt;
+      }
+      return Hit{std::move(full), name};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<fs::path> Resources::Find(std::string_view path, Kind kind) const {
+  auto hit = Resolve(path, ExtensionsOf(kind));
+  if (!hit) return std::nullopt;
+  return std::move(hit->file);
+}
+
+bool Resources::Exists(std::string_view path, Kind kind) const { return Find(path, kind).has_value(); }
+
+std::optional<fs::path> Resources::FindSound(std::string_view path) const { return Find(path, Kind::Sound); }
+std::optional<fs::path> Resources::FindFont(std::string_view path) const { return Find(path, Kind::Font); }
+
+std::optional<std::string> Resources::LoadText(std::string_view path) const {
+  auto file = Find(path, Kind::Text);
+  if (!file) return std::nullopt;
+  auto text = ReadFile(*file);
+  if (!text) Log::Error("Resources: cannot read " + file->string());
+  return text;
+}
+
+std::shared_ptr<pugi::xml_document> Resources::LoadXml(std::string_view path) {
+  auto hit = Resolve(path, kXmlExt);
+  if (!hit) {
+    pugi::xml_parse_result missing;
+    missing.status = pugi::status_file_not_found;
+    LogLoadError(path, missing.description());
+    return nullptr;
+  }
+  auto key = hit->file.string();
+  if (auto it = xml_.find(key); it != xml_.end()) return it->second;
+  auto doc = std::make_shared<pugi::xml_document>();
+  auto result = doc->load_file(hit->file.c_str());
+  if (!result) {
+    LogLoadError(path, result.description());
+    return nullptr;
+  }
+  xml_.emplace(std::move(key), doc);
+  return doc;
+}
+
+std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
+  auto hit = Resolve(path, kJsonExt);
+  if (!hit) {
+    LogLoadError(path, "File was not found");
+    return std::nullopt;
+  }
+  auto key = hit->file.string();
+  if (auto it = json_.find(key); it != json_.end()) return it->second;
+  auto text = ReadFile(hit->file);
+  if (!text) {
+    LogLoadError(path, "cannot read the file");
+    return std::nullopt;
+  }
+  auto doc = ParseJson(*text, path);
+  if (doc) json_.emplace(std::move(key), *doc);
+  return doc;
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
+  auto hit = Resolve(path, kPictureExt);
+  if (!hit) return nullptr;
+  auto key = hit->file.string();
+  if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+  auto img = LoadImageFile(hit->file);
+  if (!img) return nullptr;
+  auto sprite = Sprite::FromImage(std::move(img), hit->name);
+  auto sidecar = hit->file.parent_path() / (hit->file.stem().string() + std::string(kSidecarSuffix));
+  if (IsFile(sidecar) && std::any_of(roots_.begin(), roots_.end(), [&](auto& r) { return IsInside(r, sidecar); })) {
+    auto where = hit->name + std::string(kSidecarSuffix);
+    if (auto doc = ParseJson(ReadFile(sidecar).value_or(""), where)) ApplySidecar(*sprite, *doc, where);
+  }
+  sprites_.emplace(std::move(key), sprite);
+  return sprite;
+}
+
+void Resources::ClearCache() {
+  sprites_.clear();
+  xml_.clear();
+  json_.clear();
+}
+
+std::vector<std::string> Resources::List(std::string_view folder) const { return Collect(folder, false); }
+std::vector<std::string> Resources::ListRecursive(std::string_view folder) const { return Collect(folder, true); }
+
+std::vector<std::string> Resources::Collect(std::string_view folder, bool recursive) const {
+  auto rel = Normalise(folder);
+  if (!rel) {
+    LogRefused(folder);
+    return {};
+  }
+  std::set<std::string> names;
+  auto consider = [&](const fs::path& root, const fs::directory_entry& entry) {
+    std::error_code ec;
+    if (!entry.is_regular_file(ec)) return;
+    auto relName = entry.path().lexically_relative(root).generic_string();
+    auto ext = ExtensionOf(relName);
+    if (!Contains(kAnyExt, ext) || EndsWith(relName, kSidecarSuffix)) return;
+    if (entry.is_symlink(ec) && !IsInside(root, entry.path())) return;
+    relName.resize(relName.size() - ext.size());
+    names.insert(std::move(relName));
+  };
+  for (const auto& root : roots_) {
+    auto dir = rel->empty() ? root : root / *rel;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) continue;
+    if (!IsInside(root, dir)) {
+      LogRefused(folder);
+      continue;
+    }
+    if (recursive) {
+      fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+      for (; !ec && it != end; it.increment(ec)) consider(root, *it);
+    } else {
+      fs::directory_iterator it(dir, ec), end;
+      for (; !ec && it != end; it.increment(ec)) consider(root, *it);
+    }
+  }
+  return {names.begin(), names.end()};
+}
+
+std::shared_ptr<Image> Resources::LoadImageFile(const fs::path& file) {
+  EnsureImageInit();
+  SurfacePtr loaded(IMG_Load(file.c_str()));
+  if (!loaded) {
+    Log::Warning("Resources: cannot decode " + file.string() + ": " + IMG_GetError());
+    return nullptr;
+  }
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  if (!rgba) {
+    Log::Warning("Resources: cannot convert " + file.string() + ": " + SDL_GetError());
+    return nullptr;
+  }
+  return CopyPixels(*rgba);
+}
+
+bool Resources::SavePng(const Image& image, const fs::path& file) {
+  if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height)) {
+    Log::Error("Resources: nothing to save to " + file.string());
+    return false;
+  }
+  EnsureImageInit();
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!surface) {
+    Log::Error("Resources: cannot save " + file.string() + ": " + SDL_GetError());
+    return false;
+  }
+  auto* dst = static_cast<uint8_t*>(surface->pixels);
+  for (int y = 0; y < image.height; ++y) {
+    std::memcpy(dst + size_t(y) * surface->pitch, &image.at(0, y), size_t(image.width) * 4);
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  static std::atomic<unsigned> counter{0};
+  auto tmp = file;
+  tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  if (IMG_SavePNG(surface.get(), tmp.c_str()) != 0) {
+    Log::Error("Resources: cannot save " + file.string() + ": " + IMG_GetError());
+    fs::remove(tmp, ec);
+    return false;
+  }
+  fs::rename(tmp, file, ec);
+  if (ec) {
+    Log::Error("Resources: cannot save " + file.string() + ": " + ec.message());
+    fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace hr

@@ -1,0 +1,75 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include "platform/base/Image.h"
+
+namespace hr {
+
+// The game's data files, looked up by resource path without extension ("Images/Map/gamemap")
+// under <content>/Resources, then under any overlay roots. Paths use '/', are case-sensitive and
+// can never reach outside a root. Game thread only, except the static helpers.
+class Resources {
+ public:
+  enum class Kind { Any, Text, Picture, Sound, Font };
+
+  explicit Resources(std::filesystem::path contentRoot);
+  ~Resources();
+  Resources(const Resources&) = delete;
+  Resources& operator=(const Resources&) = delete;
+
+  // For the game's static helpers; the app owns the instance. Null until set.
+  static Resources* Current();
+  static void SetCurrent(Resources* resources);
+
+  const std::filesystem::path& root() const { return roots_.front(); }
+  // A folder searched like the resource root, after it (generated pictures in the build folder).
+  void AddOverlayRoot(std::filesystem::path root);
+
+  // Missing files give nullopt quietly: game code probes for optional files.
+  std::optional<std::filesystem::path> Find(std::string_view path, Kind kind = Kind::Any) const;
+  bool Exists(std::string_view path, Kind kind = Kind::Any) const;
+  std::optional<std::string> LoadText(std::string_view path) const;
+  // These two log "In: <path> error: <reason>" when the file is missing or does not parse.
+  std::shared_ptr<pugi::xml_document> LoadXml(std::string_view path);
+  std::optional<nlohmann::json> LoadJson(std::string_view path);
+  // Whole picture with a centred pivot unless <name>.sprite.json next to it says otherwise.
+  std::shared_ptr<Sprite> LoadSprite(std::string_view path);
+  std::optional<std::filesystem::path> FindSound(std::string_view path) const;
+  std::optional<std::filesystem::path> FindFont(std::string_view path) const;
+  void ClearCache();
+
+  // Resource names ('/'-separated, no extension) of the files in a folder, sorted, no duplicates.
+  std::vector<std::string> List(std::string_view folder) const;
+  std::vector<std::string> ListRecursive(std::string_view folder) const;
+
+  // Any picture file (downloads too); nullptr when it does not decode. Safe on any thread.
+  static std::shared_ptr<Image> LoadImageFile(const std::filesystem::path& file);
+  // Written beside the target and renamed, so a reader never sees half a file.
+  static bool SavePng(const Image& image, const std::filesystem::path& file);
+
+ private:
+  struct Hit {
+    std::filesystem::path file;
+    std::string name;  // resource name without extension
+  };
+
+  std::optional<Hit> Resolve(std::string_view path, std::span<const std::string_view> extensions) const;
+  std::vector<std::string> Collect(std::string_view folder, bool recursive) const;
+
+  std::vector<std::filesystem::path> roots_;
+  std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
+  std::unordered_map<std::string, std::shared_ptr<pugi::xml_document>> xml_;
+  std::unordered_map<std::string, nlohmann::json> json_;
+};
+
+}  // namespace hr

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
+
+#include "platform/base/Log.h"
+#include "platform/resources/Resources.h"
+#include "tests/support/TempDir.h"
+
+namespace hr {
+namespace fs = std::filesystem;
+namespace {
+
+// content/Resources with a few files of each kind, plus files outside it that must stay hidden.
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (auto rel : {"Images/key.png", "Images/Map/gamemap.xml", "Images/Map/gamemap.png", "Levels/level1.xml",
+                     "Levels/both.xml", "Levels/both.json", "Sounds/click.ogg", "Fonts/Main.ttf",
+                     "Localization/en.json", "Images/notes.md"}) {
+      Put(rel, "x");
+    }
+    tmp.Write("content/outside.txt", "secret");
+    tmp.Write("secret.xml", "<secret/>");
+  }
+  fs::path Res() const { return tmp / "content/Resources"; }
+  fs::path Put(const std::string& rel, const std::string& text) const {
+    return tmp.Write("content/Resources/" + rel, text);
+  }
+
+  test::TempDir tmp;
+  Resources res{tmp / "content"};
+};
+
+Image Checker() {
+  Image img(3, 2);
+  img.at(0, 0) = {255, 0, 0, 255};
+  img.at(1, 0) = {0, 255, 0, 128};
+  img.at(2, 0) = {0, 0, 255, 0};
+  img.at(0, 1) = {10, 20, 30, 40};
+  img.at(1, 1) = {255, 255, 255, 255};
+  img.at(2, 1) = {1, 2, 3, 254};
+  return img;
+}
+
+TEST_F(ResourcesTest, FindResolvesNamesExtensionsAndKinds) {
+  using K = Resources::Kind;
+  struct Case {
+    const char* request;
+    K kind;
+    const char* expected;  // relative to the resource root; nullptr: not found
+  };
+  const Case cases[] = {
+      {"Levels/level1", K::Any, "Levels/level1.xml"},
+      {"Images/key", K::Any, "Images/key.png"},
+      {"Images/Map/gamemap", K::Any, "Images/Map/gamemap.xml"},  // xml comes first
+      {"Images/Map/gamemap", K::Picture, "Images/Map/gamemap.png"},
+      {"Images/Map/gamemap.png", K::Any, "Images/Map/gamemap.png"},
+      {"Images/Map/gamemap.jpg", K::Picture, "Images/Map/gamemap.png"},
+      {"Images/Map/gamemap.png", K::Text, "Images/Map/gamemap.xml"},
+      {"Sounds/click", K::Sound, "Sounds/click.ogg"},
+      {"Sounds/click", K::Text, nullptr},
+      {"Fonts/Main", K::Font, "Fonts/Main.ttf"},
+      {"Images\\Map\\gamemap", K::Picture, "Images/Map/gamemap.png"},
+      {"/Images/key", K::Any, "Images/key.png"},
+      {"Images//./Map/../key", K::Any, "Images/key.png"},
+      {"images/key", K::Any, nullptr},
+      {"Images/notes", K::Any, nullptr},  // unknown extension
+      {"Images/Map", K::Any, nullptr},    // a folder
+      {"", K::Any, nullptr},
+      {"/etc/passwd", K::Any, nullptr},
+  };
+  LogCapture log;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.request);
+    auto found = res.Find(c.request, c.kind);
+    if (!c.expected) {
+      EXPECT_FALSE(found.has_value()) << *found;
+      continue;
+    }
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found, Res() / c.expected);
+  }
+  EXPECT_FALSE(log.Contains("refused")) << "a plain miss is not a refusal";
+}
+
+TEST_F(ResourcesTest, PathsLeavingTheRootAreRefusedAndLogged) {
+  fs::create_symlink(tmp / "secret.xml", Res() / "Levels/leak.xml");
+  fs::create_directories(tmp / "elsewhere");
+  tmp.Write("elsewhere/page.txt", "secret");
+  fs::create_directory_symlink(tmp / "elsewhere", Res() / "Linked");
+  for (auto request : {"../outside", "../outside.txt", "Images/../../outside", "..\\outside", "Levels/leak",
+                       "Linked/page"}) {
+    SCOPED_TRACE(request);
+    LogCapture log;
+    EXPECT_FALSE(res.Find(request).has_value());
+    EXPECT_FALSE(res.LoadText(request).has_value());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("Resources: refused path outside content: ") + request));
+  }
+  EXPECT_EQ(res.List("Levels"), (std::vector<std::string>{"Levels/both", "Levels/level1"}));
+  EXPECT_TRUE(res.List("Linked").empty());
+}
+
+TEST_F(ResourcesTest, SymlinksInsideTheRootAndALinkedContentRootAreServed) {
+  fs::create_symlink(Res() / "Images/key.png", Res() / "Images/alias.png");
+  fs::create_directory_symlink(tmp / "content", tmp / "linked-content");
+  Resources viaLink(tmp / "linked-content");
+  LogCapture log;
+  EXPECT_EQ(res.Find("Images/alias"), Res() / "Images/alias.png");
+  EXPECT_TRUE(viaLink.Find("Images/key").has_value());
+  EXPECT_FALSE(log.Contains("refused"));
+}
+
+TEST_F(ResourcesTest, OverlayRootIsSearchedAfterTheMainOne) {
+  tmp.Write("gen/Images/generated.png", "x");
+  tmp.Write("gen/Images/key.png", "x");
+  res.AddOverlayRoot(tmp / "gen");
+  EXPECT_EQ(res.Find("Images/generated"), tmp / "gen/Images/generated.png");
+  EXPECT_EQ(res.Find("Images/key"), Res() / "Images/key.png");
+  EXPECT_EQ(res.List("Images"), (std::vector<std::string>{"Images/generated", "Images/key"}));
+}
+
+TEST_F(ResourcesTest, XmlAndJsonParseCacheAndLogFailures) {
+  Put("Levels/level1.xml", "<level name=\"Attic\"><item/></level>");
+  Put("Levels/bad.xml", "<level><item></level>");
+  Put("Levels/both.json", R"({"from":"json"})");
+  Put("Localization/broken.json", R"({"a": )");
+
+  auto doc = res.LoadXml("Levels/level1");
+  ASSERT_NE(doc, nullptr);
+  EXPECT_STREQ(doc->child("level").attribute("name").value(), "Attic");
+  EXPECT_EQ(res.LoadXml("Levels/level1.xml"), doc);
+  EXPECT_EQ((*res.LoadJson("Levels/both"))["from"], "json") << "each parser prefers its own format";
+
+  struct Case {
+    const char* path;
+    bool xml;
+  };
+  for (auto [path, xml] : {Case{"Levels/bad", true}, Case{"Levels/missing", true},
+                           Case{"Localization/broken", false}, Case{"Localization/missing", false}}) {
+    SCOPED_TRACE(path);
+    LogCapture log;
+    if (xml) {
+      EXPECT_EQ(res.LoadXml(path), nullptr);
+    } else {
+      EXPECT_FALSE(res.LoadJson(path).has_value());
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("In: ") + path + " error: "));
+  }
+
+  res.ClearCache();
+  EXPECT_NE(res.LoadXml("Levels/level1"), doc);
+}
+
+TEST_F(ResourcesTest, LoadTextReturnsTheBytes) {
+  std::string bytes("a\0b\r\nc", 6);
+  Put("Levels/raw.bytes", bytes);
+  EXPECT_EQ(res.LoadText("Levels/raw"), bytes);
+  EXPECT_FALSE(res.LoadText("Images/key").has_value()) << "a picture is not text";
+}
+
+TEST_F(ResourcesTest, PngRoundTripKeepsPixelsAndAlpha) {
+  auto file = Res() / "Images/checker.png";
+  ASSERT_TRUE(Resources::SavePng(Checker(), file));
+  auto sprite = res.LoadSprite("Images/checker");
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_TRUE(sprite->valid());
+  EXPECT_EQ(sprite->texture->pixels, Checker().pixels);
+  EXPECT_EQ(sprite->texture->width, 3);
+  EXPECT_EQ(sprite->rect, (Rect{0, 0, 3, 2}));
+  EXPECT_EQ(sprite->pivot, (Vec2{0.5f, 0.5f}));
+  EXPECT_EQ(sprite->name, "Images/checker");
+  auto entries = std::distance(fs::directory_iterator(Res() / "Images"), fs::directory_iterator{});
+  EXPECT_EQ(entries, 4) << "key.png, notes.md, Map/ and checker.png; no temp file left";
+
+  EXPECT_EQ(res.LoadSprite("Images/checker.png"), sprite);
+  res.ClearCache();
+  EXPECT_NE(res.LoadSprite("Images/checker"), sprite);
+}
+
+TEST_F(ResourcesTest, UndecodablePicturesGiveNull) {
+  LogCapture log;
+  EXPECT_EQ(res.LoadSprite("Images/key"), nullptr);  // "x" is no PNG
+  EXPECT_EQ(Resources::LoadImageFile(tmp / "content/outside.txt"), nullptr);
+  EXPECT_EQ(Resources::LoadImageFile(tmp / "nothing.png"), nullptr);
+  EXPECT_TRUE(log.Contains("cannot decode"));
+  EXPECT_EQ(res.LoadSprite("Images/none"), nullptr);
+  EXPECT_FALSE(Resources::SavePng(Image{}, tmp / "empty.png"));
+}
+
+TEST_F(ResourcesTest, SidecarSetsRectPivotBorderAndScale) {
+  ASSERT_TRUE(Resources::SavePng(Checker(), Res() / "Images/panel.png"));
+  Put("Images/panel.sprite.json", R"({"rect":[1,0,2,2],"pivot":[0,1],"border":[1,0,0.5,0],"pixelsPerUnit":50})");
+  auto sprite = res.LoadSprite("Images/panel");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->rect, (Rect{1, 0, 2, 2}));
+  EXPECT_EQ(sprite->pivot, (Vec2{0, 1}));
+  EXPECT_EQ(sprite->borderLeft, 1);
+  EXPECT_EQ(sprite->borderRight, 0.5f);
+  EXPECT_EQ(sprite->pixelsPerUnit, 50);
+  EXPECT_EQ(res.List("Images"), (std::vector<std::string>{"Images/key", "Images/panel"})) << "sidecars are not listed";
+}
+
+TEST_F(ResourcesTest, BadSidecarIsLoggedAndDefaultsKept) {
+  struct Case {
+    const char* json;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {R"({"rect":[0,0,9,9],"pivot":[0,0]})", "rect outside the picture"},
+      {R"({"pivot":[0,"top"],"rect":[0,0,3,2]})", "\"pivot\" needs 2 numbers"},
+      {R"({"rect": [)", "In: Images/panel.sprite.json error: "},
+  };
+  ASSERT_TRUE(Resources::SavePng(Checker(), Res() / "Images/panel.png"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    Put("Images/panel.sprite.json", c.json);
+    res.ClearCache();
+    LogCapture log;
+    auto sprite = res.LoadSprite("Images/panel");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->rect, (Rect{0, 0, 3, 2}));
+    EXPECT_TRUE(log.Contains(c.logged));
+  }
+}
+
+TEST_F(ResourcesTest, ListIsSortedAndRecursiveListingReachesSubfolders) {
+  Put("Images/Map/alpha.png", "x");
+  Put("Images/b.jpg", "x");
+  Put("Images/a.png", "x");
+  Put("Images/a.json", "x");
+  EXPECT_EQ(res.List("Images/"), (std::vector<std::string>{"Images/a", "Images/b", "Images/key"}));
+  EXPECT_EQ(res.ListRecursive("Images"),
+            (std::vector<std::string>{"Images/Map/alpha", "Images/Map/gamemap", "Images/a", "Images/b",
+                                      "Images/key"}));
+  EXPECT_TRUE(res.List("Nowhere").empty());
+  LogCapture log;
+  EXPECT_TRUE(res.List("..").empty());
+  EXPECT_TRUE(log.Contains("refused path outside content: .."));
+}
+
+}  // namespace
+}  // namespace hr
