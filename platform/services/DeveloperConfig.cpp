@@ -1,0 +1,115 @@
+#include "platform/services/DeveloperConfig.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
+
+#include "platform/base/Log.h"
+
+namespace hr {
+namespace {
+
+using nlohmann::json;
+
+template <class T>
+using Names = std::vector<std::pair<const char*, T>>;
+
+const Names<Reachability> kReachability{
+    {"none", Reachability::None}, {"carrier", Reachability::ViaCarrier}, {"localArea", Reachability::ViaLocalArea}};
+const Names<LocalRemoteConfig::Mode> kModes{{"normal", LocalRemoteConfig::Mode::Normal},
+                                            {"late", LocalRemoteConfig::Mode::Late},
+                                            {"never", LocalRemoteConfig::Mode::Never},
+                                            {"error", LocalRemoteConfig::Mode::Error},
+                                            {"cache", LocalRemoteConfig::Mode::FromCache}};
+const Names<ConsentStatus> kConsent{{"obtained", ConsentStatus::Obtained},
+                                    {"required", ConsentStatus::Required},
+                                    {"notRequired", ConsentStatus::NotRequired}};
+const Names<NotificationPermission> kPermission{{"granted", NotificationPermission::Granted},
+                                                {"denied", NotificationPermission::Denied},
+                                                {"notDetermined", NotificationPermission::NotDetermined}};
+
+class Reader {
+ public:
+  Reader(const json& doc, const std::string& source) : doc_(doc), source_(source) {}
+
+  template <class T>
+  void Enum(const json& object, const char* key, const Names<T>& names, std::optional<T>& out) const {
+    auto it = object.find(key);
+    if (it == object.end()) return;
+    if (it->is_string()) {
+      for (const auto& [name, value] : names) {
+        if (*it == name) {
+          out = value;
+          return;
+        }
+      }
+    }
+    Bad(key, "unknown value " + it->dump());
+  }
+
+  void Bool(const char* key, std::optional<bool>& out) const {
+    auto it = doc_.find(key);
+    if (it == doc_.end()) return;
+    if (it->is_boolean()) {
+      out = it->get<bool>();
+      return;
+    }
+    Bad(key, "expected true or false");
+  }
+
+  std::optional<float> Number(const json& object, const char* key) const {
+    auto it = object.find(key);
+    if (it == object.end()) return std::nullopt;
+    if (it->is_number() && std::isfinite(it->get<double>()) && it->get<double>() >= 0) {
+      return static_cast<float>(it->get<double>());
+    }
+    Bad(key, "expected a number of at least 0");
+    return std::nullopt;
+  }
+
+  void Bad(const char* key, const std::string& message) const {
+    Log::Warning("In: " + source_ + " error: '" + key + "': " + message + "; default used");
+  }
+
+ private:
+  const json& doc_;
+  const std::string& source_;
+};
+
+}  // namespace
+
+DeveloperConfig DeveloperConfig::Parse(std::string_view text, const std::string& source) {
+  DeveloperConfig config;
+  if (text.empty()) return config;
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::exception& e) {
+    Log::Warning("In: " + source + " error: " + e.what());
+    return config;
+  }
+  if (!doc.is_object()) {
+    Log::Warning("In: " + source + " error: expected an object");
+    return config;
+  }
+  Reader read(doc, source);
+  read.Enum(doc, "reachability", kReachability, config.reachability);
+  read.Enum(doc, "consent", kConsent, config.consent);
+  read.Enum(doc, "notifications", kPermission, config.notificationAnswer);
+  read.Bool("review", config.reviewShows);
+  read.Bool("crashDependencies", config.crashDependencies);
+  read.Bool("developmentBuild", config.developmentBuild);
+  config.dpi = read.Number(doc, "dpi");
+  if (auto remote = doc.find("remoteConfig"); remote != doc.end()) {
+    if (remote->is_object()) {
+      read.Enum(*remote, "mode", kModes, config.remoteConfigMode);
+      config.remoteConfigSeconds = read.Number(*remote, "seconds").value_or(0);
+    } else {
+      read.Bad("remoteConfig", "expected an object");
+    }
+  }
+  return config;
+}
+
+}  // namespace hr

@@ -1,0 +1,92 @@
+#include "platform/services/LocalCrashReporter.h"
+
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "platform/base/Log.h"
+#include "platform/services/FileText.h"
+
+namespace hr {
+namespace {
+
+void PushBounded(std::deque<std::string>& list, std::string_view item, size_t max) {
+  list.emplace_back(item);
+  while (list.size() > max) list.pop_front();
+}
+
+}  // namespace
+
+LocalCrashReporter::LocalCrashReporter(std::filesystem::path file) : file_(std::move(file)) {}
+
+void LocalCrashReporter::CheckDependencies(std::function<void(bool ok)> done) {
+  bool ok = dependenciesAvailable_;
+  answers_.Post([done = std::move(done), ok] {
+    if (done) done(ok);
+  });
+}
+
+void LocalCrashReporter::Start() {
+  if (started_) return;
+  started_ = true;
+  Save();
+}
+
+void LocalCrashReporter::SetMetadata(std::string_view section, std::string_view key,
+                                     std::string_view value) {
+  auto it = metadata_.find(section);
+  if (it == metadata_.end()) it = metadata_.emplace(std::string(section), Section{}).first;
+  it->second[std::string(key)] = std::string(value);
+  Save();
+}
+
+void LocalCrashReporter::ClearMetadata(std::string_view section) {
+  auto it = metadata_.find(section);
+  if (it == metadata_.end()) return;
+  metadata_.erase(it);
+  Save();
+}
+
+void LocalCrashReporter::ReplaceSection(std::string_view section, Section values) {
+  auto it = metadata_.find(section);
+  if (it == metadata_.end()) {
+    metadata_.emplace(std::string(section), std::move(values));
+  } else {
+    it->second = std::move(values);
+  }
+  Save();
+}
+
+void LocalCrashReporter::LeaveBreadcrumb(std::string_view message) {
+  PushBounded(breadcrumbs_, message, kMaxBreadcrumbs);
+  Save();
+}
+
+void LocalCrashReporter::SetCustomKey(std::string_view key, std::string_view value) {
+  customKeys_[std::string(key)] = std::string(value);
+  Save();
+}
+
+void LocalCrashReporter::Notify(std::string_view error) {
+  if (!started_) {
+    Log::Debug("CrashReporter: not started; error dropped: " + std::string(error));
+    return;
+  }
+  PushBounded(errors_, error, kMaxErrors);
+  Save();
+}
+
+void LocalCrashReporter::Save() {
+  if (file_.empty()) return;
+  nlohmann::json doc{{"started", started_},
+                     {"metadata", metadata_},
+                     {"breadcrumbs", breadcrumbs_},
+                     {"customKeys", customKeys_},
+                     {"errors", errors_}};
+  // Replacing invalid UTF-8 keeps a stray byte in a breadcrumb from costing the whole report.
+  auto error = WriteFileAtomically(file_, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+  if (error.empty() || writeFailureLogged_) return;
+  writeFailureLogged_ = true;
+  Log::Warning("CrashReporter: cannot write the report: " + error);
+}
+
+}  // namespace hr

@@ -1,0 +1,58 @@
+#pragma once
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/services/Answers.h"
+#include "platform/services/CrashReporter.h"
+
+namespace hr {
+
+// Keeps the report in memory and mirrors it to a JSON file after every change
+// ({"started", "metadata", "breadcrumbs", "customKeys", "errors"}), so what a crash would have sent
+// can be read after the run. Like a real client it buffers metadata, breadcrumbs and keys before
+// Start; errors notified before Start are dropped, since there is nobody to send them to yet.
+class LocalCrashReporter : public CrashReporter {
+ public:
+  using Section = std::map<std::string, std::string>;
+  static constexpr size_t kMaxBreadcrumbs = 100;
+  static constexpr size_t kMaxErrors = 100;
+
+  explicit LocalCrashReporter(std::filesystem::path file);  // empty: memory only
+
+  void CheckDependencies(std::function<void(bool ok)> done) override;
+  void Start() override;
+  bool started() const override { return started_; }
+
+  void SetMetadata(std::string_view section, std::string_view key, std::string_view value) override;
+  void ClearMetadata(std::string_view section) override;
+  void ReplaceSection(std::string_view section, Section values) override;
+  void LeaveBreadcrumb(std::string_view message) override;
+  void SetCustomKey(std::string_view key, std::string_view value) override;
+  void Notify(std::string_view error) override;
+
+  // What the dependency check answers; a device without the services it needs answers false.
+  void SetDependenciesAvailable(bool available) { dependenciesAvailable_ = available; }
+
+  const std::map<std::string, Section, std::less<>>& metadata() const { return metadata_; }
+  const std::deque<std::string>& breadcrumbs() const { return breadcrumbs_; }  // oldest first
+  const Section& customKeys() const { return customKeys_; }
+  const std::deque<std::string>& errors() const { return errors_; }
+
+ private:
+  void Save();
+
+  std::filesystem::path file_;
+  bool dependenciesAvailable_ = true;
+  bool started_ = false;
+  bool writeFailureLogged_ = false;
+  std::map<std::string, Section, std::less<>> metadata_;
+  std::deque<std::string> breadcrumbs_;
+  Section customKeys_;
+  std::deque<std::string> errors_;
+  Answers answers_;
+};
+
+}  // namespace hr

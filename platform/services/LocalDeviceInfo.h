@@ -1,0 +1,52 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "platform/services/DeviceInfo.h"
+
+namespace hr {
+
+// The device this desktop build runs on. Reachability, dpi and the build flag are not measured:
+// tests and the developer config set them.
+class LocalDeviceInfo : public DeviceInfo {
+ public:
+  // The device id lives in `dataDir`/device_id; an empty or unwritable folder keeps it in memory
+  // for this run only. The language is read from the environment once, here.
+  LocalDeviceInfo(std::string appVersion, const std::filesystem::path& dataDir);
+
+  std::string platformName() const override { return "Linux"; }
+  std::string appVersion() const override { return appVersion_; }
+  Language systemLanguage() const override { return language_; }
+  int systemMemoryMB() const override;
+  std::string deviceUniqueId() const override { return deviceId_; }
+  Reachability reachability() const override { return reachability_; }
+  bool isDevelopmentBuild() const override { return developmentBuild_; }
+  float dpi() const override { return dpi_; }
+  Vec2 screenSize() const override { return screenSize_; }
+
+  bool hasFocus() const override { return focused_; }
+  void SetFocus(bool focused) override;
+  void SetScreenSize(Vec2 pixels) override { screenSize_ = pixels; }
+
+  void RequestQuit() override { quitRequested_ = true; }
+  bool quitRequested() const override { return quitRequested_; }
+
+  void SetReachability(Reachability r) { reachability_ = r; }
+  void SetDevelopmentBuild(bool dev) { developmentBuild_ = dev; }
+  void SetDpi(float dpi) { dpi_ = dpi; }
+  void SetLanguage(Language language) { language_ = std::move(language); }
+
+ private:
+  std::string appVersion_;
+  Language language_;
+  std::string deviceId_;
+  Reachability reachability_ = Reachability::ViaLocalArea;
+  bool developmentBuild_ = false;
+  float dpi_ = 160;
+  Vec2 screenSize_{1280, 720};
+  bool focused_ = true;
+  bool quitRequested_ = false;
+};
+
+}  // namespace hr

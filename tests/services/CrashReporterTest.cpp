@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "platform/base/Log.h"
+#include "platform/base/MainThread.h"
+#include "platform/services/LocalCrashReporter.h"
+#include "tests/services/Pump.h"
+#include "tests/support/TempDir.h"
+
+namespace hr {
+namespace {
+
+class CrashReporterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MainThread::Clear(); }
+  void TearDown() override { MainThread::Clear(); }
+
+  nlohmann::json ReadReport() const {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+
+  test::TempDir dir;
+  std::filesystem::path file = dir / "crash_report.json";
+};
+
+TEST_F(CrashReporterTest, DependencyCheckAnswersOnALaterFrameOnly) {
+  for (bool available : {true, false}) {
+    LocalCrashReporter reporter(file);
+    reporter.SetDependenciesAvailable(available);
+    std::optional<bool> answer;
+    reporter.CheckDependencies([&](bool ok) { answer = ok; });
+    EXPECT_FALSE(answer.has_value()) << "answered inside the call";
+    test::RunFrames(1);
+    EXPECT_EQ(answer, available);
+  }
+}
+
+TEST_F(CrashReporterTest, AnswerOfADestroyedReporterIsDropped) {
+  bool called = false;
+  {
+    LocalCrashReporter reporter(file);
+    reporter.CheckDependencies([&](bool) { called = true; });
+  }
+  test::RunFrames(1);
+  EXPECT_FALSE(called);
+}
+
+TEST_F(CrashReporterTest, EveryChangeLandsInTheFile) {
+  LocalCrashReporter reporter(file);
+  reporter.SetMetadata("device", "model", "desk");
+  reporter.SetMetadata("device", "memory", "4096");
+  reporter.ReplaceSection("game", {{"level", "3"}});
+  reporter.ReplaceSection("game", {{"scene", "MainMenu"}});
+  reporter.SetMetadata("temp", "k", "v");
+  reporter.ClearMetadata("temp");
+  reporter.SetCustomKey("user", "42");
+  for (int i = 0; i < 105; ++i) reporter.LeaveBreadcrumb("crumb " + std::to_string(i));
+  reporter.Notify("before start");
+  reporter.Start();
+  reporter.Notify("boom");
+
+  auto report = ReadReport();
+  ASSERT_TRUE(report.is_object());
+  EXPECT_EQ(report["started"], true);
+  EXPECT_EQ(report["metadata"], (nlohmann::json{{"device", {{"model", "desk"}, {"memory", "4096"}}},
+                                                {"game", {{"scene", "MainMenu"}}}}));
+  EXPECT_EQ(report["customKeys"], (nlohmann::json{{"user", "42"}}));
+  ASSERT_EQ(report["breadcrumbs"].size(), LocalCrashReporter::kMaxBreadcrumbs);
+  EXPECT_EQ(report["breadcrumbs"].front(), "crumb 5");
+  EXPECT_EQ(report["breadcrumbs"].back(), "crumb 104");
+  EXPECT_EQ(report["errors"], nlohmann::json::array({"boom"}));
+  EXPECT_EQ(reporter.breadcrumbs().front(), "crumb 5");
+  EXPECT_FALSE(std::filesystem::exists(dir / "crash_report.json.tmp"));
+}
+
+TEST_F(CrashReporterTest, WriteFailureIsLoggedOnceAndKeepsTheReportInMemory) {
+  LogCapture log;
+  LocalCrashReporter reporter(dir / "missing" / "crash_report.json");
+  reporter.LeaveBreadcrumb("a");
+  reporter.LeaveBreadcrumb("b");
+  reporter.SetCustomKey("k", "v");
+  EXPECT_EQ(log.Count("cannot write the report"), 1);
+  EXPECT_EQ(reporter.breadcrumbs().size(), 2u);
+  EXPECT_EQ(reporter.customKeys().at("k"), "v");
+}
+
+}  // namespace
+}  // namespace hr

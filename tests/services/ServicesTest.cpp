@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/base/MainThread.h"
+#include "platform/services/LocalAdsService.h"
+#include "platform/services/Services.h"
+#include "tests/services/Pump.h"
+#include "tests/support/TempDir.h"
+
+namespace hr {
+namespace {
+
+class ServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MainThread::Clear(); }
+  void TearDown() override { MainThread::Clear(); }
+
+  std::unique_ptr<Services> Make(std::string developerConfig) {
+    ServicesConfig config;
+    config.dataDir = dir / "data";
+    config.contentDir = dir.path();
+    config.remoteConfigSource = dir.Write("remote.json", R"({"a":"1"})").string();
+    config.developerConfig = std::move(developerConfig);
+    return MakeLocalServices(config);
+  }
+
+  test::TempDir dir;
+};
+
+TEST_F(ServicesTest, DeveloperConfigDrivesTheLocalServices) {
+  auto services = Make(R"({"reachability":"none","remoteConfig":{"mode":"late","seconds":3},
+                           "consent":"required","review":true,"dpi":320})");
+  EXPECT_EQ(services->device->reachability(), Reachability::None);
+  EXPECT_EQ(services->device->dpi(), 320);
+
+  std::vector<ConfigOrigin> origins;
+  auto sub = services->remoteConfig->fetchCompleted.Subscribe([&](ConfigOrigin o) { origins.push_back(o); });
+  services->remoteConfig->Fetch({}, {});
+  test::RunFrames(1);
+  EXPECT_EQ(origins, std::vector{ConfigOrigin::Default}) << "offline fails at once";
+
+  std::optional<bool> shown;
+  services->storeReview->RequestReview([&](bool s) { shown = s; });
+  std::optional<std::string> updateError = "unanswered", formError;
+  services->consent->RequestConsentInfoUpdate(false, {}, [&](const auto& e) { updateError = e; });
+  test::RunFrames(1);
+  EXPECT_EQ(shown, true);
+  EXPECT_EQ(updateError, std::nullopt);
+  EXPECT_EQ(services->consent->consentStatus(), ConsentStatus::Required);
+  EXPECT_FALSE(services->consent->CanRequestAds());
+  services->consent->LoadAndShowConsentFormIfRequired([&](const auto& e) { formError = e; });
+  test::RunFrames(1);
+  EXPECT_EQ(formError, "no consent form in this build");
+}
+
+TEST_F(ServicesTest, BadDeveloperConfigLeavesDefaults) {
+  for (const char* text : {"{", "[1]", R"({"reachability":"moon","review":"yes","remoteConfig":7})"}) {
+    LogCapture log;
+    auto services = Make(text);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "In: developer config error: ")) << text;
+    EXPECT_EQ(services->device->reachability(), Reachability::ViaLocalArea);
+    std::optional<bool> shown;
+    services->storeReview->RequestReview([&](bool s) { shown = s; });
+    test::RunFrames(1);
+    EXPECT_EQ(shown, false);
+  }
+}
+
+TEST_F(ServicesTest, AdsFailWithTheirReason) {
+  auto services = Make("");
+  std::vector<AdapterStatus> adapters;
+  std::optional<AdResult> loaded, shown;
+  services->ads->Initialize([&](const auto& list) { adapters = list; });
+  services->ads->LoadRewarded("unit-1", [&](const AdResult& r) { loaded = r; });
+  services->ads->ShowRewarded([&](const AdResult& r) { shown = r; });
+  EXPECT_FALSE(loaded.has_value());
+  test::RunFrames(1);
+  EXPECT_TRUE(services->ads->initialized());
+  ASSERT_EQ(adapters.size(), 1u);
+  EXPECT_FALSE(adapters[0].ready);
+  ASSERT_TRUE(loaded && shown);
+  EXPECT_FALSE(loaded->ok);
+  EXPECT_FALSE(shown->rewarded);
+  EXPECT_EQ(shown->error, LocalAdsService::kNoAds);
+  auto& calls = static_cast<LocalAdsService&>(*services->ads).calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[1].op, "LoadRewarded");
+  EXPECT_EQ(calls[1].detail, "unit-1");
+  EXPECT_EQ(calls[1].failure, LocalAdsService::kNoAds);
+}
+
+TEST_F(ServicesTest, LateRemoteConfigWaitsForServicesUpdate) {
+  auto services = Make(R"({"remoteConfig":{"mode":"late","seconds":1}})");
+  std::vector<ConfigOrigin> origins;
+  auto sub = services->remoteConfig->fetchCompleted.Subscribe([&](ConfigOrigin o) { origins.push_back(o); });
+  services->remoteConfig->Fetch({}, {});
+  int frames = 0;
+  for (; origins.empty() && frames < 200; ++frames) {
+    MainThread::RunPending();
+    services->Update(frames / 45.0f);
+  }
+  EXPECT_EQ(origins, std::vector{ConfigOrigin::Remote});
+  EXPECT_EQ(frames, 46);
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "remote_config_cache.json"));
+}
+
+}  // namespace
+}  // namespace hr
