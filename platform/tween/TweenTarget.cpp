@@ -1,0 +1,12 @@
+#include "platform/tween/TweenTarget.h"
+
+#include "platform/scene/SceneObject.h"
+
+namespace hr {
+
+TweenTarget::TweenTarget(SceneObject& object) : object_(&object), key_(&object) {}
+TweenTarget::TweenTarget(Component& component) : component_(&component), key_(&component) {}
+
+bool TweenTarget::alive() const { return object_ || component_; }
+
+}  // namespace hr
