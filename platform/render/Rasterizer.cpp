@@ -1,0 +1,379 @@
+#include "platform/render/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace hr {
+namespace {
+
+// The per-pixel helpers must fold into the span loops; GCC will not always do it on its own.
+#define HR_PIXEL inline __attribute__((always_inline))
+
+constexpr int kSubBits = 8;
+constexpr int64_t kSub = int64_t(1) << kSubBits;
+constexpr float kMaxCoord = float(1 << 20);  // keeps every edge product inside int64
+
+HR_PIXEL uint32_t Load(const Color32* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+HR_PIXEL void Store(Color32* p, uint32_t v) { std::memcpy(static_cast<void*>(p), &v, 4); }
+HR_PIXEL uint32_t Pack(Color32 c) { return c.r | (c.g << 8) | (c.b << 16) | (uint32_t(c.a) << 24); }
+
+// round(x / 255) for x in 0..65025
+HR_PIXEL uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+// The same on two 16-bit lanes (bits 0..15 and 16..31).
+HR_PIXEL uint32_t Div255Lanes(uint32_t x) {
+  uint32_t t = x + 0x00800080u;
+  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+HR_PIXEL uint32_t Gray(uint32_t t) {
+  uint32_t y = (77u * (t & 255) + 150u * ((t >> 8) & 255) + 29u * ((t >> 16) & 255) + 128u) >> 8;
+  return y | (y << 8) | (y << 16) | (t & 0xFF000000u);
+}
+
+HR_PIXEL uint32_t Modulate(uint32_t t, uint32_t c) {
+  uint32_t r = Div255((t & 255) * (c & 255));
+  uint32_t g = Div255(((t >> 8) & 255) * ((c >> 8) & 255));
+  uint32_t b = Div255(((t >> 16) & 255) * ((c >> 16) & 255));
+  uint32_t a = Div255((t >> 24) * (c >> 24));
+  return r | (g << 8) | (b << 16) | (a << 24);
+}
+
+// round((src * a + dst * (255 - a)) / 255) per colour channel, a + dstA * (255 - a) / 255 for alpha
+// (written as the same sum with 255 for the source's factor).
+HR_PIXEL uint32_t AlphaOver(uint32_t dst, uint32_t src, uint32_t a) {
+  const uint32_t na = 255 - a;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  __m128i s = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(src)), zero);
+  __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(dst)), zero);
+  __m128i fs = _mm_insert_epi16(_mm_set1_epi16(short(a)), 255, 3);
+  __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, fs), _mm_mullo_epi16(d, _mm_set1_epi16(short(na))));
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(x, x)));
+#else
+  uint32_t rb = Div255Lanes((src & 0xFF00FFu) * a + (dst & 0xFF00FFu) * na);
+  uint32_t g = Div255Lanes(((src >> 8) & 0xFFu) * a + ((dst >> 8) & 0xFFu) * na);
+  uint32_t outA = a + Div255((dst >> 24) * na);
+  return rb | (g << 8) | (outA << 24);
+#endif
+}
+
+template <BlendMode Mode>
+HR_PIXEL uint32_t Blend(uint32_t dst, uint32_t src) {
+  uint32_t a = src >> 24;
+  if constexpr (Mode == BlendMode::Opaque) {
+    return src;
+  } else if constexpr (Mode == BlendMode::Alpha) {
+    if (a == 255) return src;
+    if (a == 0) return dst;
+    return AlphaOver(dst, src, a);
+  } else if constexpr (Mode == BlendMode::Premultiplied) {
+    if (a == 255) return src;
+    uint32_t na = 255 - a;
+    auto ch = [&](int s) {
+      uint32_t v = ((src >> s) & 255) + Div255(((dst >> s) & 255) * na);
+      return std::min(v, 255u) << s;
+    };
+    uint32_t outA = a + Div255((dst >> 24) * na);
+    return ch(0) | ch(8) | ch(16) | (outA << 24);
+  } else {
+    if (a == 0) return dst;
+    auto ch = [&](int s) {
+      uint32_t v = ((dst >> s) & 255) + Div255(((src >> s) & 255) * a);
+      return std::min(v, 255u) << s;
+    };
+    return ch(0) | ch(8) | ch(16) | (dst & 0xFF000000u);
+  }
+}
+
+struct Texture {
+  const Color32* px = nullptr;
+  int64_t w = 0, h = 0;
+};
+
+// tu, tv: texel coordinates (texel centres at integers) in 1/65536. Without Clamp the caller has
+// made sure both texels of each axis exist.
+template <bool Clamp>
+HR_PIXEL uint32_t Sample(const Texture& t, int64_t tu, int64_t tv) {
+  int64_t ru = tu + 128, rv = tv + 128;  // weights rounded to 1/256
+  int64_t ix = ru >> 16, iy = rv >> 16;
+  uint32_t fx = uint32_t(ru >> 8) & 255, fy = uint32_t(rv >> 8) & 255;
+  if constexpr (Clamp) {
+    if (ix < 0) ix = 0, fx = 0;
+    else if (ix >= t.w - 1) ix = t.w - 1, fx = 0;
+    if (iy < 0) iy = 0, fy = 0;
+    else if (iy >= t.h - 1) iy = t.h - 1, fy = 0;
+  }
+  const Color32* row0 = t.px + iy * t.w + ix;
+  if ((fx | fy) == 0) return Load(row0);
+  const Color32* row1 = fy ? row0 + t.w : row0;
+  const int dx = fx ? 1 : 0;
+  // Four weights summing to exactly 256, so a flat area stays flat; two channels per multiply.
+  const uint32_t w11 = (fx * fy) >> 8, w10 = ((fx << 8) - fx * fy) >> 8, w01 = ((fy << 8) - fx * fy) >> 8;
+  const uint32_t w00 = 256 - w01 - w10 - w11;
+  const uint32_t p00 = Load(row0), p10 = Load(row0 + dx), p01 = Load(row1), p11 = Load(row1 + dx);
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p00)), _mm_cvtsi32_si128(int(p10))), zero);
+  __m128i bot = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p01)), _mm_cvtsi32_si128(int(p11))), zero);
+  __m128i wt = _mm_unpacklo_epi64(_mm_set1_epi16(short(w00)), _mm_set1_epi16(short(w10)));
+  __m128i wb = _mm_unpacklo_epi64(_mm_set1_epi16(short(w01)), _mm_set1_epi16(short(w11)));
+  __m128i sum = _mm_add_epi16(_mm_mullo_epi16(top, wt), _mm_mullo_epi16(bot, wb));
+  sum = _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), 8);
+  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+#else
+  constexpr uint32_t M = 0x00FF00FFu;
+  uint32_t rb = ((p00 & M) * w00 + (p10 & M) * w10 + (p01 & M) * w01 + (p11 & M) * w11) >> 8;
+  uint32_t ag = ((p00 >> 8) & M) * w00 + ((p10 >> 8) & M) * w10 + ((p01 >> 8) & M) * w01 + ((p11 >> 8) & M) * w11;
+  return (rb & M) | (ag & ~M);
+#endif
+}
+
+// Whether every sample between the two ends of a span has both neighbours inside the texture.
+bool InsideTexture(const Texture& t, int64_t u0, int64_t v0, int64_t u1, int64_t v1) {
+  auto in = [](int64_t c, int64_t size) { return c + 128 >= 0 && c + 128 < ((size - 1) << 16); };
+  return in(u0, t.w) && in(u1, t.w) && in(v0, t.h) && in(v1, t.h);
+}
+
+struct Edge {
+  int64_t start;  // biased edge value at the first pixel centre of the box
+  int64_t stepX;  // per pixel to the right
+  int64_t stepY;  // per row down
+};
+
+// Linear attribute over the triangle, evaluated at pixel centres. Values are taken from a fixed
+// pixel of the whole triangle, not of the clipped box, so splitting the target into bands for
+// threads cannot change a single rounding.
+struct Plane {
+  double origin = 0;  // at the centre of pixel (refX, refY)
+  double dx = 0, dy = 0;
+  int64_t refX = 0, refY = 0;
+  int64_t fixedDx = 0;
+  int64_t At(int x, int y) const { return std::llround(origin + dx * double(x - refX) + dy * double(y - refY)); }
+};
+
+struct Setup {
+  PixelRect box;
+  Edge edges[3];
+  Texture tex;
+  Plane u, v, r, g, b, a;
+  uint32_t color = 0xFFFFFFFFu;
+};
+
+inline int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// First and last pixel (0-based from the box's left) where edge value w + i*step stays >= 0.
+inline void Limit(int64_t w, int64_t step, int& lo, int& hi) {
+  if (step > 0) {
+    if (w < 0) lo = std::max<int64_t>(lo, (-w + step - 1) / step);
+  } else if (step < 0) {
+    if (w < 0) hi = -1;
+    else hi = int(std::min<int64_t>(hi, w / -step));
+  } else if (w < 0) {
+    hi = -1;
+  }
+}
+
+// How a constant vertex colour changes texels: not at all, alpha only (fades), or all channels.
+enum class Tint { None, Alpha, Full };
+
+struct SpanStart {
+  int64_t tu = 0, tv = 0, cr = 0, cg = 0, cb = 0, ca = 0;
+};
+
+template <bool Textured, bool GrayTex, bool Gouraud, BlendMode Mode, bool Clamp, Tint T>
+void Span(Color32* out, int count, const Setup& s, SpanStart a) {
+  const uint32_t alpha = s.color >> 24;
+  for (int i = 0; i < count; ++i) {
+    uint32_t src = s.color;
+    if constexpr (Textured) {
+      uint32_t texel = Sample<Clamp>(s.tex, a.tu, a.tv);
+      if constexpr (GrayTex) texel = Gray(texel);
+      if constexpr (T == Tint::None) src = texel;
+      else if constexpr (T == Tint::Alpha) src = (texel & 0xFFFFFFu) | (Div255((texel >> 24) * alpha) << 24);
+      else src = Modulate(texel, s.color);
+      a.tu += s.u.fixedDx;
+      a.tv += s.v.fixedDx;
+    }
+    if constexpr (Gouraud) {
+      auto q = [](int64_t c) { return uint32_t(std::clamp<int64_t>((c + 32768) >> 16, 0, 255)); };
+      uint32_t c = q(a.cr) | (q(a.cg) << 8) | (q(a.cb) << 16) | (q(a.ca) << 24);
+      src = Textured ? Modulate(src, c) : c;
+      a.cr += s.r.fixedDx, a.cg += s.g.fixedDx, a.cb += s.b.fixedDx, a.ca += s.a.fixedDx;
+    }
+    Store(out + i, Blend<Mode>(Load(out + i), src));
+  }
+}
+
+template <bool Textured, bool GrayTex, bool Gouraud, BlendMode Mode>
+void Fill(Image& target, const Setup& s) {
+  const int width = s.box.width();
+  const Tint tint = Gouraud || s.color == 0xFFFFFFFFu ? Tint::None
+                    : (s.color & 0xFFFFFFu) == 0xFFFFFFu ? Tint::Alpha
+                                                          : Tint::Full;
+  for (int j = 0; j < s.box.height(); ++j) {
+    int lo = 0, hi = width - 1;
+    for (const Edge& e : s.edges) Limit(e.start + e.stepY * j, e.stepX, lo, hi);
+    if (lo > hi) continue;
+    Color32* out = &target.at(s.box.x0 + lo, s.box.y0 + j);
+    const int count = hi - lo + 1;
+    if constexpr (!Textured && !Gouraud) {
+      if (Mode == BlendMode::Opaque || (Mode != BlendMode::Additive && (s.color >> 24) == 255)) {
+        Color32 c{uint8_t(s.color), uint8_t(s.color >> 8), uint8_t(s.color >> 16), uint8_t(s.color >> 24)};
+        std::fill(out, out + count, c);
+        continue;
+      }
+    }
+    SpanStart a;
+    const int x = s.box.x0 + lo, y = s.box.y0 + j;
+    if constexpr (Gouraud) a.cr = s.r.At(x, y), a.cg = s.g.At(x, y), a.cb = s.b.At(x, y), a.ca = s.a.At(x, y);
+    if constexpr (!Textured) {
+      Span<false, false, Gouraud, Mode, false, Tint::None>(out, count, s, a);
+      continue;
+    } else {
+      a.tu = s.u.At(x, y), a.tv = s.v.At(x, y);
+      const int64_t n = count - 1;
+      const bool clamp = !InsideTexture(s.tex, a.tu, a.tv, a.tu + s.u.fixedDx * n, a.tv + s.v.fixedDx * n);
+      switch (int(tint) * 2 + int(clamp)) {
+        case 0: Span<true, GrayTex, Gouraud, Mode, false, Tint::None>(out, count, s, a); break;
+        case 1: Span<true, GrayTex, Gouraud, Mode, true, Tint::None>(out, count, s, a); break;
+        case 2: Span<true, GrayTex, Gouraud, Mode, false, Tint::Alpha>(out, count, s, a); break;
+        case 3: Span<true, GrayTex, Gouraud, Mode, true, Tint::Alpha>(out, count, s, a); break;
+        case 4: Span<true, GrayTex, Gouraud, Mode, false, Tint::Full>(out, count, s, a); break;
+        default: Span<true, GrayTex, Gouraud, Mode, true, Tint::Full>(out, count, s, a); break;
+      }
+    }
+  }
+}
+
+template <bool Textured, bool GrayTex, bool Gouraud>
+void DispatchBlend(Image& target, const Setup& s, BlendMode mode) {
+  switch (mode) {
+    case BlendMode::Alpha: return Fill<Textured, GrayTex, Gouraud, BlendMode::Alpha>(target, s);
+    case BlendMode::Additive: return Fill<Textured, GrayTex, Gouraud, BlendMode::Additive>(target, s);
+    case BlendMode::Premultiplied: return Fill<Textured, GrayTex, Gouraud, BlendMode::Premultiplied>(target, s);
+    case BlendMode::Opaque: return Fill<Textured, GrayTex, Gouraud, BlendMode::Opaque>(target, s);
+  }
+}
+
+void Dispatch(Image& target, const Setup& s, bool textured, bool gray, bool gouraud, BlendMode mode) {
+  if (textured) {
+    if (gray) gouraud ? DispatchBlend<true, true, true>(target, s, mode) : DispatchBlend<true, true, false>(target, s, mode);
+    else gouraud ? DispatchBlend<true, false, true>(target, s, mode) : DispatchBlend<true, false, false>(target, s, mode);
+  } else {
+    gouraud ? DispatchBlend<false, false, true>(target, s, mode) : DispatchBlend<false, false, false>(target, s, mode);
+  }
+}
+
+struct Point {
+  int64_t x, y;
+};
+
+bool ToFixed(Vec2 p, Point& out) {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  out.x = std::llround(std::clamp(p.x, -kMaxCoord, kMaxCoord) * float(kSub));
+  out.y = std::llround(std::clamp(p.y, -kMaxCoord, kMaxCoord) * float(kSub));
+  return true;
+}
+
+// Clamping to the edge makes anything far outside 0..1 look the same; keep the fixed point finite.
+double SaneUv(float uv) { return std::isfinite(uv) ? std::clamp(double(uv), -4.0, 5.0) : 0.0; }
+
+Edge MakeEdge(Point a, Point b, Point origin) {
+  int64_t dx = b.x - a.x, dy = b.y - a.y;
+  bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+  int64_t value = dx * (origin.y - a.y) - dy * (origin.x - a.x);
+  return {value - (topLeft ? 0 : 1), -dy * kSub, dx * kSub};
+}
+
+Plane MakePlane(const Point p[3], const double f[3], Point ref, double det) {
+  double x1 = double(p[1].x - p[0].x), y1 = double(p[1].y - p[0].y);
+  double x2 = double(p[2].x - p[0].x), y2 = double(p[2].y - p[0].y);
+  double f1 = f[1] - f[0], f2 = f[2] - f[0];
+  Plane pl;
+  // Per 1/256 px, then scaled to whole pixels.
+  pl.dx = (f1 * y2 - f2 * y1) / det * double(kSub);
+  pl.dy = (f2 * x1 - f1 * x2) / det * double(kSub);
+  pl.refX = ref.x >> kSubBits;
+  pl.refY = ref.y >> kSubBits;
+  double ox = double(ref.x - p[0].x) / double(kSub), oy = double(ref.y - p[0].y) / double(kSub);
+  pl.origin = f[0] + pl.dx * ox + pl.dy * oy;
+  pl.fixedDx = std::llround(pl.dx);
+  return pl;
+}
+
+}  // namespace
+
+void Rasterizer::Triangle(Image& target, const PixelRect& clip, const Image* texture, const Vertex& a,
+                          const Vertex& b, const Vertex& c, const DrawState& state) {
+  const Vertex* v[3] = {&a, &b, &c};
+  Point p[3];
+  for (int i = 0; i < 3; ++i)
+    if (!ToFixed(v[i]->pos, p[i])) return;
+  int64_t area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
+  if (area == 0) return;
+  if (area < 0) {
+    std::swap(p[1], p[2]);
+    std::swap(v[1], v[2]);
+    area = -area;
+  }
+
+  auto lowPixel = [](int64_t f) { return FloorDiv(f - kSub / 2 + kSub - 1, kSub); };
+  auto highPixel = [](int64_t f) { return FloorDiv(f - kSub / 2, kSub); };
+  int64_t minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
+  int64_t minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
+  Setup s;
+  const Point ref{lowPixel(minX) * kSub + kSub / 2, lowPixel(minY) * kSub + kSub / 2};
+  s.box.x0 = int(std::max<int64_t>(lowPixel(minX), clip.x0));
+  s.box.y0 = int(std::max<int64_t>(lowPixel(minY), clip.y0));
+  s.box.x1 = int(std::min<int64_t>(highPixel(maxX) + 1, clip.x1));
+  s.box.y1 = int(std::min<int64_t>(highPixel(maxY) + 1, clip.y1));
+  if (s.box.empty()) return;
+
+  Point origin{s.box.x0 * kSub + kSub / 2, s.box.y0 * kSub + kSub / 2};
+  s.edges[0] = MakeEdge(p[0], p[1], origin);
+  s.edges[1] = MakeEdge(p[1], p[2], origin);
+  s.edges[2] = MakeEdge(p[2], p[0], origin);
+
+  const double det = double(area);
+  const bool textured = texture != nullptr;
+  if (textured) {
+    s.tex = {texture->pixels.data(), texture->width, texture->height};
+    double fu[3], fv[3];
+    for (int i = 0; i < 3; ++i) {
+      fu[i] = (SaneUv(v[i]->uv.x) * texture->width - 0.5) * 65536.0;
+      fv[i] = (SaneUv(v[i]->uv.y) * texture->height - 0.5) * 65536.0;
+    }
+    s.u = MakePlane(p, fu, ref, det);
+    s.v = MakePlane(p, fv, ref, det);
+  }
+
+  Color32 col[3];
+  for (int i = 0; i < 3; ++i) col[i] = state.grayscale ? GrayOf(v[i]->color) : v[i]->color;
+  const bool gouraud = !(col[0] == col[1] && col[1] == col[2]);
+  if (gouraud) {
+    double ch[4][3];
+    for (int i = 0; i < 3; ++i) {
+      ch[0][i] = col[i].r * 65536.0, ch[1][i] = col[i].g * 65536.0;
+      ch[2][i] = col[i].b * 65536.0, ch[3][i] = col[i].a * 65536.0;
+    }
+    s.r = MakePlane(p, ch[0], ref, det);
+    s.g = MakePlane(p, ch[1], ref, det);
+    s.b = MakePlane(p, ch[2], ref, det);
+    s.a = MakePlane(p, ch[3], ref, det);
+  } else {
+    s.color = Pack(col[0]);
+  }
+  Dispatch(target, s, textured, state.grayscale, gouraud, state.blend);
+}
+
+}  // namespace hr

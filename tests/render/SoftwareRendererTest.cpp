@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/render/SoftwareRenderer.h"
+#include "tests/render/Fixtures.h"
+
+namespace hr {
+namespace {
+
+void Quad(Renderer& r, Rect px, Color32 color, BlendMode blend = BlendMode::Alpha, const Image* tex = nullptr,
+          Rect uv = {0, 0, 1, 1}, bool gray = false) {
+  Vertex v[4] = {{{px.xMin(), px.yMin()}, {uv.xMin(), uv.yMin()}, color},
+                 {{px.xMax(), px.yMin()}, {uv.xMax(), uv.yMin()}, color},
+                 {{px.xMax(), px.yMax()}, {uv.xMax(), uv.yMax()}, color},
+                 {{px.xMin(), px.yMax()}, {uv.xMin(), uv.yMax()}, color}};
+  const uint16_t idx[6] = {0, 1, 2, 2, 3, 0};
+  r.DrawTriangles(tex, v, std::span<const uint16_t>(idx), {blend, gray});
+}
+
+// The same rectangle as four triangles meeting in an off-centre point: shared edges in every direction.
+void Fan(Renderer& r, Rect px, Color32 color, BlendMode blend) {
+  Vec2 c{px.x + px.width * 0.37f, px.y + px.height * 0.61f};
+  Vertex v[5] = {{c, {}, color},
+                 {{px.xMin(), px.yMin()}, {}, color},
+                 {{px.xMax(), px.yMin()}, {}, color},
+                 {{px.xMax(), px.yMax()}, {}, color},
+                 {{px.xMin(), px.yMax()}, {}, color}};
+  const uint32_t idx[12] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1};
+  r.DrawTriangles(nullptr, v, std::span<const uint32_t>(idx), {blend});
+}
+
+bool CentreInside(int x, int y, Rect r) {
+  float cx = x + 0.5f, cy = y + 0.5f;
+  return cx >= r.xMin() && cx < r.xMax() && cy >= r.yMin() && cy < r.yMax();
+}
+
+TEST(SoftwareRenderer, CoversEachPixelWhoseCentreIsInsideExactlyOnce) {
+  const Rect cases[] = {{0, 0, 4, 4},          {0.5f, 0.5f, 4, 4},   {0.6f, 0.6f, 4, 4},  {1.25f, 2.75f, 3.5f, 0.5f},
+                        {1.25f, 2.25f, 3.5f, 1}, {2.3f, 1.7f, 9.1f, 7.9f}, {-3, -2, 8, 30}, {10.5f, 3, 20, 0.999f}};
+  for (const Rect& rc : cases) {
+    for (int split = 0; split < 2; ++split) {
+      SoftwareRenderer r(16, 16);
+      r.BeginFrame(Color::Black());
+      const Color32 step{60, 0, 0, 255};
+      split ? Fan(r, rc, step, BlendMode::Additive) : Quad(r, rc, step, BlendMode::Additive);
+      int wrong = 0;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) wrong += r.screen().at(x, y).r != (CentreInside(x, y, rc) ? 60 : 0);
+      EXPECT_EQ(wrong, 0) << "rect " << rc.x << "," << rc.y << " " << rc.width << "x" << rc.height
+                          << (split ? " as a fan" : " as a quad");
+    }
+  }
+}
+
+TEST(SoftwareRenderer, OneToOneTextureCopiesTexelsExactly) {
+  auto tex = test::Quadrants(8);
+  SoftwareRenderer r(16, 16);
+  r.BeginFrame(Color::Black());
+  Quad(r, {3, 2, 8, 8}, {255, 255, 255, 255}, BlendMode::Alpha, tex.get());
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(r.screen().at(x + 3, y + 2), tex->at(x, y)) << x << "," << y;
+}
+
+TEST(SoftwareRenderer, MagnifiesBilinearlyAndClampsToTheEdge) {
+  Image tex(2, 1);
+  tex.at(0, 0) = {0, 0, 0, 255};
+  tex.at(1, 0) = {255, 255, 255, 255};
+  SoftwareRenderer r(12, 1);
+  r.BeginFrame(Color::Black());
+  Quad(r, {0, 0, 8, 1}, {255, 255, 255, 255}, BlendMode::Opaque, &tex);
+  // uv past 1 keeps the last texel
+  Quad(r, {8, 0, 4, 1}, {255, 255, 255, 255}, BlendMode::Opaque, &tex, {1, 0, 1, 1});
+  const int expected[12] = {0, 0, 32, 96, 159, 223, 255, 255, 255, 255, 255, 255};
+  for (int x = 0; x < 12; ++x) EXPECT_NEAR(r.screen().at(x, 0).r, expected[x], 1) << "x=" << x;
+}
+
+struct BlendCase {
+  const char* name;
+  BlendMode mode;
+  Color32 dst, src, expected;
+};
+
+TEST(SoftwareRenderer, BlendModes) {
+  const BlendCase cases[] = {
+      {"alpha over opaque", BlendMode::Alpha, {0, 0, 255, 255}, {255, 0, 0, 128}, {128, 0, 127, 255}},
+      {"alpha over clear", BlendMode::Alpha, {0, 0, 0, 0}, {255, 0, 0, 128}, {128, 0, 0, 128}},
+      {"alpha transparent source", BlendMode::Alpha, {10, 20, 30, 40}, {255, 255, 255, 0}, {10, 20, 30, 40}},
+      {"additive", BlendMode::Additive, {100, 100, 100, 255}, {200, 50, 0, 128}, {200, 125, 100, 255}},
+      {"additive saturates", BlendMode::Additive, {200, 10, 0, 90}, {255, 255, 255, 255}, {255, 255, 255, 90}},
+      {"premultiplied", BlendMode::Premultiplied, {0, 0, 200, 255}, {100, 0, 0, 128}, {100, 0, 100, 255}},
+      {"opaque", BlendMode::Opaque, {1, 2, 3, 4}, {10, 20, 30, 40}, {10, 20, 30, 40}},
+  };
+  for (const BlendCase& c : cases) {
+    SoftwareRenderer r(2, 2);
+    r.BeginFrame(c.dst.ToColor());
+    Quad(r, {0, 0, 2, 2}, c.src, c.mode);
+    Color32 got = r.screen().at(1, 1);
+    EXPECT_EQ(got, c.expected) << c.name << ": got " << int(got.r) << "," << int(got.g) << "," << int(got.b)
+                               << "," << int(got.a);
+  }
+}
+
+struct TintCase {
+  const char* name;
+  Color32 texel, vertex;
+  bool gray;
+  Color32 expected;
+};
+
+TEST(SoftwareRenderer, VertexColourTintsTexelsAndGreyScaleUsesLuma) {
+  const TintCase cases[] = {
+      {"tint", {200, 100, 50, 255}, {128, 255, 0, 255}, false, {100, 100, 0, 255}},
+      {"tint alpha", {200, 100, 50, 255}, {255, 255, 255, 51}, false, {40, 20, 10, 255}},  // over black
+      {"grey red texel", {255, 0, 0, 255}, {255, 255, 255, 255}, true, {77, 77, 77, 255}},
+      {"grey green tint", {255, 255, 255, 255}, {0, 255, 0, 255}, true, {149, 149, 149, 255}},
+      {"grey blue both", {0, 0, 255, 255}, {0, 0, 255, 255}, true, {3, 3, 3, 255}},  // 29 * 29 / 255
+  };
+  for (const TintCase& c : cases) {
+    Image tex(1, 1, c.texel);
+    SoftwareRenderer r(2, 2);
+    r.BeginFrame(Color::Black());
+    Quad(r, {0, 0, 2, 2}, c.vertex, BlendMode::Alpha, &tex, {0, 0, 1, 1}, c.gray);
+    Color32 got = r.screen().at(0, 0);
+    EXPECT_EQ(got, c.expected) << c.name << ": got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+  }
+}
+
+int CountLit(const Image& img) {
+  int n = 0;
+  for (Color32 c : img.pixels) n += c.r > 0;
+  return n;
+}
+
+TEST(SoftwareRenderer, NestedClipsIntersectAndPopRestores) {
+  SoftwareRenderer r(20, 20);
+  r.BeginFrame(Color::Black());
+  r.PushClip({2, 2, 10, 10});
+  r.PushClip({6, -5, 10, 10});  // reaches outside the outer clip and the screen
+  EXPECT_EQ(r.clip(), (PixelRect{6, 2, 12, 5}));
+  Quad(r, {0, 0, 20, 20}, {255, 0, 0, 255});
+  EXPECT_EQ(CountLit(r.screen()), 6 * 3);
+  EXPECT_EQ(r.screen().at(6, 2).r, 255);
+  EXPECT_EQ(r.screen().at(12, 2).r, 0);
+  r.PopClip();
+  Quad(r, {0, 0, 20, 20}, {255, 0, 0, 255});
+  EXPECT_EQ(CountLit(r.screen()), 100);
+  r.PopClip();
+  r.PopClip();  // one too many: logged, harmless
+  Quad(r, {0, 0, 20, 20}, {255, 0, 0, 255});
+  EXPECT_EQ(CountLit(r.screen()), 400);
+
+  r.PushClip({3.6f, 0, 0.3f, 20});  // no pixel centre inside
+  EXPECT_TRUE(r.clip().empty());
+}
+
+TEST(SoftwareRenderer, TargetsKeepTheirOwnClipsAndReadBack) {
+  SoftwareRenderer r(16, 16);
+  auto target = r.CreateTarget(32, 8);
+  r.BeginFrame(Color::Black());
+  r.PushClip({0, 0, 4, 4});
+  r.SetTarget(target.get());
+  EXPECT_EQ(r.size(), Vec2(32, 8));
+  r.Clear({0, 0, 1, 1});
+  Quad(r, {8, 2, 4, 3}, {255, 0, 0, 255});
+  Image part = r.ReadPixels({6, 1, 8, 5});
+  ASSERT_EQ(part.width, 8);
+  ASSERT_EQ(part.height, 5);
+  EXPECT_EQ(part.at(0, 0), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(part.at(2, 1), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(part.at(5, 3), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(part.at(6, 3), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(r.ReadPixels({30, 6, 10, 10}).width, 2) << "read-back is cut to the target";
+
+  r.SetTarget(nullptr);
+  Quad(r, {0, 0, 16, 16}, {0, 255, 0, 255});
+  EXPECT_EQ(r.screen().at(3, 3).g, 255);
+  EXPECT_EQ(r.screen().at(4, 4).g, 0) << "the screen's clip survives the switch";
+}
+
+TEST(SoftwareRenderer, DestroyingTheCurrentTargetReturnsToTheScreen) {
+  SoftwareRenderer r(8, 8);
+  r.BeginFrame(Color::Black());
+  {
+    auto target = r.CreateTarget(4, 4);
+    r.SetTarget(target.get());
+  }
+  EXPECT_EQ(r.target(), nullptr);
+  Quad(r, {0, 0, 8, 8}, {255, 0, 0, 255});
+  EXPECT_EQ(r.screen().at(7, 7).r, 255);
+
+  std::unique_ptr<RenderTarget> orphan;
+  {
+    SoftwareRenderer other(4, 4);
+    orphan = other.CreateTarget(2, 2);
+  }
+  r.SetTarget(orphan.get());  // from a renderer that is gone: refused
+  EXPECT_EQ(r.target(), nullptr);
+}
+
+TEST(SoftwareRenderer, BadGeometryIsDroppedNotDrawn) {
+  LogCapture log;
+  SoftwareRenderer r(8, 8);
+  r.BeginFrame(Color::Black());
+  Vertex v[3] = {{{0, 0}, {}, {255, 0, 0, 255}}, {{8, 0}, {}, {255, 0, 0, 255}}, {{0, 8}, {}, {255, 0, 0, 255}}};
+  const uint16_t bad[3] = {0, 1, 3};
+  r.DrawTriangles(nullptr, v, std::span<const uint16_t>(bad));
+  EXPECT_EQ(CountLit(r.screen()), 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "index out of range"));
+  Image broken(4, 4);
+  broken.pixels.resize(3);  // pixels that do not match the size must not be read past
+  r.DrawTriangles(&broken, v);
+  EXPECT_EQ(CountLit(r.screen()), 0);
+
+  Vertex nan[3] = {v[0], v[1], v[2]};
+  nan[1].pos.x = std::nanf("");
+  r.DrawTriangles(nullptr, nan, std::span<const uint16_t>());
+  Vertex huge[3] = {{{-1e30f, -1e30f}, {}, {255, 0, 0, 255}}, {{1e30f, 0}, {}, {255, 0, 0, 255}},
+                    {{0, 1e30f}, {}, {255, 0, 0, 255}}};
+  r.DrawTriangles(nullptr, huge, std::span<const uint16_t>());
+  EXPECT_EQ(r.screen().at(4, 4).r, 255) << "a huge triangle still covers the screen";
+}
+
+// A busy scene: full-screen background, a few hundred rotated sprites, a particle mesh.
+struct BusyScene {
+  std::shared_ptr<Image> background = test::Gradient(640, 360);
+  std::shared_ptr<Image> sprite = test::Quadrants(64);
+  std::vector<Vertex> sprites, particles;
+  std::vector<uint32_t> spriteIdx, particleIdx;
+
+  BusyScene() {
+    for (int i = 0; i < 400; ++i) {
+      float x = float((i * 97) % 1200), y = float((i * 61) % 660), s = 48.f + float(i % 5) * 8.f;
+      Vec2 c{x + s / 2, y + s / 2};
+      Affine rot = Affine::Translate(c) * Affine::Rotate(5.7f * float(i % 7)) * Affine::Translate(-c);
+      Color32 tint{255, 255, 255, uint8_t(i % 3 ? 255 : 200)};
+      AddQuad(sprites, spriteIdx, rot, {x, y, s, s}, {tint, tint, tint, tint});
+    }
+    for (int i = 0; i < 300; ++i) {
+      float x = float((i * 37) % 1260), y = float((i * 53) % 700);
+      AddQuad(particles, particleIdx, {}, {x, y, 16, 16},
+              {{{255, 160, 40, 200}, {255, 80, 20, 120}, {255, 255, 200, 255}, {255, 120, 0, 60}}});
+    }
+  }
+  static void AddQuad(std::vector<Vertex>& v, std::vector<uint32_t>& idx, const Affine& m, Rect r,
+                      std::array<Color32, 4> c) {
+    uint32_t b = uint32_t(v.size());
+    v.push_back({m.Apply({r.xMin(), r.yMin()}), {0, 0}, c[0]});
+    v.push_back({m.Apply({r.xMax(), r.yMin()}), {1, 0}, c[1]});
+    v.push_back({m.Apply({r.xMax(), r.yMax()}), {1, 1}, c[2]});
+    v.push_back({m.Apply({r.xMin(), r.yMax()}), {0, 1}, c[3]});
+    idx.insert(idx.end(), {b, b + 1, b + 2, b + 2, b + 3, b});
+  }
+  void Draw(SoftwareRenderer& r) const {
+    r.BeginFrame(Color::Black());
+    Quad(r, {0, 0, 1280, 720}, {255, 255, 255, 255}, BlendMode::Alpha, background.get());
+    r.DrawTriangles(sprite.get(), sprites, std::span<const uint32_t>(spriteIdx));
+    r.DrawTriangles(nullptr, particles, std::span<const uint32_t>(particleIdx), {BlendMode::Additive});
+    r.EndFrame();
+  }
+};
+
+TEST(SoftwareRenderer, BusyFrameAt720pIsQuick) {
+  BusyScene scene;
+  SoftwareRenderer r(1280, 720);
+  double best = 1e9;
+  for (int frame = 0; frame < 5; ++frame) {
+    auto start = std::chrono::steady_clock::now();
+    scene.Draw(r);
+    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::cout << "[perf] 1280x720, background + 400 sprites + 300 particles: " << best << " ms\n";
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+  EXPECT_LT(best, 400.0);  // instrumented builds only show it does not crawl
+#else
+  EXPECT_LT(best, 10.0);
+#endif
+}
+
+TEST(SoftwareRenderer, ThreadCountDoesNotChangeAPixel) {
+  BusyScene scene;
+  SoftwareRenderer one(1280, 720, 1), many(1280, 720, 5);
+  scene.Draw(one);
+  scene.Draw(many);
+  ASSERT_TRUE(one.screen().pixels == many.screen().pixels);
+}
+
+}  // namespace
+}  // namespace hr
