@@ -1,0 +1,44 @@
+#include <string>
+
+#include "tools/artgen/Levels.h"
+#include "tools/artgen/Output.h"
+
+namespace hr::artgen {
+
+namespace {
+
+std::string DifferencesJson(const GardenPair& g) {
+  std::string s = "{\n  \"width\": " + std::to_string(kLevelW) + ",\n  \"height\": " + std::to_string(kLevelH) +
+                  ",\n  \"differences\": [\n";
+  for (size_t i = 0; i < g.differences.size(); ++i) {
+    const PixelRect& r = g.differences[i];
+    s += "    {\"x\": " + std::to_string(r.x) + ", \"y\": " + std::to_string(r.y) + ", \"w\": " + std::to_string(r.w) +
+         ", \"h\": " + std::to_string(r.h) + "}" + (i + 1 < g.differences.size() ? ",\n" : "\n");
+  }
+  return s + "  ]\n}\n";
+}
+
+Job Single(std::string rel, Canvas (*draw)()) {
+  return [rel, draw](Output& out) { out.Png(rel, draw()); };
+}
+
+}  // namespace
+
+void AddLevelJobs(std::vector<Job>& jobs) {
+  jobs.push_back(Single("Images/Levels/Market/background.png", DrawMarket));
+  jobs.push_back(Single("Images/Levels/Market/parallax.png", DrawMarketParallax));
+  jobs.push_back([](Output& out) {
+    GardenPair g = DrawGarden();
+    out.Png("Images/Levels/Garden/background_left.png", g.left);
+    out.Png("Images/Levels/Garden/background_right.png", g.right);
+    out.Bytes("Images/Levels/Garden/differences.json", DifferencesJson(g));
+  });
+  jobs.push_back(Single("Images/Levels/Attic/background.png", DrawAttic));
+  jobs.push_back(Single("Images/Levels/Library/background.png", DrawLibrary));
+  jobs.push_back(Single("Images/Levels/Kitchen/background.png", DrawKitchen));
+  jobs.push_back(Single("Images/Levels/Cellar/background.png", DrawCellar));
+  jobs.push_back(Single("Images/Levels/Bridge/background.png", DrawBridge));
+  jobs.push_back(Single("Images/Levels/Harbour/puzzle.png", DrawHarbour));
+}
+
+}  // namespace hr::artgen

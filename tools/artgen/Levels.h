@@ -1,0 +1,30 @@
+#pragma once
+#include <vector>
+
+#include "tools/artgen/Canvas.h"
+
+namespace hr::artgen {
+
+constexpr int kLevelW = 1280, kLevelH = 720;
+
+Canvas DrawAttic();
+Canvas DrawLibrary();
+Canvas DrawKitchen();
+Canvas DrawCellar();
+Canvas DrawBridge();
+Canvas DrawHarbour();
+Canvas DrawMarket();          // 2 * kLevelW wide, tiles left to right
+Canvas DrawMarketParallax();  // same size, transparent between its props
+
+struct PixelRect {
+  int x, y, w, h;
+};
+
+// The two garden pictures differ only inside `differences` (pixels, y from the top).
+struct GardenPair {
+  Canvas left{kLevelW, kLevelH}, right{kLevelW, kLevelH};
+  std::vector<PixelRect> differences;
+};
+GardenPair DrawGarden();
+
+}  // namespace hr::artgen

@@ -1,0 +1,53 @@
+#include <cmath>
+
+#include "tools/artgen/Objects.h"
+#include "tools/artgen/Output.h"
+#include "tools/artgen/Shading.h"
+
+namespace hr::artgen {
+
+namespace {
+
+// A margin keeps the outline and soft edges clear of the picture's border.
+constexpr int kMargin = 4;
+
+Canvas Render(const ObjectArt& art) {
+  Canvas raw(art.width, art.height);
+  art.draw(raw);
+  Canvas padded(art.width + 2 * kMargin, art.height + 2 * kMargin);
+  padded.Draw(raw, kMargin, kMargin);
+  return Outlined(padded);
+}
+
+// Debug page: every object and its contour on a checker so transparency shows.
+void ContactSheet(Output& out) {
+  std::vector<ObjectArt> all = AllObjects();
+  constexpr int kCell = 210, kCols = 6;
+  int rows = int(all.size() + kCols - 1) / kCols;
+  Canvas sheet(kCell * kCols * 2, kCell * rows);
+  sheet.FillAll(Hex(0x8a9aa8));
+  for (int y = 0; y < sheet.Height(); y += 16)
+    for (int x = (y / 16 % 2) * 16; x < sheet.Width(); x += 32)
+      sheet.Fill(Mask::Rect(float(x), float(y), 16, 16), Hex(0x9aaab8));
+  for (size_t i = 0; i < all.size(); ++i) {
+    Canvas obj = Render(all[i]);
+    int cx = int(i % kCols) * kCell * 2, cy = int(i / kCols) * kCell;
+    sheet.Draw(obj, cx + (kCell - obj.Width()) / 2, cy + (kCell - obj.Height()) / 2);
+    sheet.Draw(Contour(obj), cx + kCell + (kCell - obj.Width()) / 2, cy + (kCell - obj.Height()) / 2);
+  }
+  out.Png("Images/_contact_sheet.png", sheet);
+}
+
+}  // namespace
+
+void AddObjectJobs(std::vector<Job>& jobs, bool contactSheet) {
+  for (const ObjectArt& art : AllObjects())
+    jobs.push_back([art](Output& out) {
+      Canvas obj = Render(art);
+      out.Png("Images/Objects/" + art.name + ".png", obj);
+      out.Png("Images/Objects/" + art.name + "_contour.png", Contour(obj));
+    });
+  if (contactSheet) jobs.push_back(ContactSheet);
+}
+
+}  // namespace hr::artgen
