@@ -1,5 +1,49 @@
 #include "app/Application.h"
 
+#include <cstdio>
+#include <iostream>
+
+#include "app/Game.h"
+#include "app/Options.h"
+#include "platform/base/Log.h"
+#include "platform/prefs/SqlitePreferences.h"
+
 namespace hr {
-int RunApplication(int, char**) { return 0; }
+namespace {
+
+int PrintPrefs(const Options& o) {
+  auto dir = o.dataDir.empty() ? Game::DefaultDataDir() : o.dataDir;
+  auto file = dir / "preferences.db";
+  if (!std::filesystem::exists(file)) {
+    std::cout << "{}\n";
+    return 0;
+  }
+  Log::SetEchoToStderr(true);
+  SqlitePreferences prefs(file);
+  std::cout << DumpJson(prefs).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  return 0;
 }
+
+}  // namespace
+
+int RunApplication(int argc, char** argv) {
+  Options o = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!o.error.empty()) {
+    std::fprintf(stderr, "hidden-route: %s\n%s", o.error.c_str(), UsageText().c_str());
+    return 2;
+  }
+  if (o.showHelp) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (o.showVersion) {
+    std::printf("hidden-route %s\n", HR_VERSION);
+    return 0;
+  }
+  if (o.printPrefs) return PrintPrefs(o);
+  Game game(o);
+  if (!game.Init()) return 1;
+  return game.Run();
+}
+
+}  // namespace hr

@@ -11,9 +11,11 @@ void FrameLoop::Step(float unscaledDelta) {
   if (onInput) onInput();
   Time::Advance(unscaledDelta);
   MainThread::RunPending();
+  if (onMainThreadWork) onMainThreadWork();
   scenes_.RunStarts();
   scenes_.RunUpdates();
   sequences_.RunUpdatePass();
+  if (afterSequences) afterSequences();
   scenes_.RunLateUpdates();
   sequences_.RunEndOfFramePass();
   scenes_.ProcessDestroys();

@@ -28,13 +28,15 @@ struct Engine {
 };
 
 // One frame, in a fixed order: input, time, main-thread work, first-frame calls, per-frame calls,
-// sequences, late per-frame calls, end-of-frame waits, destroys, scene loads, then the hooks that
+// sequences, tweens, late per-frame calls, end-of-frame waits, destroys, scene loads, then the hooks that
 // commit preferences. Drawing is the caller's.
 class FrameLoop {
  public:
   FrameLoop(SceneManager& scenes, SequenceRunner& sequences) : scenes_(scenes), sequences_(sequences) {}
 
-  std::function<void()> onInput;       // before time advances
+  std::function<void()> onInput;           // before time advances
+  std::function<void()> onMainThreadWork;  // after posted work, before first-frame calls
+  std::function<void()> afterSequences;    // tweens advance here
   std::function<void()> onEndOfFrame;  // after loads; preferences commit here
 
   void Step(float unscaledDelta);

@@ -8,12 +8,15 @@ SceneFixture::SceneFixture(std::filesystem::path contentRoot, Resources* resourc
   Time::Reset();
   SceneManager::SetCurrent(&scenes);
   SequenceRunner::SetCurrent(&sequences);
+  TweenManager::SetCurrent(&tweens);
+  loop.afterSequences = [this] { tweens.Update(); };
   Engine::scenes = &scenes;
   Engine::sequences = &sequences;
   Engine::resources = resources;
 }
 
 SceneFixture::~SceneFixture() {
+  TweenManager::SetCurrent(nullptr);
   Engine::scenes = nullptr;
   Engine::sequences = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sequence/SequenceRunner.h"
+#include "platform/tween/TweenManager.h"
 
 namespace hr::test {
 
@@ -22,6 +23,7 @@ class SceneFixture {
   void LoadJson(const std::string& json, const std::string& name = "Test", int index = 0);
 
   SequenceRunner sequences;  // outlives the scenes: their teardown stops sequences
+  TweenManager tweens;
   SceneManager scenes;
   FrameLoop loop{scenes, sequences};
   float step = Time::kDefaultFixedStep;

@@ -1,0 +1,43 @@
+# Two commands: `make play` builds and runs the game, `make test` builds and runs every test.
+# Both install what is missing first (as root), or print the one apt-get line to run.
+
+PACKAGES := build-essential cmake pkg-config \
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
+  libpugixml-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-droid-fallback
+TEST_PACKAGES := xvfb xauth
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 4)
+BUILD := build
+TEST_BUILD := build/asan
+PLAY_ARGS ?=
+
+.PHONY: play test deps test-deps build build-tests clean
+
+play: deps build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD)/bin/hidden-route $(PLAY_ARGS); \
+	else \
+	  echo "No display found: playing headless with the autoplay bot (add --screenshot FILE to see a frame)."; \
+	  $(BUILD)/bin/hidden-route --headless --autoplay --frames 2700 --stats $(PLAY_ARGS); \
+	fi
+
+test: test-deps build-tests build
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHR_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target hidden-route
+
+build-tests:
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHR_SANITIZE=ON -DHR_WERROR=ON -DHR_TESTS=ON
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+
+deps:
+	@PKGS="$(PACKAGES)" sh tools/ensure-packages.sh
+
+test-deps:
+	@PKGS="$(PACKAGES) $(TEST_PACKAGES)" sh tools/ensure-packages.sh
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+#include "platform/scene/Component.h"
+
+namespace hr {
+
+// Moves the skeleton demo from one scene to the next after a delay, until the game's own
+// controller takes over scene changes.
+class DemoFlow : public Component {
+ public:
+  std::string nextScene;
+  float delay = 2.0f;
+
+  void Fields(FieldVisitor& f) override;
+  void Start() override;
+};
+
+}  // namespace hr

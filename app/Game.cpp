@@ -1,0 +1,265 @@
+#include "app/Game.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/audio/RecordingAudio.h"
+#include "platform/audio/SdlMixerAudio.h"
+#include "platform/base/Log.h"
+#include "platform/base/MainThread.h"
+#include "platform/base/Random.h"
+#include "platform/base/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
+#include "platform/prefs/SqlitePreferences.h"
+#include "platform/render/SdlWindowRenderer.h"
+#include "platform/render/SoftwareRenderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/sequence/SequenceRunner.h"
+#include "platform/services/Services.h"
+#include "platform/tween/TweenManager.h"
+
+namespace hr {
+namespace {
+
+std::filesystem::path ExeDir() {
+  std::error_code ec;
+  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::current_path() : p.parent_path();
+}
+
+double NowMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Game::Game(Options options) : options_(std::move(options)) {}
+
+Game::~Game() {
+  if (scenes_) scenes_->LoadEmptyScene("");  // teardown calls run while every part still exists
+  if (prefs_) prefs_->Save();
+  scenes_.reset();
+  if (sequences_) sequences_->StopAll();
+  MainThread::Clear();
+  Engine::scenes = nullptr;
+  Engine::sequences = nullptr;
+  Engine::resources = nullptr;
+  Engine::prefs = nullptr;
+  Engine::input = nullptr;
+  Engine::audio = nullptr;
+  Engine::renderer = nullptr;
+  Engine::services = nullptr;
+  SceneManager::SetCurrent(nullptr);
+  SequenceRunner::SetCurrent(nullptr);
+  TweenManager::SetCurrent(nullptr);
+  Resources::SetCurrent(nullptr);
+  Input::SetCurrent(nullptr);
+  services_.reset();
+  audio_.reset();
+  renderer_.reset();
+  if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+std::filesystem::path Game::FindContentDir(const Options& o) {
+  if (!o.contentDir.empty()) return o.contentDir;
+  if (const char* env = std::getenv("HR_CONTENT_DIR")) return env;
+  auto exe = ExeDir();
+  for (auto candidate : {exe / ".." / ".." / "content", exe / ".." / "content", std::filesystem::current_path() / "content"})
+    if (std::filesystem::exists(candidate / "Scenes" / "BuildList.json")) return std::filesystem::weakly_canonical(candidate);
+  return std::filesystem::current_path() / "content";
+}
+
+std::filesystem::path Game::FindGeneratedDir() {
+  if (const char* env = std::getenv("HR_GENERATED_DIR")) return env;
+  auto exe = ExeDir();
+  for (auto candidate : {exe / ".." / "content-gen" / "Resources", exe / "content-gen" / "Resources"})
+    if (std::filesystem::exists(candidate)) return std::filesystem::weakly_canonical(candidate);
+  return {};
+}
+
+std::filesystem::path Game::DefaultDataDir() {
+  if (char* p = SDL_GetPrefPath("HiddenRoute", "hidden-route")) {
+    std::filesystem::path out(p);
+    SDL_free(p);
+    return out;
+  }
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home ? home : ".") / ".local/share/hidden-route";
+}
+
+bool Game::Init() {
+  Log::SetDevelopmentBuild(!options_.release);
+  Random::Seed(options_.seed);
+  Time::Reset();
+  contentDir_ = FindContentDir(options_);
+  dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir_, ec);
+  if (ec) Log::Error("Game: cannot create data folder " + dataDir_.string() + ": " + ec.message());
+
+  resources_ = std::make_unique<Resources>(contentDir_);
+  if (auto gen = FindGeneratedDir(); !gen.empty()) resources_->AddOverlayRoot(gen);
+  sequences_ = std::make_unique<SequenceRunner>();
+  scenes_ = std::make_unique<SceneManager>(contentDir_, resources_.get());
+  tweens_ = std::make_unique<TweenManager>();
+  loop_ = std::make_unique<FrameLoop>(*scenes_, *sequences_);
+  loop_->afterSequences = [this] { tweens_->Update(); };
+  prefs_ = std::make_unique<SqlitePreferences>(dataDir_ / "preferences.db");
+  input_ = std::make_unique<Input>();
+
+  if (!options_.headless) {
+    sdlVideo_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) == 0;
+    if (!sdlVideo_) Log::Warning(std::string("Game: no video, running headless: ") + SDL_GetError());
+  }
+  if (sdlVideo_) {
+    WindowSettings ws;
+    ws.width = options_.width;
+    ws.height = options_.height;
+    ws.fullscreen = options_.fullscreen;
+    if (auto w = SdlWindowRenderer::Create(ws)) {
+      window_ = w.get();
+      renderer_ = std::move(w);
+      sdlInput_ = std::make_unique<SdlInput>();
+    }
+  }
+  if (!renderer_) {
+    options_.headless = true;
+    renderer_ = std::make_unique<SoftwareRenderer>(options_.width, options_.height);
+  }
+  if (options_.headless)
+    audio_ = std::make_unique<RecordingAudio>();
+  else
+    audio_ = std::make_unique<SdlMixerAudio>();
+
+  ServicesConfig sc;
+  sc.dataDir = dataDir_;
+  sc.contentDir = contentDir_;
+  sc.appVersion = HR_VERSION;
+  sc.remoteConfigSource = options_.remoteConfig;
+  sc.videoAvailable = sdlVideo_;
+  if (!options_.devConfig.empty()) {
+    std::ifstream in(options_.devConfig, std::ios::binary);
+    if (!in) Log::Error("Game: cannot read developer config " + options_.devConfig.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    sc.developerConfig = text.str();
+    sc.developerConfigName = options_.devConfig.string();
+  }
+  services_ = MakeLocalServices(sc);
+
+  InstallEngine();
+  loop_->onInput = [this] {
+    input_->BeginFrame();
+    PollWindowEvents();
+    input_->ApplyPending();
+  };
+  loop_->onMainThreadWork = [this] { services_->Update(Time::time()); };
+  loop_->onEndOfFrame = [this] {
+    services_->EndFrame();
+    prefs_->Commit();
+  };
+
+  if (!scenes_->LoadBuildList() || scenes_->sceneCountInBuildSettings() == 0) {
+    Log::Error("Game: no scenes to play in " + contentDir_.string());
+    return false;
+  }
+  scenes_->LoadScene(0);
+  scenes_->ProcessLoads();
+  return true;
+}
+
+void Game::InstallEngine() {
+  SceneManager::SetCurrent(scenes_.get());
+  SequenceRunner::SetCurrent(sequences_.get());
+  TweenManager::SetCurrent(tweens_.get());
+  Resources::SetCurrent(resources_.get());
+  Input::SetCurrent(input_.get());
+  Engine::scenes = scenes_.get();
+  Engine::sequences = sequences_.get();
+  Engine::resources = resources_.get();
+  Engine::prefs = prefs_.get();
+  Engine::input = input_.get();
+  Engine::audio = audio_.get();
+  Engine::renderer = renderer_.get();
+  Engine::services = services_.get();
+  Engine::headless = options_.headless;
+}
+
+void Game::PollWindowEvents() {
+  if (!sdlVideo_) return;
+  SDL_Event e;
+  std::vector<InputEvent> events;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) quit_ = true;
+    if (e.type == SDL_WINDOWEVENT) {
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) scenes_->ApplicationFocus(true);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) scenes_->ApplicationFocus(false);
+    }
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && window_) window_->SetFullscreen(!window_->fullscreen());
+    events.clear();
+    if (sdlInput_ && sdlInput_->Translate(e, renderer_->screenSize(), events))
+      for (auto& ev : events) input_->Push(ev);
+  }
+}
+
+void Game::Step() {
+  float dt = Time::kDefaultFixedStep;
+  double start = NowMs();
+  if (!options_.headless) {
+    // Real time in a window, held to the target frame rate.
+    int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+    double budget = 1000.0 / fps;
+    if (lastFrameTime_ > 0 && start - lastFrameTime_ < budget)
+      std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(budget - (start - lastFrameTime_)));
+    start = NowMs();
+    dt = lastFrameTime_ > 0 ? static_cast<float>((start - lastFrameTime_) / 1000.0) : Time::kDefaultFixedStep;
+    lastFrameTime_ = start;
+  }
+  loop_->Step(dt);
+  if (auto* rec = dynamic_cast<RecordingAudio*>(audio_.get())) rec->Advance(Time::unscaledDeltaTime());
+  double updated = NowMs();
+  Draw();
+  double drawn = NowMs();
+  stats_.Record(updated - start, drawn - updated);
+  ++frame_;
+  if (options_.screenshotEvery > 0 && frame_ % options_.screenshotEvery == 0) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06ld.png", frame_);
+    WriteScreenshot(std::filesystem::path(options_.screenshotDir) / name);
+  }
+}
+
+void Game::Draw() {
+  renderer_->BeginFrame(Color::Black());
+  if (drawScene) drawScene(*renderer_);
+  renderer_->EndFrame();
+}
+
+void Game::WriteScreenshot(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  Vec2 size = renderer_->screenSize();
+  auto image = renderer_->ReadPixels({0, 0, size.x, size.y});
+  if (!Resources::SavePng(image, file)) Log::Error("Game: cannot write screenshot " + file.string());
+}
+
+bool Game::quitRequested() const { return quit_ || (services_ && services_->device->quitRequested()); }
+
+int Game::Run() {
+  while (!quitRequested() && (options_.frames < 0 || frame_ < options_.frames)) Step();
+  if (!options_.screenshot.empty()) WriteScreenshot(options_.screenshot);
+  prefs_->Save();
+  if (options_.stats) std::fputs(stats_.Summary().c_str(), stdout);
+  return 0;
+}
+
+}  // namespace hr

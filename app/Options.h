@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hr {
+
+// The command line, parsed once.
+struct Options {
+  bool headless = false;
+  int frames = -1;  // -1: until quit
+  std::string screenshot;
+  int screenshotEvery = 0;
+  std::string screenshotDir;
+  std::filesystem::path dataDir;     // empty: the platform's user data folder
+  std::filesystem::path contentDir;  // empty: found next to the program
+  std::string lang;
+  uint64_t seed = 1;
+  bool printPrefs = false;
+  bool stats = false;
+  bool autoplay = false;
+  std::string remoteConfig;  // file or http(s) address
+  std::filesystem::path devConfig;
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool showHelp = false;
+  bool showVersion = false;
+  bool release = false;  // behave as a release build (logging)
+  std::string error;     // non-empty when the command line was bad
+};
+
+Options ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace hr

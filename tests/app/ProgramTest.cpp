@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/prefs/SqlitePreferences.h"
+#include "tests/support/game/GameHarness.h"
+
+namespace hr {
+namespace {
+
+std::vector<std::string> Headless(const test::TempDir& data, std::vector<std::string> more = {}) {
+  std::vector<std::string> a = {"--headless", "--content", test::GameHarness::DemoContent().string(),
+                                "--data-dir", data.path().string()};
+  a.insert(a.end(), more.begin(), more.end());
+  return a;
+}
+
+TEST(Program, PrintPrefsDumpsEveryStoredValueAsJson) {
+  test::TempDir data;
+  {
+    SqlitePreferences prefs(data / "preferences.db");
+    prefs.SetInt("FindGameAttic", 2);
+    prefs.SetFloat("Stars_LAttic", 1.5f);
+    prefs.SetString("choosenLanguage", "en");
+    prefs.Save();
+  }
+  auto r = test::RunProgram({"--data-dir", data.path().string(), "--print-prefs"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["FindGameAttic"]["type"], "int");
+  EXPECT_EQ(j["FindGameAttic"]["value"], 2);
+  EXPECT_EQ(j["Stars_LAttic"]["type"], "float");
+  EXPECT_EQ(j["choosenLanguage"]["value"], "en");
+}
+
+TEST(Program, DamagedPreferencesFileDoesNotStopTheStart) {
+  test::TempDir data;
+  std::ofstream(data / "preferences.db", std::ios::binary) << "SQLite format 3\0 truncated garbage";
+  auto r = test::RunProgram(Headless(data, {"--frames", "10"}));
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  bool movedAside = false;
+  for (auto& e : std::filesystem::directory_iterator(data.path()))
+    movedAside |= e.path().filename().string().starts_with("preferences.db.damaged");
+  EXPECT_TRUE(movedAside);
+}
+
+TEST(Program, StatsAndScreenshotAtExit) {
+  test::TempDir data;
+  auto shot = data / "shot.png";
+  auto r = test::RunProgram(Headless(data, {"--frames", "30", "--stats", "--screenshot", shot.string()}));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("frames: 30"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("update ms: median"), std::string::npos);
+  EXPECT_NE(r.out.find("peak memory:"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST(Program, BadCommandLineIsRefusedWithUsage) {
+  for (auto args : std::vector<std::vector<std::string>>{{"--frames"}, {"--frames", "x"}, {"--bogus"}, {"--window", "10"}}) {
+    auto r = test::RunProgram(args);
+    EXPECT_EQ(r.exitCode, 2) << args[0];
+    EXPECT_NE(r.err.find("Usage:"), std::string::npos);
+  }
+}
+
+TEST(Game, DemoScenesLoadByIndexAndNameAndSwitchHeadless) {
+  test::GameHarness h;
+  ASSERT_TRUE(h.ok());
+  EXPECT_EQ(h.sceneName(), "PreMenu");
+  for (auto name : {"MainMenu", "Attic", "LoadScreen", "MainMenu"}) EXPECT_TRUE(h.StepUntilScene(name, 200)) << name;
+  auto& scenes = h.game().scenes();
+  for (int i = 0; i < scenes.sceneCountInBuildSettings(); ++i) {
+    scenes.LoadScene(i);
+    h.Step();
+    EXPECT_EQ(scenes.GetActiveScene().buildIndex, i);
+  }
+  EXPECT_FALSE(h.log().Contains(LogLevel::Error, ""));
+}
+
+}  // namespace
+}  // namespace hr

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+#include "platform/base/Log.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/SceneLoader.h"
+#include "tests/support/SceneFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace hr {
+namespace {
+
+// Every scene and template of the demo loads without an unknown component, a field that does not
+// exist, a dangling reference or a missing picture.
+class ContentCheck : public ::testing::Test {
+ protected:
+  ContentCheck() {
+    if (auto gen = Game::FindGeneratedDir(); !gen.empty()) resources.AddOverlayRoot(gen);
+    Resources::SetCurrent(&resources);
+  }
+  ~ContentCheck() override { Resources::SetCurrent(nullptr); }
+  std::filesystem::path content = test::SourceDir() / "content";
+  Resources resources{content};
+  test::SceneFixture fx{content, &resources};
+};
+
+TEST_F(ContentCheck, EverySceneOfTheBuildListLoadsCleanly) {
+  ASSERT_TRUE(fx.scenes.LoadBuildList());
+  ASSERT_GE(fx.scenes.sceneCountInBuildSettings(), 4);
+  EXPECT_EQ(fx.scenes.buildList().front(), "PreMenu");
+  EXPECT_EQ(fx.scenes.buildList()[1], "MainMenu");
+  EXPECT_EQ(fx.scenes.buildList().back(), "LoadScreen");
+  for (int i = 0; i < fx.scenes.sceneCountInBuildSettings(); ++i) {
+    LogCapture log;
+    fx.scenes.LoadScene(i);
+    fx.Step();
+    EXPECT_EQ(fx.scenes.GetActiveScene().buildIndex, i);
+    for (auto& m : log.messages()) EXPECT_NE(m.level, LogLevel::Error) << fx.scenes.buildList()[size_t(i)] << ": " << m.text;
+  }
+}
+
+TEST_F(ContentCheck, EveryTemplateInstantiatesCleanly) {
+  fx.scenes.LoadEmptyScene("Check");
+  auto* parent = SceneObject::Create("DialogCanvas", nullptr, true);
+  int count = 0;
+  for (auto& entry : std::filesystem::directory_iterator(content / "Templates")) {
+    if (entry.path().extension() != ".json") continue;
+    LogCapture log;
+    auto name = entry.path().stem().string();
+    EXPECT_NE(fx.scenes.loader().Instantiate(name, parent), nullptr) << name;
+    for (auto& m : log.messages()) EXPECT_NE(m.level, LogLevel::Error) << name << ": " << m.text;
+    ++count;
+  }
+  EXPECT_GT(count, 0);
+}
+
+}  // namespace
+}  // namespace hr

@@ -1,0 +1,83 @@
+#include "tests/support/game/GameHarness.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/scene/SceneManager.h"
+
+namespace hr::test {
+
+std::filesystem::path GameHarness::DemoContent() { return SourceDir() / "content"; }
+
+GameHarness::GameHarness(std::filesystem::path content, std::vector<std::string> extraArgs) {
+  if (content.empty()) content = DemoContent();
+  std::vector<std::string> args = {"--headless", "--content", content.string(), "--data-dir", data_.path().string()};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  game_ = std::make_unique<Game>(ParseOptions(args));
+  ok_ = game_->Init();
+}
+
+GameHarness::~GameHarness() { game_.reset(); }
+
+void GameHarness::Step(int frames) {
+  for (int i = 0; i < frames; ++i) game_->Step();
+}
+
+std::string GameHarness::sceneName() { return game_->scenes().GetActiveScene().name; }
+
+bool GameHarness::StepUntilScene(const std::string& name, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (sceneName() == name) return true;
+    game_->Step();
+  }
+  return sceneName() == name;
+}
+
+std::filesystem::path ProgramPath() {
+  if (const char* b = std::getenv("HR_BINARY_DIR")) return std::filesystem::path(b) / "bin" / "hidden-route";
+  return "hidden-route";
+}
+
+namespace {
+std::string Slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+}  // namespace
+
+ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSeconds) {
+  TempDir io;
+  auto outPath = io / "out.txt", errPath = io / "err.txt";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<std::string> all = {ProgramPath().string()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    alarm(static_cast<unsigned>(timeoutSeconds));
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  ProgramResult r;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = Slurp(outPath);
+  r.err = Slurp(errPath);
+  return r;
+}
+
+}  // namespace hr::test

@@ -1,0 +1,49 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Game.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/base/Log.h"
+#include "tests/support/TempDir.h"
+
+namespace hr::test {
+
+// The whole game in-process: headless, on a content folder and a fresh data folder, stepped by
+// frames. Reads back logs, preferences and the scene.
+class GameHarness {
+ public:
+  explicit GameHarness(std::filesystem::path content = {}, std::vector<std::string> extraArgs = {});
+  ~GameHarness();
+
+  bool ok() const { return ok_; }
+  void Step(int frames = 1);
+  // Steps until the active scene has this name, at most maxFrames; true when reached.
+  bool StepUntilScene(const std::string& name, int maxFrames = 600);
+  std::string sceneName();
+
+  Game& game() { return *game_; }
+  LogCapture& log() { return log_; }
+  const std::filesystem::path& dataDir() const { return data_.path(); }
+
+  // The repository's demo content.
+  static std::filesystem::path DemoContent();
+
+ private:
+  TempDir data_;
+  LogCapture log_;
+  std::unique_ptr<Game> game_;
+  bool ok_ = false;
+};
+
+// Runs the built program with arguments; returns its exit code and what it printed.
+struct ProgramResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSeconds = 120);
+std::filesystem::path ProgramPath();
+
+}  // namespace hr::test
