@@ -1,0 +1,139 @@
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include "core/AppController.h"
+#include "core/BrelUtils.h"
+#include "core/HelpFunctions.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Engine.h"
+
+namespace hr {
+namespace fs = std::filesystem;
+namespace {
+
+void RemoveAll(std::string& s, std::string_view what) {
+  for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
+}
+
+// Built-in resources are named without their extension, wherever the caller's path has one.
+std::string BuiltInName(std::string_view path, std::initializer_list<std::string_view> extensions) {
+  std::string s(path);
+  for (auto ext : extensions) RemoveAll(s, ext);
+  return s;
+}
+
+std::string AssetName(std::string_view path) { return BuiltInName(path, {".xml", ".json", ".jpg", ".png"}); }
+
+std::string Backslashed(const fs::path& file) {
+  std::string s = file.string();
+  std::replace(s.begin(), s.end(), '/', '\\');
+  return s;
+}
+
+std::optional<std::string> Text(const std::string& name) {
+  if (!Engine::resources || !Engine::resources->Exists(name, Resources::Kind::Text)) return std::nullopt;
+  return Engine::resources->LoadText(name);
+}
+
+}  // namespace
+
+template <>
+std::shared_ptr<std::string> HelpFunctions::LoadAsset<std::string>(std::string_view path) {
+  auto text = Text(AssetName(path));
+  return text ? std::make_shared<std::string>(std::move(*text)) : nullptr;
+}
+
+template <>
+std::shared_ptr<pugi::xml_document> HelpFunctions::LoadAsset<pugi::xml_document>(std::string_view path) {
+  auto name = AssetName(path);
+  auto text = Text(name);
+  if (!text) return nullptr;
+  auto doc = std::make_shared<pugi::xml_document>();
+  // What parsed before an error is kept, as every reader of ours goes on with it.
+  if (auto r = doc->load_string(text->c_str()); !r) BrelUtils::BrelDebugError("In: " + name + " error: " + r.description());
+  return doc;
+}
+
+template <>
+std::shared_ptr<nlohmann::json> HelpFunctions::LoadAsset<nlohmann::json>(std::string_view path) {
+  auto name = AssetName(path);
+  auto text = Text(name);
+  if (!text) return nullptr;
+  try {
+    return std::make_shared<nlohmann::json>(nlohmann::json::parse(*text));
+  } catch (const nlohmann::json::exception& e) {
+    BrelUtils::BrelDebugError("In: " + name + " error: " + e.what());
+    return nullptr;
+  }
+}
+
+template <>
+std::shared_ptr<Sprite> HelpFunctions::LoadAsset<Sprite>(std::string_view path) {
+  return Engine::resources ? Engine::resources->LoadSprite(AssetName(path)) : nullptr;
+}
+
+bool HelpFunctions::CheckForExist(std::string_view path) {
+  return Engine::resources && Engine::resources->Exists(BuiltInName(path, {".xml", ".jpg", ".png", ".json"}));
+}
+
+bool HelpFunctions::SaveImageToLocalStorage(const fs::path& file, std::string_view bytes) {
+  static std::atomic<unsigned> counter{0};
+  auto fail = [&file](const std::string& why) {
+    BrelUtils::BrelDebugWarning("Failed To Save Data to: " + Backslashed(file));
+    BrelUtils::BrelDebugError("Error: " + why);
+    return false;
+  };
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  if (ec) return fail(ec.message());
+  auto tmp = file;
+  tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      fs::remove(tmp, ec);
+      return fail("cannot write " + tmp.string());
+    }
+  }
+  fs::rename(tmp, file, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(tmp, ignored);
+    return fail(ec.message());
+  }
+  return true;
+}
+
+std::optional<std::string> HelpFunctions::LoadImageFromPath(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  if (in) bytes << in.rdbuf();
+  if (!in || in.bad()) {
+    BrelUtils::BrelDebugWarning("Failed To Load Data from: " + Backslashed(file));
+    BrelUtils::BrelDebugError("Error: cannot read " + file.string());
+    return std::nullopt;
+  }
+  return std::move(bytes).str();
+}
+
+std::string HelpFunctions::GetVarFromGamemap(std::string_view value) {
+  if (value.find('#') == std::string_view::npos) return std::string(value);
+  auto* app = AppController::Instance.get();
+  if (!app || !app->xmlGamemap) return std::string(value);
+  auto vars = app->xmlGamemap->select_node("//vars").node();
+  std::string name(value);
+  RemoveAll(name, "#");
+  auto attr = vars.attribute(name.c_str());
+  return attr ? std::string(attr.value()) : std::string(value);
+}
+
+}  // namespace hr

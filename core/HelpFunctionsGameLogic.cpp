@@ -1,0 +1,96 @@
+#include <initializer_list>
+
+#include "core/BrelUtils.h"
+#include "core/GameLogicRegistry.h"
+#include "core/HelpFunctions.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/services/Services.h"
+
+namespace hr {
+namespace {
+
+using Slot = GameLogicRegistry::Slot;
+
+// The first live controller's flags in the given order, or null when none runs.
+PlayFlags* FirstLive(std::initializer_list<Slot> order) {
+  for (auto slot : order)
+    if (auto* f = GameLogicRegistry::Flags(slot)) return f;
+  return nullptr;
+}
+
+template <class Fn>
+void EachLive(std::initializer_list<Slot> slots, Fn&& fn) {
+  for (auto slot : slots)
+    if (auto* f = GameLogicRegistry::Flags(slot)) fn(slot, *f);
+}
+
+constexpr auto kAll = {Slot::Find, Slot::Pair, Slot::Difference, Slot::Puzzle};
+
+}  // namespace
+
+void HelpFunctions::IgnoreClicking(bool value) {
+  EachLive({Slot::Find, Slot::Pair, Slot::Difference}, [value](Slot slot, PlayFlags& f) {
+    f.ignoreClickCounting = value;
+    const char* which = slot == Slot::Find ? "Find: " : (slot == Slot::Pair ? "FindPair: " : "Difference: ");
+    BrelUtils::BrelDebugOut(std::string("Ignore Clicking ") + which + (value ? "True" : "False"));
+  });
+}
+
+void HelpFunctions::PauseGame(bool value) {
+  EachLive(kAll, [value](Slot, PlayFlags& f) { f.paused = value; });
+}
+
+bool HelpFunctions::isGamePaused() {
+  auto* f = FirstLive({Slot::Find, Slot::Pair, Slot::Difference, Slot::Puzzle});
+  return f && f->paused;
+}
+
+void HelpFunctions::SetPrescriptEnd() {
+  EachLive(kAll, [](Slot, PlayFlags& f) { f.isPrescriptEnds = true; });
+}
+
+bool HelpFunctions::isPrescriptEnd() {
+  auto* f = FirstLive({Slot::Find, Slot::Pair, Slot::Puzzle, Slot::Difference});
+  return !f || f->isPrescriptEnds;
+}
+
+bool HelpFunctions::isSkipable() {
+  auto* f = FirstLive({Slot::Find, Slot::Pair, Slot::Puzzle, Slot::Difference});
+  return !f || f->skipable;
+}
+
+void HelpFunctions::CancelStandardLogic(bool value) {
+  EachLive(kAll, [value](Slot, PlayFlags& f) { f.cancelStandardLogic = value; });
+}
+
+bool HelpFunctions::isStandardLogicCanceled() {
+  auto* f = FirstLive({Slot::Find, Slot::Pair, Slot::Difference, Slot::Puzzle});
+  return !f || f->cancelStandardLogic;
+}
+
+bool HelpFunctions::IsActiveItem(const std::vector<SceneObject*>& hovered) {
+  for (auto* object : hovered) {
+    if (!object) continue;
+    bool passes = false;
+    // The last live controller's answer stands.
+    for (auto slot : {Slot::Find, Slot::Pair, Slot::Difference})
+      if (GameLogicRegistry::Flags(slot)) passes = GameLogicRegistry::IsFindable(slot, *object);
+    if (passes) {
+      BrelUtils::BrelDebugOut("we hit active item with name " + object->name());
+      return true;
+    }
+  }
+  return false;
+}
+
+bool HelpFunctions::HaveInternetConnection() {
+  auto* device = Engine::services ? Engine::services->device.get() : nullptr;
+  return device && device->reachability() != Reachability::None;
+}
+
+void HelpFunctions::CopyToClipboard(std::string_view text) {
+  if (Engine::services && Engine::services->clipboard) Engine::services->clipboard->SetText(text);
+}
+
+}  // namespace hr

@@ -1,0 +1,40 @@
+#include <algorithm>
+
+#include "core/HelpFunctions.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/UIImage.h"
+
+namespace hr {
+
+std::string HelpFunctions::GetSpriteName(const SceneObject* object) {
+  auto* image = object ? object->GetComponent<UIImage>() : nullptr;
+  if (!image || !image->sprite) return {};
+  std::string name = image->sprite.sprite->name.empty() ? image->sprite.path : image->sprite.sprite->name;
+  auto slash = name.find_last_of('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::vector<std::string> HelpFunctions::GetElementsImageNames(const std::vector<SceneObject*>& objects) {
+  std::vector<std::string> names;
+  for (auto* o : objects)
+    if (auto name = GetSpriteName(o); !name.empty()) names.push_back(std::move(name));
+  return names;
+}
+
+void HelpFunctions::AddUniqueObjectImageNamesToList(std::vector<std::string>& names,
+                                                    const std::vector<SceneObject*>& objects) {
+  for (auto* o : objects) {
+    auto name = GetSpriteName(o);
+    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  }
+}
+
+void HelpFunctions::DeactivateShadows(SceneObject* object) {
+  auto picture = GetSpriteName(object);
+  if (picture.empty() || !object->parent()) return;
+  for (const char* suffix : {"_screen", "_screening", "_shading"})
+    for (auto* sibling : object->parent()->children())
+      if (sibling->name() == picture + suffix) sibling->SetActive(false);
+}
+
+}  // namespace hr

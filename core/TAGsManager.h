@@ -1,0 +1,141 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core/CrossPromoGame.h"
+#include "platform/base/Event.h"
+#include "platform/scene/Component.h"
+#include "platform/services/RemoteConfigService.h"
+
+namespace hr {
+
+class HttpClient;
+
+// Tunable values by key: this run's remote value, else the one cached from an earlier run, else
+// the built-in default. Also reads the cross-promotion list and caches its pictures, and starts
+// crash reporting.
+class TAGsManager : public Component {
+ public:
+  // Keys; five fields are named otherwise than their keys.
+  static constexpr std::string_view feature_ScenesBetweenADs = "feature_ScenesBetweenADs";
+  static constexpr std::string_view feature_SecondsBetweenADs = "feature_SecondsBetweenADs";
+  static constexpr std::string_view feature_TimeBetwenAds = "feature_TimeBetweenAds";
+  static constexpr std::string_view useTestAds = "useTestAds";
+  static constexpr std::string_view feature_ADsTestDeviceIDs = "ADsTestDeviceIDs";
+  static constexpr std::string_view admobInitDelay = "admobInitDelay";
+  static constexpr std::string_view showAdmobConsent = "showAdmobConsent";
+  static constexpr std::string_view counterToSkipBeforeLandscapeAds = "counterToSkipBeforeLandscapeAds";
+  static constexpr std::string_view adsLimitRam = "adsLimitRam";
+  static constexpr std::string_view showBanner = "showBanner";
+  static constexpr std::string_view useVungle = "useVungle";
+  static constexpr std::string_view useLifeStreet = "useLifeStreet";
+  static constexpr std::string_view firstUseVungle = "firstUseVungle";
+  static constexpr std::string_view useBugsnag = "useBugsnag";
+  static constexpr std::string_view feature_HintTimeout = "HintTimeout";
+  static constexpr std::string_view feature_EnergyForTimeFrequency = "feature_EnergyForTimeFrequency";
+  static constexpr std::string_view feature_EnergyForTimeMultiplier = "feature_EnergyForTimeMultiplier";
+  static constexpr std::string_view feature_EnergyForRewardMultiplier = "feature_EnergyForRewardMultiplier";
+  static constexpr std::string_view energyFlatPrice = "EnergyFlatPrice";
+  static constexpr std::string_view rewarded_Energy = "rewarded_Energy";
+  static constexpr std::string_view rewarded_Energy_DailyLimit = "rewarded_Energy_DailyLimit";
+  static constexpr std::string_view rewarded_Coins = "rewarded_Coins";
+  static constexpr std::string_view rewarded_Coins_DailyLimit = "rewarded_Coins_DailyLimit";
+  static constexpr std::string_view openModePrice = "OpenModePrice";
+  static constexpr std::string_view feature_OpensBetweenStartCrossPromo = "feature_OpensBetweenStartCrossPromo";
+  static constexpr std::string_view feature_ScenesBetweenRateDialog = "feature_ScenesBetweenRateDialog";
+  static constexpr std::string_view feature_ScenesWithRateDialog = "feature_ScenesWithRateDialog";
+  static constexpr std::string_view sceneToReviewPrompt = "sceneToReviewPrompt";
+  static constexpr std::string_view activeCrossPromoAfter = "activeCrossPromoAfter";
+  static constexpr std::string_view feature_ScenesWithHintDialog = "feature_ScenesWithHintDialog";
+  static constexpr std::string_view feature_ScenesWithPhotoHintDialog = "feature_ScenesWithPhotoHintDialog";
+  static constexpr std::string_view feature_ScenesWithFirstOpenAllDialog = "feature_ScenesWithFirstOpenAllDialog";
+  static constexpr std::string_view feature_ScenesWithSecondOpenAllDialog = "feature_ScenesWithSecondOpenAllDialog";
+  static constexpr std::string_view feature_ScenesWithMasterPackSpecial = "feature_ScenesWithMasterPackSpecial";
+  static constexpr std::string_view showPromo = "showPromo";
+  static constexpr std::string_view showFinalCrossPromo = "showFinalCrossPromo";
+  static constexpr std::string_view showFinalScript = "showFinalScript";
+  static constexpr std::string_view openAllScenes = "openAllScenes";
+  static constexpr std::string_view varRequiredPreviousStars = "varRequiredPreviousStars";
+  static constexpr std::string_view starsDifficulty = "starsDifficulty";
+  static constexpr std::string_view adjustMaxItemsToFind = "adjustMaxItemsToFind";
+  static constexpr std::string_view adjustMaxItemsToFind_Differences = "adjustMaxItemsToFind_Differences";
+  static constexpr std::string_view adjustMaxItemsToFind_Silhouettes = "adjustMaxItemsToFind_Silhouettes";
+  static constexpr std::string_view adjustMaxItemsToFind_Night = "adjustMaxItemsToFind_Night";
+  static constexpr std::string_view adjustInactiveLimit = "adjustInactiveLimit";
+  static constexpr std::string_view adjustInactiveLimit_Differences = "adjustInactiveLimit_Differences";
+  static constexpr std::string_view dimmingByVisibility = "dimmingByVisibility";
+  static constexpr std::string_view daysBetweenPushes = "daysBetweenPushes";
+  static constexpr std::string_view galleryGamesURL = "galleryGamesURL";
+  static constexpr std::string_view promo_galleryGameID = "promo_galleryGameID";
+  static constexpr std::string_view promo_galleryGamesInfo = "promo_galleryGamesInfo";
+  // The purchasing component's product ids; the values are their grants.
+  static constexpr std::string_view IAP_FastHint = "IAP_FastHint";
+  static constexpr std::string_view IAP_UnlockNoAds = "IAP_UnlockNoAds";
+  static constexpr std::string_view IAP_Skip = "IAP_Skip";
+  static constexpr std::string_view IAP_UnlimitedEnergy = "IAP_UnlimitedEnergy";
+  static constexpr std::string_view IAP_GoldMaster = "IAP_GoldMaster";
+  static constexpr std::string_view IAP_CoinsHandfulPack = "IAP_CoinsHandfulPack";
+  static constexpr std::string_view IAP_CoinsBagPack = "IAP_CoinsBagPack";
+  static constexpr std::string_view IAP_CoinsChestPack = "IAP_CoinsChestPack";
+
+  static constexpr float kPictureRetrySeconds = 60.0f;
+
+  // What this build sends with the fetch.
+  struct AppAttributes {
+    bool isXbox = false, isWinStore = false, isHuawei = false, isAmazon = false, isGooglePlay = true,
+         isStandalone = false, isSteam = false, isMacStore = false, isIOS = false;
+    RemoteConfigService::Attributes ToMap() const;
+  };
+
+  // Where downloaded pictures live: <folder>/data/Images/. Empty keeps them in memory only.
+  static inline std::filesystem::path persistentDataPath;
+
+  TAGsManager();
+  ~TAGsManager() override;
+
+  void Awake() override;
+  void Start() override;
+
+  std::optional<std::string> getTAGsValue(std::string_view key);
+  std::optional<std::string> GetDefaultValue(std::string_view key);
+  CrossPromoGame* GetCrossPromoGame(std::string_view packageName);
+
+  // The built-in defaults, in table order.
+  static std::vector<std::pair<std::string_view, std::string>> BuiltInDefaults();
+  // Under which preferences key a remote value is cached.
+  static std::string CacheKey(std::string_view key);
+  // The cache file of a picture address: a safe name inside the picture folder.
+  static std::filesystem::path PicturePath(std::string_view address);
+
+  std::map<std::string, std::string, std::less<>> defaultValues;
+  std::map<std::string, std::unique_ptr<CrossPromoGame>, std::less<>> galleryGamesInfo;
+  bool isConfigFetched = false;
+  bool firebaseIsInitialized = false;
+  AppAttributes appAttributes;
+
+ private:
+  void AddDefaultValues();
+  void ApplyRemoteSettings(ConfigOrigin origin);
+  void SetCrossPromoGames(std::string_view key);
+  void SaveRemoteSettings();
+  void OnCrashDependencies(bool available);
+  Sequence DownloadImage(std::string packageName, std::string address, std::filesystem::path savePath, bool gallery);
+  std::shared_ptr<Sprite> CachedPicture(const std::filesystem::path& savePath, const std::string& versionKey,
+                                        const std::string& version);
+  std::shared_ptr<Sprite> StorePicture(const std::string& bytes, const std::filesystem::path& savePath,
+                                       const std::string& address);
+
+  bool owner_ = false;  // false for a second copy that came with a second controller object
+  std::thread::id gameThread_;
+  Subscription fetchCompleted_;
+  std::unique_ptr<HttpClient> http_;
+};
+
+}  // namespace hr

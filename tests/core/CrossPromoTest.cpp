@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/AppController.h"
+#include "core/TAGsManager.h"
+#include "platform/base/Log.h"
+#include "platform/resources/Resources.h"
+#include "tests/core/CoreFixture.h"
+#include "tests/support/LoopbackServer.h"
+
+namespace hr {
+namespace {
+namespace fs = std::filesystem;
+
+std::string PngBytes(Color32 colour) {
+  test::TempDir tmp;
+  auto file = tmp / "p.png";
+  Resources::SavePng(Image(2, 2, colour), file);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+TAGsManager* Tags() { return AppController::Instance->TAGsManager(); }
+
+class CrossPromoTest : public ::testing::Test {
+ protected:
+  CrossPromoTest() {
+    server.SetBytes("/gallery/mansion.png", PngBytes({255, 0, 0, 255}), "image/png");
+    server.SetBytes("/start/mansion.png", PngBytes({0, 255, 0, 255}), "image/png");
+    server.SetBytes("/gallery/lighthouse.png", PngBytes({0, 0, 255, 255}), "image/png");
+  }
+
+  // The remote list: a title with both pictures, the same title again, a title without a launch picture.
+  void WriteList(const std::string& version, const std::string& extra = {}) {
+    std::string items = R"({"PackageName": "com.hiddenroute.mansion", "NameKey": "mansion", "Version": ")" + version +
+                        R"(", "GalleryCrosspromoImage": ")" + server.Url("/gallery/mansion.png") +
+                        R"(", "StartCrosspromoImage": ")" + server.Url("/start/mansion.png") + R"("},
+      {"PackageName": "com.hiddenroute.mansion", "NameKey": "duplicate"},
+      {"PackageName": "com.hiddenroute.lighthouse", "Version": "1", "StartCrosspromoImage": "",
+       "GalleryCrosspromoImage": ")" + server.Url("/gallery/lighthouse.png") + R"("})" + extra;
+    nlohmann::json doc = {{"promo_galleryGamesInfo", "{\"Items\":[" + items + "]}"}};
+    disk.WriteRemote(doc.dump());
+  }
+
+  bool AllPictures() {
+    auto* m = Tags()->GetCrossPromoGame("com.hiddenroute.mansion");
+    auto* l = Tags()->GetCrossPromoGame("com.hiddenroute.lighthouse");
+    return m && l && m->GalleryCrosspromoSprite && m->StartCrosspromoSprite && l->GalleryCrosspromoSprite;
+  }
+
+  // Every file the pictures left behind.
+  std::vector<fs::path> PersistentFiles() {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto& e : fs::recursive_directory_iterator(disk.persistent(), ec))
+      if (e.is_regular_file()) files.push_back(e.path());
+    return files;
+  }
+
+  test::LoopbackServer server;
+  test::Disk disk;
+};
+
+TEST_F(CrossPromoTest, PicturesAreDownloadedOnceAndReusedByTheNextRun) {
+  WriteList("1");
+  {
+    test::CoreRun run(disk);
+    LogCapture log;
+    run.StartController();
+    ASSERT_TRUE(run.StepUntil([this] { return AllPictures(); }));
+    EXPECT_EQ(Tags()->GetCrossPromoGame("com.hiddenroute.mansion")->NameKey, "mansion");
+    EXPECT_TRUE(log.Contains("cross promotion lists com.hiddenroute.mansion twice; the first record is kept"));
+    auto* sprite = Tags()->GetCrossPromoGame("com.hiddenroute.mansion")->GalleryCrosspromoSprite.get();
+    EXPECT_EQ(sprite->texture->at(0, 0), (Color32{255, 0, 0, 255}));
+  }
+  EXPECT_EQ(disk.prefs.GetString("com.hiddenroute.mansion_version_True"), "1");
+  EXPECT_EQ(disk.prefs.GetString("com.hiddenroute.mansion_version_False"), "1");
+  EXPECT_FALSE(disk.prefs.HasKey("com.hiddenroute.lighthouse_version_False"));
+  EXPECT_EQ(PersistentFiles().size(), 3u);
+
+  test::CoreRun next(disk);
+  next.StartController();
+  ASSERT_TRUE(next.StepUntil([this] { return AllPictures(); }));
+  EXPECT_EQ(server.HitCount("/gallery/mansion.png"), 1);
+  EXPECT_EQ(server.HitCount("/start/mansion.png"), 1);
+  EXPECT_EQ(server.HitCount("/gallery/lighthouse.png"), 1);
+}
+
+TEST_F(CrossPromoTest, ANewVersionOrADamagedFileDownloadsAgain) {
+  WriteList("1");
+  {
+    test::CoreRun run(disk);
+    run.StartController();
+    ASSERT_TRUE(run.StepUntil([this] { return AllPictures(); }));
+  }
+  for (auto& file : PersistentFiles())
+    if (file.string().find("lighthouse") != std::string::npos) std::ofstream(file, std::ios::trunc) << "broken";
+  WriteList("2");
+  test::CoreRun next(disk);
+  next.StartController();
+  ASSERT_TRUE(next.StepUntil([this] { return AllPictures(); }));
+  EXPECT_EQ(server.HitCount("/gallery/mansion.png"), 2);
+  EXPECT_EQ(server.HitCount("/start/mansion.png"), 2);
+  EXPECT_EQ(server.HitCount("/gallery/lighthouse.png"), 2);
+  EXPECT_EQ(disk.prefs.GetString("com.hiddenroute.mansion_version_True"), "2");
+  EXPECT_EQ(PersistentFiles().size(), 3u);
+}
+
+TEST_F(CrossPromoTest, AFailedOrNonPictureAnswerIsRetriedAfterSixtySecondsOfGameTime) {
+  server.SetStatus("/gallery/mansion.png", 503);
+  server.SetText("/start/mansion.png", "<html>not a picture</html>", "text/html");
+  WriteList("1");
+  test::CoreRun run(disk);
+  LogCapture log;
+  run.StartController();
+  ASSERT_TRUE(run.StepUntil([&log] {
+    return log.Contains(LogLevel::Error, "mansion.png: HTTP 503") && log.Contains("is not a picture; not cached");
+  }));
+  EXPECT_FALSE(disk.prefs.HasKey("com.hiddenroute.mansion_version_False"));
+
+  server.SetBytes("/gallery/mansion.png", PngBytes({1, 2, 3, 255}), "image/png");
+  server.SetStatus("/gallery/mansion.png", 200);
+  server.SetBytes("/start/mansion.png", PngBytes({4, 5, 6, 255}), "image/png");
+  run.StepSeconds(55);
+  EXPECT_EQ(server.HitCount("/gallery/mansion.png"), 1);
+  EXPECT_FALSE(Tags()->GetCrossPromoGame("com.hiddenroute.mansion")->GalleryCrosspromoSprite);
+  run.StepSeconds(6);
+  ASSERT_TRUE(run.StepUntil([this] { return AllPictures(); }));
+  EXPECT_EQ(server.HitCount("/gallery/mansion.png"), 2);
+  EXPECT_EQ(server.HitCount("/start/mansion.png"), 2);
+}
+
+TEST_F(CrossPromoTest, PicturesAreNeverWrittenOutsideThePictureFolder) {
+  server.SetBytes("/dir/", PngBytes({8, 8, 8, 255}), "image/png");
+  WriteList("1", R"(, {"PackageName": "evil", "GalleryCrosspromoImage": ")" +
+                     server.Url("/gallery/mansion.png") + R"(?to=../../../escape.png", "StartCrosspromoImage": ")" +
+                     server.Url("/dir/") + R"("})");
+  test::CoreRun run(disk);
+  run.StartController();
+  ASSERT_TRUE(run.StepUntil([] {
+    auto* e = Tags()->GetCrossPromoGame("evil");
+    return e && e->GalleryCrosspromoSprite && e->StartCrosspromoSprite;
+  }));
+  auto folder = disk.persistent() / "data" / "Images";
+  for (auto& file : PersistentFiles()) EXPECT_EQ(file.parent_path(), folder) << file;
+  EXPECT_EQ(PersistentFiles().size(), 5u);
+}
+
+TEST(PicturePathTest, AddressesBecomeSafeNamesInsideThePictureFolder) {
+  TAGsManager::persistentDataPath = "/data-root";
+  const fs::path folder = "/data-root/data/Images";
+  for (auto address : {"https://files.example/promo/Mansion_Gallery.png?v=3", "https://h/../../etc/passwd",
+                       "https://h/a/%2e%2e%2f%2e%2e%2fx.png", "https://h/", "https://h", "..\\..\\win.png", ""}) {
+    auto p = TAGsManager::PicturePath(address);
+    EXPECT_EQ(p.parent_path(), folder) << address;
+    auto name = p.filename().string();
+    EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum((unsigned char)c) || c == '_' || c == '-'; }))
+        << name;
+  }
+  EXPECT_TRUE(TAGsManager::PicturePath("https://files.example/promo/Mansion_Gallery.png?v=3")
+                  .filename().string().starts_with("Mansion_Gallery-"));
+  EXPECT_NE(TAGsManager::PicturePath("https://a.example/icon.png"), TAGsManager::PicturePath("https://b.example/icon.png"));
+  TAGsManager::persistentDataPath.clear();
+}
+
+}  // namespace
+}  // namespace hr

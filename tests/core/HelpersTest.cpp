@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include "core/AppController.h"
+#include "core/BrelPlayer.h"
+#include "core/HelpFunctions.h"
+#include "platform/base/Log.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/UIImage.h"
+#include "tests/core/CoreFixture.h"
+
+namespace hr {
+namespace {
+
+class HelpersTest : public ::testing::Test {
+ protected:
+  HelpersTest() {
+    disk.WriteCatalogue({"Attic", "Library", "Garden", "Bridge", "Kitchen"});
+    run.StartController();
+  }
+  test::Disk disk;
+  test::CoreRun run{disk};
+};
+
+TEST_F(HelpersTest, DoubleHashesMarkColouredSpans) {
+  EXPECT_EQ(HelpFunctions::GetText("Find ##three## keys and ##one## cup", "#FF0000"),
+            "Find <color=#FF0000>three</color> keys and <color=#FF0000>one</color> cup");
+  EXPECT_EQ(HelpFunctions::GetText("a lone ## marker", "red"), "a lone  marker");
+  EXPECT_EQ(HelpFunctions::GetText("##a## then ##", "red"), "<color=red>a</color> then ");
+  EXPECT_EQ(HelpFunctions::GetText("plain", "red"), "plain");
+}
+
+TEST_F(HelpersTest, ThePreviewHintCounterShowsPlusNumberOrInfinity) {
+  EXPECT_EQ(HelpFunctions::GetScopeString(0), "+");
+  EXPECT_EQ(HelpFunctions::GetScopeString(-3), "+");
+  EXPECT_EQ(HelpFunctions::GetScopeString(1), "1");
+  EXPECT_EQ(HelpFunctions::GetScopeString(998), "998");
+  EXPECT_EQ(HelpFunctions::GetScopeString(999), "\xE2\x88\x9E");
+  EXPECT_EQ(HelpFunctions::GetScopeString(-1), "3");  // the player's own count, first read
+}
+
+TEST_F(HelpersTest, ThePlayersPreviewHintsStartAtThreeOrUnlimitedWithTheGoldMaster) {
+  auto* player = AppController::Instance->BrelPlayer();
+  EXPECT_EQ(player->FeaturePreviewHint(), 3);
+  EXPECT_EQ(disk.prefs.GetInt("PreviewHint"), 3);
+  disk.prefs.SetInt("PreviewHint", 7);
+  EXPECT_EQ(player->FeaturePreviewHint(), 3);  // cached
+
+  BrelPlayer fresh;
+  disk.prefs.DeleteKey("PreviewHint");
+  disk.prefs.SetInt("haveGoldMasterIAP", 1);
+  EXPECT_TRUE(BrelPlayer::HaveGoldMasterIAP());
+  EXPECT_EQ(fresh.FeaturePreviewHint(), 999);
+  EXPECT_FALSE(BrelPlayer::GetFeature(BrelPlayer::FeatureId_UnlockNoAds));
+  disk.prefs.SetInt("UnlockNoAds", 1);
+  EXPECT_TRUE(BrelPlayer::GetFeature(BrelPlayer::FeatureId_UnlockNoAds));
+}
+
+TEST_F(HelpersTest, TheMasterPackOfferComesFirstInOneLocationThenInTheOther) {
+  auto at = [this](int sceneIndex) {
+    run.LoadScene(HelpFunctions::GetSceneName(sceneIndex), sceneIndex);
+    return HelpFunctions::ShowMasterSpecial();
+  };
+  // Locations are numbered from 1: location 2 is scene index 3.
+  EXPECT_TRUE(at(3));
+  EXPECT_FALSE(at(6));
+  disk.prefs.SetInt("isMasterPackSpecialShown", 1);
+  EXPECT_FALSE(at(3));
+  EXPECT_TRUE(at(6));
+  disk.prefs.SetInt("isMasterPackSpecialShown", 2);
+  EXPECT_FALSE(at(6));
+}
+
+TEST_F(HelpersTest, DistancesToARectangle) {
+  // left 0, right 10, top 10, bottom 0
+  EXPECT_FLOAT_EQ(HelpFunctions::DistanceFromPointToRect({-3, 14}, 0, 10, 10, 0), 5.0f);
+  EXPECT_FLOAT_EQ(HelpFunctions::DistanceFromPointToRect({5, 5}, 0, 10, 10, 0), 0.0f);
+  EXPECT_FLOAT_EQ(HelpFunctions::DistanceFromPointToRect({10, 0}, 0, 10, 10, 0), 0.0f);
+  EXPECT_FLOAT_EQ(HelpFunctions::DistanceFromPointToRect({12, 5}, 0, 10, 10, 0), 2.0f);
+  EXPECT_FLOAT_EQ(HelpFunctions::DistanceFromPointToRect({5, -4}, 0, 10, 10, 0), 4.0f);
+}
+
+TEST_F(HelpersTest, ThePlayAreaLeavesOutTheHudStripAndTheMargins) {
+  EXPECT_FALSE(HelpFunctions::IsPlayArea({0.5f, 0.10f}, 0.85f));
+  EXPECT_FALSE(HelpFunctions::IsPlayArea({0.5f, 0.149f}, 0.85f));
+  EXPECT_TRUE(HelpFunctions::IsPlayArea({0.5f, 0.16f}, 0.85f));
+  EXPECT_FALSE(HelpFunctions::IsPlayArea({0.01f, 0.5f}, 0.85f));
+  EXPECT_FALSE(HelpFunctions::IsPlayArea({0.5f, 0.99f}, 0.85f));
+}
+
+TEST_F(HelpersTest, AssetPathsLoseTheirExtensionsBeforeTheLookup) {
+  disk.WriteContent("Resources/Images/Attic/gameplay.xml", "<rules><rule id='1'/></rules>");
+  auto doc = HelpFunctions::LoadAsset<pugi::xml_document>("Images/Attic/gameplay.xml");
+  ASSERT_TRUE(doc);
+  EXPECT_TRUE(doc->child("rules").child("rule"));
+  EXPECT_TRUE(HelpFunctions::CheckForExist("Images/Attic/gameplay.xml"));
+  EXPECT_TRUE(HelpFunctions::CheckForExist("Images/Attic/gameplay.png"));
+  EXPECT_FALSE(HelpFunctions::CheckForExist("Images/Attic/missing.xml"));
+  LogCapture log;
+  EXPECT_FALSE(HelpFunctions::LoadAsset<std::string>("Images/Attic/missing.xml"));
+  EXPECT_TRUE(log.messages().empty());
+}
+
+TEST_F(HelpersTest, CatalogueVariablesReplaceHashReferences) {
+  disk.WriteContent("Resources/Images/Map/gamemap.xml",
+                    "<gamemap><vars markedTextColor='#FFD54F'/><location name='Attic'/></gamemap>");
+  AppController::Instance->FillLevelsData();
+  EXPECT_EQ(HelpFunctions::GetVarFromGamemap("#markedTextColor"), "#FFD54F");
+  EXPECT_EQ(HelpFunctions::GetVarFromGamemap("##markedTextColor#"), "#FFD54F");
+  EXPECT_EQ(HelpFunctions::GetVarFromGamemap("#unknown"), "#unknown");
+  EXPECT_EQ(HelpFunctions::GetVarFromGamemap("plain"), "plain");
+}
+
+TEST_F(HelpersTest, AContourPaintsEveryPixelAboveTheThreshold) {
+  Image img(2, 1);
+  img.at(0, 0) = {10, 20, 30, 200};
+  img.at(1, 0) = {10, 20, 30, 100};
+  auto contour = HelpFunctions::GenerateContour(img, 0.5f, Color{1, 0, 0, 0.3f});
+  ASSERT_TRUE(contour && contour->valid());
+  EXPECT_EQ(contour->texture->at(0, 0), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(contour->texture->at(1, 0).a, 0);
+  EXPECT_EQ(contour->pivot, (Vec2{0.5f, 0.5f}));
+}
+
+TEST_F(HelpersTest, PictureFilesAreWrittenWholeOrNotAtAll) {
+  auto file = disk.persistent() / "pictures" / "a";
+  EXPECT_TRUE(HelpFunctions::SaveImageToLocalStorage(file, "bytes"));
+  EXPECT_EQ(HelpFunctions::LoadImageFromPath(file), "bytes");
+  EXPECT_EQ(HelpFunctions::LoadImageFromPath(disk.persistent() / "none"), std::nullopt);
+
+  test::Disk other;
+  other.dir.Write("blocker", "a file where a folder should be");
+  LogCapture log;
+  EXPECT_FALSE(HelpFunctions::SaveImageToLocalStorage(other.dir / "blocker/sub/pic", "bytes"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Error: "));
+  EXPECT_TRUE(log.Contains("Failed To Save Data to: "));
+}
+
+TEST_F(HelpersTest, PictureNamesOfObjectsAndTheirShadows) {
+  auto picture = [](const char* name) {
+    auto s = Sprite::FromImage(std::make_shared<Image>(1, 1), std::string("Images/Attic/") + name);
+    return s;
+  };
+  auto* items = SceneObject::Create("Items", nullptr, true);
+  auto* cup = SceneObject::Create("Cup", items, true);
+  cup->AddComponent<UIImage>()->SetSprite(picture("cup"));
+  auto* cup2 = SceneObject::Create("Cup2", items, true);
+  cup2->AddComponent<UIImage>()->SetSprite(picture("cup"));
+  auto* plain = SceneObject::Create("Plain", items, true);
+  plain->AddComponent<UIImage>();
+  for (auto name : {"cup_screen", "cup_shading", "key_screen"}) SceneObject::Create(name, items, true);
+
+  EXPECT_EQ(HelpFunctions::GetSpriteName(cup), "cup");
+  EXPECT_EQ(HelpFunctions::GetSpriteName(plain), "");
+  EXPECT_EQ(HelpFunctions::GetElementsImageNames({cup, plain, cup2}), (std::vector<std::string>{"cup", "cup"}));
+  std::vector<std::string> names{"key"};
+  HelpFunctions::AddUniqueObjectImageNamesToList(names, {cup, plain, cup2});
+  EXPECT_EQ(names, (std::vector<std::string>{"key", "cup"}));
+
+  HelpFunctions::DeactivateShadows(cup);
+  EXPECT_FALSE(items->FindChild("cup_screen")->activeSelf());
+  EXPECT_FALSE(items->FindChild("cup_shading")->activeSelf());
+  EXPECT_TRUE(items->FindChild("key_screen")->activeSelf());
+}
+
+}  // namespace
+}  // namespace hr
