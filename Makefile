@@ -1,15 +1,21 @@
 # Two commands: `make play` builds and runs the game, `make test` builds and runs every test.
 # Both install what is missing first (as root), or print the one apt-get line to run.
 
-PACKAGES := build-essential cmake pkg-config \
+PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
   libpugixml-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-droid-fallback
 TEST_PACKAGES := xvfb xauth
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
+# clang: GCC 12 destroys temporaries inside a co_await expression twice, and the game is built on
+# resumable sequences.
+COMPILERS := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 BUILD := build
-TEST_BUILD := build/asan
+TEST_# clang: GCC 12 destroys temporaries inside a co_await expression twice, and the game is built on
+# resumable sequences.
+COMPILERS := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+BUILD := build/asan
 PLAY_ARGS ?=
 
 .PHONY: play test deps test-deps build build-tests clean
@@ -26,11 +32,11 @@ test: test-deps build-tests build
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHR_TESTS=OFF
+	cmake -S . -B $(BUILD) $(COMPILERS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHR_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target hidden-route
 
 build-tests:
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHR_SANITIZE=ON -DHR_WERROR=ON -DHR_TESTS=ON
+	cmake -S . -B $(TEST_BUILD) $(COMPILERS) -DCMAKE_BUILD_TYPE=Debug -DHR_SANITIZE=ON -DHR_WERROR=ON -DHR_TESTS=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
 deps:

@@ -219,7 +219,7 @@ bool SdlInput::OpenController(int deviceIndex, std::vector<InputEvent>& out) {
   controllers_[id] = controller;
   const char* name = SDL_GameControllerName(controller);
   Log::Info(std::string("Input: game controller connected: ") + (name ? name : "unnamed"));
-  out.emplace_back(std::in_place_type<GamepadDeviceEvent>, id, true);
+  out.emplace_back(GamepadDeviceEvent{id, true});
   return true;
 }
 
@@ -229,7 +229,7 @@ bool SdlInput::CloseController(SDL_JoystickID id, std::vector<InputEvent>& out) 
     SDL_GameControllerClose(it->second);
     controllers_.erase(it);
   }
-  out.emplace_back(std::in_place_type<GamepadDeviceEvent>, id, false);
+  out.emplace_back(GamepadDeviceEvent{id, false});
   return true;
 }
 

@@ -27,8 +27,8 @@ HR_PIXEL uint32_t Pack(Color32 c) { return c.r | (c.g << 8) | (c.b << 16) | (uin
 
 // round(x / 255) for x in 0..65025
 HR_PIXEL uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
-// The same on two 16-bit lanes (bits 0..15 and 16..31).
-HR_PIXEL uint32_t Div255Lanes(uint32_t x) {
+// The same on two 16-bit lanes (bits 0..15 and 16..31); the SSE2 path does without it.
+[[maybe_unused]] HR_PIXEL uint32_t Div255Lanes(uint32_t x) {
   uint32_t t = x + 0x00800080u;
   return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }

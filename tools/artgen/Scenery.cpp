@@ -160,7 +160,7 @@ void StoneWall(Canvas& c, const Mask& area, float x0, float y0, float stoneW, fl
       s.Intersect(area);
       if (s.Empty()) continue;
       Rgba tone = Shade(stone, rng.Range(-0.18f, 0.12f));
-      Volume(c, s, Paint(tone).Noise(0.18f, stoneH * 0.4f, seed + uint32_t(x * 7 + y)), 3, 0.25f, 0.45f);
+      Volume(c, s, Paint(tone).Noise(0.18f, stoneH * 0.4f, seed + uint32_t(int32_t(x * 7 + y))), 3, 0.25f, 0.45f);
     }
   }
 }
