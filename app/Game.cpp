@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/TAGsManager.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/audio/SdlMixerAudio.h"
 #include "platform/base/Log.h"
@@ -106,6 +107,7 @@ bool Game::Init() {
   std::filesystem::create_directories(dataDir_, ec);
   if (ec) Log::Error("Game: cannot create data folder " + dataDir_.string() + ": " + ec.message());
 
+  TAGsManager::persistentDataPath = dataDir_;
   resources_ = std::make_unique<Resources>(contentDir_);
   if (auto gen = FindGeneratedDir(); !gen.empty()) resources_->AddOverlayRoot(gen);
   sequences_ = std::make_unique<SequenceRunner>();

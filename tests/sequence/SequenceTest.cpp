@@ -194,3 +194,23 @@ TEST_F(SequenceTest, DelayedCallsAreOwnedAndCancellable) {
 
 }  // namespace
 }  // namespace hr
+
+namespace hr {
+namespace {
+
+// GCC 12 destroyed such a closure twice once the sequence resumed; the shared count shows it.
+TEST_F(SequenceTest, ClosureWithOwningCaptureInsideAwaitIsDestroyedOnce) {
+  auto flag = std::make_shared<bool>(false);
+  auto seq = [](std::shared_ptr<bool> f) -> Sequence {
+    co_await Wait::Until([f] { return *f; });
+    co_await Wait::Seconds(std::string(64, 'x').size() * 0.001f);
+  };
+  owner->StartSequence(seq(flag));
+  *flag = true;
+  fx.Step(20);
+  EXPECT_EQ(owner->runningSequences(), 0);
+  EXPECT_EQ(flag.use_count(), 1);
+}
+
+}  // namespace
+}  // namespace hr
