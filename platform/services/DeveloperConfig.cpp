@@ -105,6 +105,12 @@ DeveloperConfig DeveloperConfig::Parse(std::string_view text, const std::string&
     if (remote->is_object()) {
       read.Enum(*remote, "mode", kModes, config.remoteConfigMode);
       config.remoteConfigSeconds = read.Number(*remote, "seconds").value_or(0);
+      if (auto src = remote->find("source"); src != remote->end()) {
+        if (src->is_string())
+          config.remoteConfigSource = src->get<std::string>();
+        else
+          read.Bad("source", "expected a file or an http(s) address");
+      }
     } else {
       read.Bad("remoteConfig", "expected an object");
     }

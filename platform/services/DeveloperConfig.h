@@ -12,7 +12,8 @@ namespace hr {
 
 // How the local services behave in a manual play session, from a JSON object such as
 //   {"reachability": "none" | "carrier" | "localArea",
-//    "remoteConfig": {"mode": "normal" | "late" | "never" | "error" | "cache", "seconds": 3},
+//    "remoteConfig": {"mode": "normal" | "late" | "never" | "error" | "cache", "seconds": 3,
+//                     "source": "file or https address (the command line's --remote-config wins)"},
 //    "consent": "obtained" | "required" | "notRequired",
 //    "review": true, "notifications": "granted" | "denied" | "notDetermined",
 //    "crashDependencies": true, "developmentBuild": true, "dpi": 320}
@@ -21,6 +22,7 @@ struct DeveloperConfig {
   std::optional<Reachability> reachability;
   std::optional<LocalRemoteConfig::Mode> remoteConfigMode;
   float remoteConfigSeconds = 0;
+  std::string remoteConfigSource;
   std::optional<ConsentStatus> consent;
   std::optional<bool> reviewShows;
   std::optional<NotificationPermission> notificationAnswer;

@@ -34,8 +34,8 @@ std::unique_ptr<LocalDeviceInfo> MakeDevice(const ServicesConfig& config, const 
 
 std::unique_ptr<LocalRemoteConfig> MakeRemoteConfig(const ServicesConfig& config, const DeveloperConfig& dev,
                                                     const DeviceInfo& device) {
-  auto remote = std::make_unique<LocalRemoteConfig>(config.remoteConfigSource,
-                                                    InData(config, "remote_config_cache.json"));
+  const std::string& source = config.remoteConfigSource.empty() ? dev.remoteConfigSource : config.remoteConfigSource;
+  auto remote = std::make_unique<LocalRemoteConfig>(source, InData(config, "remote_config_cache.json"));
   if (dev.remoteConfigMode) remote->SetMode(*dev.remoteConfigMode, dev.remoteConfigSeconds);
   remote->SetOnlineCheck([&device] { return device.reachability() != Reachability::None; });
   return remote;

@@ -110,3 +110,24 @@ TEST_F(ServicesTest, LateRemoteConfigWaitsForServicesUpdate) {
 
 }  // namespace
 }  // namespace hr
+
+namespace hr {
+namespace {
+
+TEST_F(ServicesTest, RemoteDocumentComesFromTheCommandLineElseTheDeveloperConfig) {
+  auto devDoc = dir.Write("dev-remote.json", R"({"a":"dev"})").string();
+  for (bool fromCommandLine : {true, false}) {
+    ServicesConfig config;
+    config.dataDir = dir / (fromCommandLine ? "d1" : "d2");
+    config.contentDir = dir.path();
+    if (fromCommandLine) config.remoteConfigSource = dir.Write("remote.json", R"({"a":"cli"})").string();
+    config.developerConfig = R"({"remoteConfig":{"source":")" + devDoc + R"("}})";
+    auto services = MakeLocalServices(config);
+    services->remoteConfig->Fetch({}, {});
+    test::RunFrames(2);
+    EXPECT_EQ(services->remoteConfig->GetString("a"), fromCommandLine ? "cli" : "dev");
+  }
+}
+
+}  // namespace
+}  // namespace hr
