@@ -1,0 +1,23 @@
+#pragma once
+#include <vector>
+
+#include "platform/base/Math.h"
+#include "platform/ui/RaycastResult.h"
+
+namespace hr {
+
+class Graphic;
+class SceneObject;
+
+// Finds the graphics under a screen point across every canvas, top-most first: canvases in
+// reverse draw order, and within one canvas the graphics drawn last first.
+class Raycaster {
+ public:
+  // Screen pixels, y down.
+  static std::vector<RaycastResult> RaycastAll(Vec2 screenPoint);
+  // A graphic takes the ray when it is a ray-cast target, drawn, inside its rect and every mask
+  // above it, not under a group that lets rays through, and its own filter accepts the point.
+  static bool Hits(const Graphic& graphic, Vec2 screenPoint);
+};
+
+}  // namespace hr
