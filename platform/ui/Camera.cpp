@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DrawScene.h"
 
 namespace hr {
 
@@ -34,6 +36,10 @@ Camera2D Camera::view() const {
   v.depth = depth;
   v.targetSize = targetSize();
   return v;
+}
+
+void Camera::Render() {
+  if (Engine::renderer) DrawCamera(*Engine::renderer, *this);
 }
 
 std::vector<Camera*> Camera::allCameras() {

@@ -39,6 +39,9 @@ class Camera : public Component {
   Vec2 ScreenToViewportPoint(Vec2 screen) const { return WorldToViewportPoint(ScreenToWorldPoint(screen)); }
   Vec2 ViewportToScreenPoint(Vec2 viewport) const { return WorldToScreenPoint(ViewportToWorldPoint(viewport)); }
 
+  // Draws this camera now, through the engine's renderer (a picture taken on demand).
+  void Render();
+
   // The enabled camera tagged "MainCamera", else the first enabled camera; null when none.
   static Camera* main();
   // Enabled cameras on active objects, by depth (scene order within one depth).

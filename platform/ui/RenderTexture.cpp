@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/Renderer.h"
+#include "platform/scene/Engine.h"
 
 namespace hr {
 
@@ -26,12 +27,22 @@ void RenderTexture::CaptureFrom(Renderer& renderer) {
   image_->version = version;
 }
 
-Image RenderTexture::ReadPixels(Renderer& renderer) {
+Image RenderTexture::ReadPixels(Renderer& renderer) { return ReadPixels(renderer, {0, 0, float(width_), float(height_)}); }
+
+Image RenderTexture::ReadPixels(Renderer& renderer, Rect pixels) {
   RenderTarget* previous = renderer.target();
-  RenderTarget* mine = TargetFor(renderer);
-  renderer.SetTarget(mine);
-  Image out = renderer.ReadPixels({0, 0, float(width_), float(height_)});
+  renderer.SetTarget(TargetFor(renderer));
+  Image out = renderer.ReadPixels(pixels);
   renderer.SetTarget(previous);
+  return out;
+}
+
+Image RenderTexture::ReadPixels(Rect pixels) {
+  if (Engine::renderer) return ReadPixels(*Engine::renderer, pixels);
+  PixelRect r = ToPixelRect(pixels).Intersect({0, 0, image_->width, image_->height});
+  Image out(r.width(), r.height());
+  for (int y = 0; y < r.height(); ++y)
+    for (int x = 0; x < r.width(); ++x) out.at(x, y) = image_->at(r.x0 + x, r.y0 + y);
   return out;
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/base/Image.h"
+#include "platform/base/Math.h"
 #include "platform/render/RenderTarget.h"
 
 namespace hr {
@@ -23,8 +24,11 @@ class RenderTexture {
   void CaptureFrom(Renderer& renderer);
   // The last captured pixels (transparent before the first draw).
   const std::shared_ptr<Image>& image() const { return image_; }
-  // The current pixels, read from the renderer: the off-screen counterpart of a screenshot.
+  // The current pixels (all, or a rectangle y down), read from the renderer.
   Image ReadPixels(Renderer& renderer);
+  Image ReadPixels(Renderer& renderer, Rect pixels);
+  // Through the engine's renderer; the last captured pixels when there is none.
+  Image ReadPixels(Rect pixels);
 
  private:
   int width_, height_;

@@ -35,17 +35,9 @@ void UiDrawContext::PopClip() {
   renderer_.PopClip();
 }
 
-void AppendMesh(MeshBuffer& dst, const MeshBuffer& src, Vec2 offset, const Color32* recolor) {
+void AppendMesh(MeshBuffer& dst, const MeshBuffer& src) {
   auto base = static_cast<uint32_t>(dst.vertices.size());
-  for (Vertex v : src.vertices) {
-    v.pos += offset;
-    if (recolor) {
-      Color32 c = *recolor;
-      c.a = static_cast<uint8_t>((unsigned(c.a) * v.color.a + 127) / 255);
-      v.color = c;
-    }
-    dst.vertices.push_back(v);
-  }
+  dst.vertices.insert(dst.vertices.end(), src.vertices.begin(), src.vertices.end());
   for (uint32_t i : src.indices) dst.indices.push_back(base + i);
 }
 

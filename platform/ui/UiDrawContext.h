@@ -40,7 +40,7 @@ class UiDrawContext {
   int drawCalls_ = 0;
 };
 
-// Appends `src` to `dst`, moved by `offset` pixels and recoloured (alpha multiplied) when given.
-void AppendMesh(MeshBuffer& dst, const MeshBuffer& src, Vec2 offset = {}, const Color32* recolor = nullptr);
+// Appends `src` to `dst`.
+void AppendMesh(MeshBuffer& dst, const MeshBuffer& src);
 
 }  // namespace hr

@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/render/Renderer.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Fields.h"
+#include "platform/ui/Mesh.h"
+
+namespace hr {
+
+class UiDrawContext;
+
+// Draws a code-built mesh in its object's space: in the world (by cameras) or, under a canvas,
+// in the canvas's UI space as part of its walk.
+class MeshRenderer : public Component {
+ public:
+  Mesh mesh;
+  SpriteRef texture;  // whole image; none draws vertex colours only
+  Color color = Color::White();
+  BlendMode blendMode = BlendMode::Alpha;  // Additive for glows and sparks
+  bool grayscale = false;
+  int sortingOrder = 0;
+
+  void Fields(FieldVisitor& f) override;
+  void Draw(UiDrawContext& ctx);
+};
+
+}  // namespace hr

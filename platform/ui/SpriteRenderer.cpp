@@ -1,0 +1,54 @@
+#include "platform/ui/SpriteRenderer.h"
+
+#include <algorithm>
+
+#include "platform/render/SpriteMesh.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/UiDrawContext.h"
+
+namespace hr {
+
+REGISTER_COMPONENT(SpriteRenderer);
+
+void SpriteRenderer::Fields(FieldVisitor& f) {
+  f("sprite", sprite);
+  f("color", color);
+  f("flipX", flipX);
+  f("flipY", flipY);
+  f("sortingOrder", sortingOrder);
+  f("grayscale", grayscale);
+}
+
+Affine SpriteRenderer::spriteToWorld() const {
+  return transform().localToWorld() * Affine::Scale({flipX ? -1.f : 1.f, flipY ? -1.f : 1.f});
+}
+
+void SpriteRenderer::Draw(UiDrawContext& ctx) {
+  const Sprite* s = sprite.get();
+  if (!s || !s->valid()) return;
+  Color c = color;
+  c.a *= ctx.alpha;
+  if (c.a <= 0) return;
+  DrawState state;
+  state.grayscale = grayscale;
+  SpriteMesh::Simple(s, SpriteMesh::NativeRect(*s), ctx.worldToPixel * spriteToWorld(), Color32::From(c),
+                     ctx.Batch(s->texture.get(), state));
+}
+
+Rect SpriteRenderer::bounds() const {
+  const Sprite* s = sprite.get();
+  Vec3 p = transform().position();
+  if (!s || !s->valid()) return {p.x, p.y, 0, 0};
+  Rect r = SpriteMesh::NativeRect(*s);
+  Affine m = spriteToWorld();
+  Vec2 corners[4] = {m.Apply(r.min()), m.Apply({r.xMin(), r.yMax()}), m.Apply(r.max()), m.Apply({r.xMax(), r.yMin()})};
+  Vec2 mn = corners[0], mx = corners[0];
+  for (Vec2 c : corners) {
+    mn = {std::min(mn.x, c.x), std::min(mn.y, c.y)};
+    mx = {std::max(mx.x, c.x), std::max(mx.y, c.y)};
+  }
+  return Rect::MinMax(mn, mx);
+}
+
+}  // namespace hr
