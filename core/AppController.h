@@ -41,6 +41,7 @@ class AppController : public Component {
 
   bool isDebugBuild = false;
   bool loadSceneInProgress = false;
+  bool gamepadButtonsBlocked = false;
   int levelToLoad = 0;
   bool isSkipMap = true;
   std::shared_ptr<pugi::xml_document> xmlGamemap;

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/base/Image.h"
 
 namespace hr {
@@ -40,5 +42,9 @@ struct CrossPromoGame {
   std::shared_ptr<Sprite> StartCrosspromoSprite;
   std::shared_ptr<Sprite> GalleryCrosspromoSprite;
 };
+
+// The text fields by name; a field that is missing or no text reads as empty. The pictures stay out.
+void to_json(nlohmann::json& j, const CrossPromoGame& game);
+void from_json(const nlohmann::json& j, CrossPromoGame& game);
 
 }  // namespace hr

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/scene/SceneObject.h"
+
 namespace hr {
 namespace {
 
@@ -20,6 +22,16 @@ std::array<Entry, 4>& Slots() {
 ModeSource& Mode() {
   static ModeSource mode;
   return mode;
+}
+
+struct ScreenWallEntry {
+  Handle<Component> panel;
+  Handle<SceneObject> wall;
+};
+
+ScreenWallEntry& Wall() {
+  static ScreenWallEntry wall;
+  return wall;
 }
 
 }  // namespace
@@ -59,9 +71,19 @@ std::optional<GameType> GameLogicRegistry::CurrentGameType() {
   return m.current();
 }
 
+void GameLogicRegistry::RegisterScreenWall(Component& panel, SceneObject& wall) {
+  Wall() = ScreenWallEntry{Handle<Component>(&panel), Handle<SceneObject>(&wall)};
+}
+
+SceneObject* GameLogicRegistry::ScreenWall() {
+  auto& w = Wall();
+  return w.panel.get() ? w.wall.get() : nullptr;
+}
+
 void GameLogicRegistry::Clear() {
   Slots<Entry>() = {};
   Mode() = ModeSource{};
+  Wall() = ScreenWallEntry{};
 }
 
 }  // namespace hr

@@ -28,6 +28,9 @@ class GameLogicRegistry {
   static PlayFlags* Flags(Slot slot);
   static bool IsFindable(Slot slot, const SceneObject& object);
   static std::optional<GameType> CurrentGameType();
+  // The in-scene panel's tap-blocking wall, while a panel runs.
+  static void RegisterScreenWall(Component& panel, SceneObject& wall);
+  static SceneObject* ScreenWall();
   static void Clear();
 
  private:

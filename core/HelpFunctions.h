@@ -92,8 +92,9 @@ class HelpFunctions {
       std::swap(list[size_t(j)], list[size_t(i - 1)]);
     }
   }
-  // The point in viewport units (0..1, y up); the strip under the HUD and a 2% margin are outside.
-  static bool IsPlayArea(Vec2 viewportPoint, float minZoom);
+  // A screen point, seen through the main camera: the strip under the HUD (1 - minZoom of the
+  // height) and a 2% margin elsewhere are outside.
+  static bool IsPlayArea(Vec2 screenPoint, float minZoom);
   static std::shared_ptr<Sprite> GenerateContour(const Image& texture, float alphaThreshold, Color paint);
   // Larger first: for sorting priorities.
   static int ComparePriorityDescending(int a, int b) { return a > b ? -1 : (a < b ? 1 : 0); }
@@ -107,8 +108,12 @@ class HelpFunctions {
   static bool isSkipable();
   static void CancelStandardLogic(bool value);
   static bool isStandardLogicCanceled();
-  // Whether one of the hovered objects is still findable for the running controllers.
-  static bool IsActiveItem(const std::vector<SceneObject*>& hovered);
+  // Shows or hides the in-scene panel's tap wall and blocks or frees the gamepad buttons.
+  static void LockScreen(bool value);
+  // Whether the mouse pointer rests on an object still findable for the running controllers;
+  // the pointer's hover list decides, not the point.
+  static bool IsActiveItem(Vec2 screenPoint);
+  static bool IsActiveItemAmong(const std::vector<SceneObject*>& hovered);
 
   // ---- platform ----
   static bool HaveInternetConnection();

@@ -1,11 +1,13 @@
 #include <initializer_list>
 
+#include "core/AppController.h"
 #include "core/BrelUtils.h"
 #include "core/GameLogicRegistry.h"
 #include "core/HelpFunctions.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Services.h"
+#include "platform/ui/EventSystem.h"
 
 namespace hr {
 namespace {
@@ -38,12 +40,15 @@ void HelpFunctions::IgnoreClicking(bool value) {
 }
 
 void HelpFunctions::PauseGame(bool value) {
-  EachLive(kAll, [value](Slot, PlayFlags& f) { f.paused = value; });
+  EachLive(kAll, [value](Slot slot, PlayFlags& f) {
+    (slot == Slot::Puzzle ? f.pauseTimer : f.pauseScoreTimer) = value;
+  });
 }
 
 bool HelpFunctions::isGamePaused() {
-  auto* f = FirstLive({Slot::Find, Slot::Pair, Slot::Difference, Slot::Puzzle});
-  return f && f->paused;
+  for (auto slot : {Slot::Find, Slot::Pair, Slot::Difference, Slot::Puzzle})
+    if (auto* f = GameLogicRegistry::Flags(slot)) return slot == Slot::Puzzle ? f->pauseTimer : f->pauseScoreTimer;
+  return false;
 }
 
 void HelpFunctions::SetPrescriptEnd() {
@@ -69,7 +74,24 @@ bool HelpFunctions::isStandardLogicCanceled() {
   return !f || f->cancelStandardLogic;
 }
 
-bool HelpFunctions::IsActiveItem(const std::vector<SceneObject*>& hovered) {
+void HelpFunctions::LockScreen(bool value) {
+  if (auto* wall = GameLogicRegistry::ScreenWall()) wall->SetActive(value);
+  if (auto* app = AppController::Instance.get()) app->gamepadButtonsBlocked = value;
+}
+
+bool HelpFunctions::IsActiveItem(Vec2) {
+  // No gamepad cursor module exists on this platform, so only the mouse pointer's hover list counts.
+  auto* events = EventSystem::current();
+  if (!events || !events->IsPointerOverGameObject()) return false;
+  auto* pointer = events->GetPointerEventData(PointerEventData::kMouseLeft);
+  if (!pointer) return false;
+  std::vector<SceneObject*> hovered;
+  for (const auto& h : pointer->hovered)
+    if (auto* o = h.get()) hovered.push_back(o);
+  return IsActiveItemAmong(hovered);
+}
+
+bool HelpFunctions::IsActiveItemAmong(const std::vector<SceneObject*>& hovered) {
   for (auto* object : hovered) {
     if (!object) continue;
     bool passes = false;

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "core/HelpFunctions.h"
+#include "platform/ui/Camera.h"
 
 namespace hr {
 
@@ -12,7 +13,10 @@ float HelpFunctions::DistanceFromPointToRect(Vec2 point, float left, float right
   return std::sqrt(dx * dx + dy * dy);
 }
 
-bool HelpFunctions::IsPlayArea(Vec2 viewportPoint, float minZoom) {
+bool HelpFunctions::IsPlayArea(Vec2 screenPoint, float minZoom) {
+  auto* camera = Camera::main();
+  if (!camera) return false;
+  Vec2 viewportPoint = camera->ScreenToViewportPoint(screenPoint);
   return viewportPoint.y > 1.0f - minZoom && viewportPoint.y < 0.98f && viewportPoint.x > 0.02f &&
          viewportPoint.x < 0.98f;
 }

@@ -3,10 +3,11 @@
 namespace hr {
 
 // The play state that dialogs, scripts and the HUD set on whichever game-mode controller runs.
-// `paused` is the find family's score-timer pause and the puzzle's timer pause.
+// The find family pauses its score clock (`pauseScoreTimer`), the puzzle its timer (`pauseTimer`).
 struct PlayFlags {
   bool ignoreClickCounting = false;
-  bool paused = false;
+  bool pauseScoreTimer = false;
+  bool pauseTimer = false;
   bool isPrescriptEnds = false;
   bool skipable = false;
   bool cancelStandardLogic = false;

@@ -1,12 +1,12 @@
 #include "core/TAGsManager.h"
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "core/AppController.h"
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
+#include "core/JsonHelper.h"
 #include "platform/base/Log.h"
 #include "platform/base/MainThread.h"
 #include "platform/net/Http.h"
@@ -27,18 +27,6 @@ CrashReporter* Crash() { return Engine::services ? Engine::services->crashReport
 
 // An empty text, or an empty JSON object, is no value at all.
 bool IsValue(const std::optional<std::string>& v) { return v && !v->empty() && *v != "{}"; }
-
-std::string Text(const nlohmann::json& record, const char* field) {
-  auto it = record.find(field);
-  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-CrossPromoGame RecordOf(const nlohmann::json& j) {
-  return CrossPromoGame(Text(j, "PackageName"), Text(j, "NameKey"), Text(j, "StartCrosspromoImage"),
-                        Text(j, "GalleryCrosspromoImage"), Text(j, "GooglePlayLink"), Text(j, "IosLink"),
-                        Text(j, "MacosLink"), Text(j, "HuaweiLink"), Text(j, "WinstoreLink"), Text(j, "XboxLink"),
-                        Text(j, "Version"));
-}
 
 struct PendingDownload {
   bool done = false;
@@ -62,7 +50,7 @@ void TAGsManager::Awake() {
     return;
   }
   fetchCompleted_ = remote->fetchCompleted.Subscribe([this](ConfigOrigin origin) { ApplyRemoteSettings(origin); });
-  remote->Fetch({}, appAttributes.ToMap());
+  remote->Fetch(userAttributes.ToMap(), appAttributes.ToMap());
 }
 
 void TAGsManager::Start() {
@@ -159,14 +147,13 @@ void TAGsManager::SetCrossPromoGames(std::string_view key) {
   auto text = remote ? remote->GetString(key) : std::nullopt;
   if (!IsValue(text)) text = GetDefaultValue(key);
   if (!IsValue(text)) return;
-  auto doc = nlohmann::json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("Items") || !doc["Items"].is_array()) {
+  auto records = JsonHelper::FromJson<CrossPromoGame>(*text);
+  if (!records) {
     BrelUtils::BrelDebugError("In: " + std::string(key) + " error: expected {\"Items\":[...]}");
     return;
   }
-  for (const auto& item : doc["Items"]) {
-    if (!item.is_object()) continue;
-    auto record = std::make_unique<CrossPromoGame>(RecordOf(item));
+  for (auto& item : *records) {
+    auto record = std::make_unique<CrossPromoGame>(std::move(item));
     if (galleryGamesInfo.count(record->PackageName)) {
       BrelUtils::BrelDebugWarning("TAGsManager : cross promotion lists " + record->PackageName +
                                   " twice; the first record is kept");
@@ -184,8 +171,7 @@ void TAGsManager::SetCrossPromoGames(std::string_view key) {
 std::shared_ptr<Sprite> TAGsManager::CachedPicture(const fs::path& savePath, const std::string& versionKey,
                                                    const std::string& version) {
   auto* prefs = Engine::prefs;
-  if (persistentDataPath.empty() || !prefs || !prefs->HasKey(versionKey) || prefs->GetString(versionKey) != version)
-    return nullptr;
+  if (persistentDataPath.empty() || !prefs || prefs->GetString(versionKey) != version) return nullptr;
   std::error_code ec;
   if (!fs::is_regular_file(savePath, ec)) return nullptr;
   // A damaged file is fetched again rather than shown broken.
@@ -193,29 +179,21 @@ std::shared_ptr<Sprite> TAGsManager::CachedPicture(const fs::path& savePath, con
   return image ? Sprite::FromImage(std::move(image), savePath.filename().string()) : nullptr;
 }
 
-std::shared_ptr<Sprite> TAGsManager::StorePicture(const std::string& bytes, const fs::path& savePath,
-                                                  const std::string& address) {
+TAGsManager::StoredPicture TAGsManager::StorePicture(const std::string& bytes, const fs::path& savePath,
+                                                     const std::string& address) {
   // The body is checked as a picture before it may replace the cached file.
   fs::path scratch = persistentDataPath.empty() ? fs::temp_directory_path() / savePath.filename() : savePath;
   scratch += ".part";
-  std::error_code ec;
-  if (!HelpFunctions::SaveImageToLocalStorage(scratch, bytes)) return nullptr;
+  if (!HelpFunctions::SaveImageToLocalStorage(scratch, bytes)) return {};
   auto image = Resources::LoadImageFile(scratch);
+  std::error_code ec;
+  fs::remove(scratch, ec);
   if (!image) {
-    fs::remove(scratch, ec);
     BrelUtils::BrelDebugWarning("TAGsManager : " + address + " is not a picture; not cached");
-    return nullptr;
+    return {};
   }
-  if (persistentDataPath.empty()) {
-    fs::remove(scratch, ec);
-  } else {
-    fs::rename(scratch, savePath, ec);
-    if (ec) {
-      BrelUtils::BrelDebugWarning("Failed To Save Data to: " + savePath.string());
-      fs::remove(scratch, ec);
-    }
-  }
-  return Sprite::FromImage(std::move(image), savePath.filename().string());
+  bool saved = !persistentDataPath.empty() && HelpFunctions::SaveImageToLocalStorage(savePath, bytes);
+  return {Sprite::FromImage(std::move(image), savePath.filename().string()), saved};
 }
 
 Sequence TAGsManager::DownloadImage(std::string packageName, std::string address, fs::path savePath, bool gallery) {
@@ -244,8 +222,10 @@ Sequence TAGsManager::DownloadImage(std::string packageName, std::string address
     co_await Wait::Until(answered);
     if (!pending->response.ok) {
       Log::Error("TAGsManager : " + address + ": " + pending->response.error);
-    } else if ((picture = StorePicture(pending->response.body, savePath, address))) {
-      if (Engine::prefs && !persistentDataPath.empty()) Engine::prefs->SetString(versionKey, version);
+    } else if (auto stored = StorePicture(pending->response.body, savePath, address); stored.picture) {
+      picture = std::move(stored.picture);
+      // A version names the file on disk; without the file the next run must fetch again.
+      if (stored.saved && Engine::prefs) Engine::prefs->SetString(versionKey, version);
       break;
     }
     co_await Wait::Seconds(kPictureRetrySeconds);

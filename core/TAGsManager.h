@@ -94,6 +94,11 @@ class TAGsManager : public Component {
     RemoteConfigService::Attributes ToMap() const;
   };
 
+  // The fetch sends no user facts.
+  struct UserAttributes {
+    RemoteConfigService::Attributes ToMap() const { return {}; }
+  };
+
   // Where downloaded pictures live: <folder>/data/Images/. Empty keeps them in memory only.
   static inline std::filesystem::path persistentDataPath;
 
@@ -118,6 +123,7 @@ class TAGsManager : public Component {
   std::map<std::string, std::unique_ptr<CrossPromoGame>, std::less<>> galleryGamesInfo;
   bool isConfigFetched = false;
   bool firebaseIsInitialized = false;
+  UserAttributes userAttributes;
   AppAttributes appAttributes;
 
  private:
@@ -129,8 +135,12 @@ class TAGsManager : public Component {
   Sequence DownloadImage(std::string packageName, std::string address, std::filesystem::path savePath, bool gallery);
   std::shared_ptr<Sprite> CachedPicture(const std::filesystem::path& savePath, const std::string& versionKey,
                                         const std::string& version);
-  std::shared_ptr<Sprite> StorePicture(const std::string& bytes, const std::filesystem::path& savePath,
-                                       const std::string& address);
+  struct StoredPicture {
+    std::shared_ptr<Sprite> picture;
+    bool saved = false;  // the file on disk holds it
+  };
+  StoredPicture StorePicture(const std::string& bytes, const std::filesystem::path& savePath,
+                             const std::string& address);
 
   bool owner_ = false;  // false for a second copy that came with a second controller object
   std::thread::id gameThread_;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AppController.h"
+#include "core/JsonHelper.h"
 #include "core/TAGsManager.h"
 #include "platform/base/Log.h"
 #include "platform/resources/Resources.h"
@@ -152,6 +153,41 @@ TEST_F(CrossPromoTest, PicturesAreNeverWrittenOutsideThePictureFolder) {
   auto folder = disk.persistent() / "data" / "Images";
   for (auto& file : PersistentFiles()) EXPECT_EQ(file.parent_path(), folder) << file;
   EXPECT_EQ(PersistentFiles().size(), 5u);
+}
+
+TEST_F(CrossPromoTest, APictureThatCouldNotBeSavedIsShownButFetchedAgainNextRun) {
+  WriteList("1");
+  // A folder where the gallery picture's file should go: the save fails.
+  TAGsManager::persistentDataPath = disk.persistent();
+  fs::create_directories(TAGsManager::PicturePath(server.Url("/gallery/mansion.png")) / "blocker");
+  {
+    test::CoreRun run(disk);
+    LogCapture log;
+    run.StartController();
+    ASSERT_TRUE(run.StepUntil([this] { return AllPictures(); }));
+    EXPECT_TRUE(log.Contains("Failed To Save Data to: "));
+  }
+  EXPECT_FALSE(disk.prefs.HasKey("com.hiddenroute.mansion_version_True"));
+  EXPECT_EQ(disk.prefs.GetString("com.hiddenroute.mansion_version_False"), "1");
+  test::CoreRun next(disk);
+  next.StartController();
+  ASSERT_TRUE(next.StepUntil([this] { return AllPictures(); }));
+  EXPECT_EQ(server.HitCount("/gallery/mansion.png"), 2);
+  EXPECT_EQ(server.HitCount("/start/mansion.png"), 1);
+}
+
+TEST(JsonHelperTest, ItemsListsRoundTripAndAnythingElseGivesNothing) {
+  std::vector<CrossPromoGame> games{{"a.b", "name", "s", "g", "gp", "", "", "", "", "", "3"}, {}};
+  auto back = JsonHelper::FromJson<CrossPromoGame>(JsonHelper::ToJson(games, true));
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->size(), 2u);
+  EXPECT_EQ((*back)[0].PackageName, "a.b");
+  EXPECT_EQ((*back)[0].GooglePlayLink, "gp");
+  EXPECT_EQ((*back)[0].Version, "3");
+  EXPECT_EQ(JsonHelper::FromJson<CrossPromoGame>(R"({"Items":[{"PackageName": 5, "NameKey": "k"}]})")->at(0).NameKey,
+            "k");
+  for (auto text : {"", "{}", "[]", R"({"Items": {}})", R"({"Items": [)", "null"})
+    EXPECT_FALSE(JsonHelper::FromJson<CrossPromoGame>(text)) << text;
 }
 
 TEST(PicturePathTest, AddressesBecomeSafeNamesInsideThePictureFolder) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "core/AppController.h"
 #include "core/GameLogicRegistry.h"
 #include "core/HelpFunctions.h"
+#include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
 #include "tests/core/CoreFixture.h"
 
 namespace hr {
@@ -34,7 +39,8 @@ TEST(GameLogicFacadeTest, WithNoModeRunningTheQueriesGiveTheirDefaults) {
   EXPECT_TRUE(HelpFunctions::isSkipable());
   EXPECT_TRUE(HelpFunctions::isStandardLogicCanceled());
   auto* obj = SceneObject::Create("Cup");
-  EXPECT_FALSE(HelpFunctions::IsActiveItem({obj}));
+  EXPECT_FALSE(HelpFunctions::IsActiveItemAmong({obj}));
+  EXPECT_FALSE(HelpFunctions::IsActiveItem({10, 10}));  // no event system either
 }
 
 TEST(GameLogicFacadeTest, TheFacadeReachesEveryLiveControllerAndForgetsDestroyedOnes) {
@@ -48,19 +54,78 @@ TEST(GameLogicFacadeTest, TheFacadeReachesEveryLiveControllerAndForgetsDestroyed
 
   HelpFunctions::PauseGame(true);
   HelpFunctions::IgnoreClicking(true);
-  EXPECT_TRUE(find->flags.paused && puzzle->flags.paused);
+  EXPECT_TRUE(find->flags.pauseScoreTimer && puzzle->flags.pauseTimer);
+  EXPECT_FALSE(find->flags.pauseTimer || puzzle->flags.pauseScoreTimer);
   EXPECT_TRUE(find->flags.ignoreClickCounting);
   EXPECT_FALSE(puzzle->flags.ignoreClickCounting);
   EXPECT_FALSE(HelpFunctions::isPrescriptEnd());
   HelpFunctions::SetPrescriptEnd();
   EXPECT_TRUE(puzzle->flags.isPrescriptEnds);
-  EXPECT_TRUE(HelpFunctions::IsActiveItem({SceneObject::Create("Key"), SceneObject::Create("Cup")}));
+  EXPECT_TRUE(HelpFunctions::IsActiveItemAmong({SceneObject::Create("Key"), SceneObject::Create("Cup")}));
 
   find->gameObject().Destroy();
   run.Step();
-  puzzle->flags.paused = false;
+  EXPECT_TRUE(HelpFunctions::isGamePaused());  // the puzzle's own timer flag now answers
+  puzzle->flags.pauseTimer = false;
   EXPECT_FALSE(HelpFunctions::isGamePaused());
-  EXPECT_FALSE(HelpFunctions::IsActiveItem({SceneObject::Find("Cup")}));
+  EXPECT_FALSE(HelpFunctions::IsActiveItemAmong({SceneObject::Find("Cup")}));
+}
+
+TEST(GameLogicFacadeTest, TheScreenLockShowsThePanelWallAndBlocksTheGamepad) {
+  test::Disk disk;
+  test::CoreRun run(disk);
+  run.StartController();
+  HelpFunctions::LockScreen(true);  // no panel yet: only the gamepad is blocked
+  EXPECT_TRUE(AppController::Instance->gamepadButtonsBlocked);
+
+  auto* panel = SceneObject::Create("GameButtonsPanel")->AddComponent<FakeLogic>();
+  auto* wall = SceneObject::Create("Wall", &panel->gameObject());
+  wall->SetActive(false);
+  GameLogicRegistry::RegisterScreenWall(*panel, *wall);
+  HelpFunctions::LockScreen(true);
+  EXPECT_TRUE(wall->activeSelf());
+  HelpFunctions::LockScreen(false);
+  EXPECT_FALSE(wall->activeSelf());
+  EXPECT_FALSE(AppController::Instance->gamepadButtonsBlocked);
+}
+
+// A tap on the screen is judged by what the mouse pointer hovers in the interface.
+TEST(GameLogicFacadeTest, AnActiveItemIsOneTheMousePointerHovers) {
+  test::Disk disk;
+  test::CoreRun run(disk);
+  Input input;
+  Input::SetCurrent(&input);
+  Canvas::SetScreenSize({400, 300});
+  run.fx.loop.onInput = [&input] {
+    input.BeginFrame();
+    input.ApplyPending();
+  };
+  auto box = [](const char* name, float x) {
+    return nlohmann::json{{"name", name},
+                          {"rect", {{"anchors", {0, 0, 0, 0}}, {"pivot", {0, 0}}, {"anchoredPosition", {x, 100}},
+                                    {"sizeDelta", {100, 100}}}},
+                          {"components", {{{"type", "Image"}}}}};
+  };
+  nlohmann::json scene = {
+      {"objects",
+       {{{"name", "Canvas"}, {"rect", nlohmann::json::object()}, {"components", {{{"type", "Canvas"}}}},
+         {"children", {box("Cup", 0), box("Key", 200)}}},
+        {{"name", "EventSystem"}, {"components", {{{"type", "EventSystem"}}}}}}}};
+  run.fx.LoadJson(scene.dump(), "Attic", 2);
+  auto* find = SceneObject::Create("Find")->AddComponent<FakeLogic>();
+  find->Enter(Slot::Find);
+  find->findable = {"Cup"};
+
+  struct Case { Vec2 mouse; bool active; };
+  // Screen points are y down: the boxes span y 100..200 of the 300-pixel screen.
+  for (auto [mouse, active] : {Case{{50, 150}, true}, Case{{250, 150}, false}, Case{{150, 150}, false}}) {
+    input.Push(MouseMoveEvent{mouse});
+    run.Step();
+    EXPECT_EQ(HelpFunctions::IsActiveItem(mouse), active) << mouse.x;
+  }
+  run.fx.loop.onInput = nullptr;
+  Input::SetCurrent(nullptr);
+  Canvas::SetScreenSize({0, 0});
 }
 
 }  // namespace

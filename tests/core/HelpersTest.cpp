@@ -8,6 +8,8 @@
 #include "platform/base/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UIImage.h"
 #include "tests/core/CoreFixture.h"
 
@@ -83,11 +85,17 @@ TEST_F(HelpersTest, DistancesToARectangle) {
 }
 
 TEST_F(HelpersTest, ThePlayAreaLeavesOutTheHudStripAndTheMargins) {
-  EXPECT_FALSE(HelpFunctions::IsPlayArea({0.5f, 0.10f}, 0.85f));
-  EXPECT_FALSE(HelpFunctions::IsPlayArea({0.5f, 0.149f}, 0.85f));
-  EXPECT_TRUE(HelpFunctions::IsPlayArea({0.5f, 0.16f}, 0.85f));
-  EXPECT_FALSE(HelpFunctions::IsPlayArea({0.01f, 0.5f}, 0.85f));
-  EXPECT_FALSE(HelpFunctions::IsPlayArea({0.5f, 0.99f}, 0.85f));
+  EXPECT_FALSE(HelpFunctions::IsPlayArea({200, 150}, 0.85f));  // no camera to see through
+  Canvas::SetScreenSize({400, 300});
+  auto* camera = SceneObject::Create("Main Camera")->AddComponent<Camera>();
+  camera->transform().setPosition({7, -3, 0});  // where the camera looks does not matter
+  // Screen points, y down on a 400x300 screen: the bottom 15% starts at y 255.
+  struct Case { Vec2 screen; bool inside; };
+  for (auto [screen, inside] : {Case{{200, 270}, false}, Case{{200, 256}, false}, Case{{200, 252}, true},
+                                Case{{200, 150}, true}, Case{{4, 150}, false}, Case{{396, 150}, false},
+                                Case{{200, 3}, false}})
+    EXPECT_EQ(HelpFunctions::IsPlayArea(screen, 0.85f), inside) << screen.x << "," << screen.y;
+  Canvas::SetScreenSize({0, 0});
 }
 
 TEST_F(HelpersTest, AssetPathsLoseTheirExtensionsBeforeTheLookup) {

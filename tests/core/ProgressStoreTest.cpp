@@ -78,6 +78,7 @@ TEST_F(ProgressStoreTest, ValuesUnderTheOldSceneIndexKeysAreCopiedOnce) {
   EXPECT_EQ(HelpFunctions::GetStarsForLevel("Attic"), 2.5f);
   EXPECT_EQ(prefs().GetFloat("Stars_LAttic"), 2.5f);
   EXPECT_EQ(HelpFunctions::GetMaxPlayedItemsCountForLevel("Attic"), 14);
+  EXPECT_EQ(prefs().GetInt("MaxPlayedItemsCount_Attic"), 14);
   EXPECT_EQ(HelpFunctions::GetPlayedItemsForLevel("Attic"), (std::vector<std::string>{"Cup", "Key"}));
   EXPECT_EQ(HelpFunctions::GetPlayedItemsCountForLevel("Attic"), 2);
   EXPECT_TRUE(HelpFunctions::FindInTime("Attic", 90));
