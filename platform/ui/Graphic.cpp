@@ -68,17 +68,7 @@ DrawState Graphic::drawState() const {
   return s;
 }
 
-void Graphic::PopulateMesh(const Affine& toPixels, Color32 c, MeshBuffer& out) {
-  const RectTransform* rt = gameObject().rect();
-  if (!rt) return;
-  Rect r = rt->rect();
-  auto base = static_cast<uint32_t>(out.vertices.size());
-  out.vertices.push_back({toPixels.Apply(r.min()), {0, 1}, c});
-  out.vertices.push_back({toPixels.Apply({r.xMin(), r.yMax()}), {0, 0}, c});
-  out.vertices.push_back({toPixels.Apply(r.max()), {1, 0}, c});
-  out.vertices.push_back({toPixels.Apply({r.xMax(), r.yMin()}), {1, 1}, c});
-  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) out.indices.push_back(base + i);
-}
+void Graphic::PopulateMesh(const Affine&, Color32, MeshBuffer&) {}
 
 void Graphic::Draw(UiDrawContext& ctx) {
   Color c = drawColor(ctx.alpha);

@@ -14,7 +14,8 @@ class Canvas;
 class UiDrawContext;
 
 // Base of everything a canvas draws. Geometry is built in the object's local rect and mapped to
-// pixels at draw time, so moving a rect costs nothing until the next draw.
+// pixels at draw time, so moving a rect costs nothing until the next draw. A bare Graphic draws
+// nothing: it is an invisible ray-cast target.
 class Graphic : public Component {
  public:
   Color color = Color::White();
@@ -49,7 +50,7 @@ class Graphic : public Component {
   virtual Vec2 preferredSize() { return {0, 0}; }
 
  protected:
-  // Appends triangles in target pixels; `toPixels` maps local space to pixels.
+  // Appends triangles in target pixels; `toPixels` maps local space to pixels. Nothing by default.
   virtual void PopulateMesh(const Affine& toPixels, Color32 color, MeshBuffer& out);
   virtual const Image* mainTexture() const { return nullptr; }
   // True when the graphic draws its own shadow and outline (text does, in its picture).

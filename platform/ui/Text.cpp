@@ -40,6 +40,7 @@ struct Text::Cached {
   bool valid = false;
   std::string text;
   TextSettings settings;
+  TextSettings scratch;
   Vec2 box;
   TextImage picture;
   SizeCache width, height;
@@ -85,10 +86,10 @@ const std::string& Text::FontPath() {
   return fontPath_;
 }
 
-TextSettings Text::Settings(float scale) {
+void Text::FillSettings(float scale, TextSettings& s) {
   auto px = [scale](int v) { return std::max(1, int(std::lround(float(v) * scale))); };
-  TextSettings s;
-  s.font = FontPath();
+  static const TextSettings kDefaults;
+  s.font = FontPath();  // string fields are assigned, not replaced, so they keep their buffers
   s.fallbackFont = fallbackPath_;
   s.fontSize = px(fontSize);
   s.color = color;
@@ -100,6 +101,11 @@ TextSettings Text::Settings(float scale) {
   s.bestFit = resizeTextForBestFit;
   s.minSize = px(resizeTextMinSize);
   s.maxSize = px(resizeTextMaxSize);
+  s.shadow = s.outline = false;
+  s.shadowColor = kDefaults.shadowColor;
+  s.shadowDistance = kDefaults.shadowDistance;
+  s.outlineColor = kDefaults.outlineColor;
+  s.outlineWidth = kDefaults.outlineWidth;
   for (auto& c : gameObject().components()) {
     auto* e = dynamic_cast<Shadow*>(c.get());
     if (!e || !e->enabled()) continue;
@@ -113,13 +119,22 @@ TextSettings Text::Settings(float scale) {
       s.shadowDistance = e->effectDistance * scale;
     }
   }
+}
+
+Text::Cached& Text::cache() {
+  if (!cache_) cache_ = std::make_shared<Cached>();
+  return *cache_;
+}
+
+const TextSettings& Text::Settings(float scale) {
+  TextSettings& s = cache().scratch;  // refilled in place, so an unchanged text allocates nothing
+  FillSettings(scale, s);
   return s;
 }
 
 float Text::preferredWidth() {
-  if (!cache_) cache_ = std::make_shared<Cached>();
-  TextSettings s = Settings(1.f);
-  SizeCache& c = cache_->width;
+  const TextSettings& s = Settings(1.f);
+  SizeCache& c = cache().width;
   if (!c.valid || c.text != text || !Same(c.settings, s)) {
     c = {true, text, s, 0, SharedRenderer().PreferredSize(text, s, 0)};
   }
@@ -127,11 +142,10 @@ float Text::preferredWidth() {
 }
 
 float Text::preferredHeight() {
-  if (!cache_) cache_ = std::make_shared<Cached>();
-  TextSettings s = Settings(1.f);
+  const TextSettings& s = Settings(1.f);
   const RectTransform* rt = gameObject().rect();
   float wrap = rt && horizontalOverflow == HorizontalOverflow::Wrap ? rt->rect().width : 0.f;
-  SizeCache& c = cache_->height;
+  SizeCache& c = cache().height;
   if (!c.valid || c.text != text || c.wrap != wrap || !Same(c.settings, s)) {
     c = {true, text, s, wrap, SharedRenderer().PreferredSize(text, s, wrap)};
   }
@@ -154,9 +168,8 @@ void Text::Draw(UiDrawContext& ctx) {
   if (!(scale > 1e-4f)) return;
   Rect r = rt->rect();
   Vec2 box = r.size() * scale;
-  TextSettings s = Settings(scale);
-  if (!cache_) cache_ = std::make_shared<Cached>();
-  Cached& c = *cache_;
+  const TextSettings& s = Settings(scale);
+  Cached& c = cache();
   if (!c.valid || c.box != box || c.text != text || !Same(c.settings, s)) {
     c.valid = true;
     c.text = text;

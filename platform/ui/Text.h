@@ -52,9 +52,12 @@ class Text : public Graphic {
   bool drawsOwnEffects() const override { return true; }
 
  private:
-  TextSettings Settings(float pixelScale);
-  const std::string& FontPath();
   struct Cached;
+  Cached& cache();
+  // The settings for drawing at this many pixels per local unit; valid until the next call.
+  const TextSettings& Settings(float pixelScale);
+  void FillSettings(float pixelScale, TextSettings& out);
+  const std::string& FontPath();
   std::shared_ptr<Cached> cache_;  // shared_ptr keeps the header free of the cache's layout
   int renderCount_ = 0;
   bool resolved_ = false;

@@ -156,6 +156,28 @@ TEST_F(SceneDrawTest, CanvasesDrawInSortingOrderOverCameras) {
   EXPECT_EQ(Canvas::DrawOrder().back(), nestedCanvas);
 }
 
+TEST_F(SceneDrawTest, WorldCanvasIsDrawnByTheMainCameraAfterItsSprites) {
+  MakeCamera("Cam", 0, {0, 0, 0, 1});  // 10 pixels per unit on 100 rows
+  WorldSprite("Sprite", {0, 0}, kRed, 1000);
+  Canvas* world = MakeCanvas("World");
+  world->renderMode = RenderMode::WorldSpace;
+  RectTransform* rt = world->gameObject().rect();
+  rt->sizeDelta = {4, 2};
+  rt->setPosition({1, 0, 0});
+  world->FitToScreen();  // a world canvas keeps the rect its scene gives it
+  auto* img = ImageBox("Panel", &world->gameObject(), {0, 0, 2, 2}, kBlue);
+  img->gameObject().rect()->anchorMax = {1, 1};
+  img->gameObject().rect()->sizeDelta = {0, 0};
+  Draw();
+  EXPECT_EQ(rt->sizeDelta, (Vec2{4, 2}));
+  ExpectColor(Px(100, 50), kBlue);  // over the sprite, whatever its order
+  ExpectColor(Px(92, 50), kBlue);  // x -1..3 units: columns 90..130
+  ExpectColor(Px(128, 50), kBlue);
+  ExpectColor(Px(87, 50), kBlack);
+  ExpectColor(Px(133, 50), kBlack);
+  ExpectColor(Px(100, 35), kBlack);
+}
+
 TEST_F(SceneDrawTest, SceneFilesBuildScaledLaidOutUi) {
   LogCapture log;
   fx.LoadJson(R"({"objects": [
