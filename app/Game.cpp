@@ -27,6 +27,8 @@
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/services/Services.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/DrawScene.h"
+#include "platform/ui/EventSystem.h"
 
 namespace hr {
 namespace {
@@ -128,6 +130,7 @@ bool Game::Init() {
     ws.height = options_.height;
     ws.fullscreen = options_.fullscreen;
     if (auto w = SdlWindowRenderer::Create(ws)) {
+      Log::Info("Game: drawing in a window with " + w->rendererName());
       window_ = w.get();
       renderer_ = std::move(w);
       sdlInput_ = std::make_unique<SdlInput>();
@@ -174,6 +177,12 @@ bool Game::Init() {
     Log::Error("Game: no scenes to play in " + contentDir_.string());
     return false;
   }
+  // One event system for the whole run; scenes bring only their canvases.
+  if (auto* events = SceneObject::Create("EventSystem")) {
+    events->AddComponent<EventSystem>();
+    events->DontDestroyOnLoad();
+  }
+  if (sdlVideo_) SDL_StartTextInput();
   scenes_->LoadScene(0);
   scenes_->ProcessLoads();
   return true;
@@ -229,20 +238,26 @@ void Game::Step() {
   loop_->Step(dt);
   if (auto* rec = dynamic_cast<RecordingAudio*>(audio_.get())) rec->Advance(Time::unscaledDeltaTime());
   double updated = NowMs();
-  Draw();
-  double drawn = NowMs();
-  stats_.Record(updated - start, drawn - updated);
   ++frame_;
+  std::filesystem::path shot;
   if (options_.screenshotEvery > 0 && frame_ % options_.screenshotEvery == 0) {
     char name[32];
     std::snprintf(name, sizeof name, "frame_%06ld.png", frame_);
-    WriteScreenshot(std::filesystem::path(options_.screenshotDir) / name);
+    shot = std::filesystem::path(options_.screenshotDir) / name;
+  } else if (!options_.screenshot.empty() && frame_ == options_.frames) {
+    shot = options_.screenshot;
   }
+  Draw(shot);
+  stats_.Record(updated - start, NowMs() - updated);
 }
 
-void Game::Draw() {
+void Game::Draw(const std::filesystem::path& screenshot) {
   renderer_->BeginFrame(Color::Black());
-  if (drawScene) drawScene(*renderer_);
+  if (drawScene)
+    drawScene(*renderer_);
+  else
+    DrawScene(*renderer_);
+  if (!screenshot.empty()) WriteScreenshot(screenshot);  // a window's pixels are gone once presented
   renderer_->EndFrame();
 }
 
@@ -258,7 +273,8 @@ bool Game::quitRequested() const { return quit_ || (services_ && services_->devi
 
 int Game::Run() {
   while (!quitRequested() && (options_.frames < 0 || frame_ < options_.frames)) Step();
-  if (!options_.screenshot.empty()) WriteScreenshot(options_.screenshot);
+  // Quit before the last frame: the software screen still holds the frame drawn last.
+  if (!options_.screenshot.empty() && frame_ != options_.frames && options_.headless) WriteScreenshot(options_.screenshot);
   prefs_->Save();
   if (options_.stats) std::fputs(stats_.Summary().c_str(), stdout);
   return 0;

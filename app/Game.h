@@ -55,12 +55,12 @@ class Game {
   static std::filesystem::path FindGeneratedDir();
   static std::filesystem::path DefaultDataDir();
 
-  // Drawing of the scenes, installed by the UI layer.
+  // Replaces the standard drawing of the scenes (tests that count draws).
   static inline std::function<void(Renderer&)> drawScene;
 
  private:
   void PollWindowEvents();
-  void Draw();
+  void Draw(const std::filesystem::path& screenshot);
   void WriteScreenshot(const std::filesystem::path& file);
   void InstallEngine();
 

@@ -139,14 +139,7 @@ void SceneManager::ProcessLoads() {
     Log::Error("In: " + file + " error: " + load->error);
     doc = nlohmann::json{{"objects", nlohmann::json::array()}};
   }
-  auto roots = loader_->BuildScene(*doc, file);
-  auto scene = std::make_unique<Scene>(load->name, load->buildIndex);
-  ActivateScene(std::move(scene), [&roots](Scene& s) {
-    for (auto& r : roots) {
-      r->scene_ = &s;
-      s.roots_.push_back(std::move(r));
-    }
-  });
+  ActivateScene(std::make_unique<Scene>(load->name, load->buildIndex), loader_->BuildScene(*doc, file));
   if (load->op) {
     load->op->progress = 1;
     load->op->isDone = true;
@@ -162,17 +155,11 @@ void SceneManager::LoadSceneFromJson(const std::string& name, int buildIndex, co
     Log::Error("In: " + file + " error: " + e.what());
     doc = nlohmann::json{{"objects", nlohmann::json::array()}};
   }
-  auto roots = loader_->BuildScene(doc, file);
-  ActivateScene(std::make_unique<Scene>(name, buildIndex), [&roots](Scene& s) {
-    for (auto& r : roots) {
-      r->scene_ = &s;
-      s.roots_.push_back(std::move(r));
-    }
-  });
+  ActivateScene(std::make_unique<Scene>(name, buildIndex), loader_->BuildScene(doc, file));
 }
 
 void SceneManager::LoadEmptyScene(const std::string& name, int buildIndex) {
-  ActivateScene(std::make_unique<Scene>(name, buildIndex), [](Scene&) {});
+  ActivateScene(std::make_unique<Scene>(name, buildIndex), {});
 }
 
 void SceneManager::UnloadActive() {
@@ -182,10 +169,13 @@ void SceneManager::UnloadActive() {
   gCurrent = prev;
 }
 
-void SceneManager::ActivateScene(std::unique_ptr<Scene> scene, const std::function<void(Scene&)>& build) {
+void SceneManager::ActivateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<SceneObject>> roots) {
   UnloadActive();
   active_ = std::move(scene);
-  build(*active_);
+  for (auto& r : roots) {
+    r->scene_ = active_.get();
+    active_->roots_.push_back(std::move(r));
+  }
   for (auto* r : active_->roots())
     if (r->activeSelf() && !r->destroyPending_) OnObjectActivated(*r);
   sceneLoaded.Raise(GetActiveScene());
@@ -345,28 +335,26 @@ void SceneManager::RunLateUpdates() {
   ForEachLive([](Component& c) { SafeCall(c, "LateUpdate", &Component::LateUpdate); });
 }
 
-void SceneManager::ApplicationFocus(bool focused) {
+template <class Fn>
+void SceneManager::ForEachEnabled(const char* hook, Fn&& fn) {
   const size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (auto* c = live_[i]; c && c->isActiveAndEnabled()) {
-      try {
-        c->OnApplicationFocus(focused);
-      } catch (const std::exception& e) {
-        Log::Error(c->typeName() + ".OnApplicationFocus threw: " + e.what());
-      }
+  for (size_t i = 0; i < n; ++i) {
+    auto* c = live_[i];
+    if (!c || !c->isActiveAndEnabled()) continue;
+    try {
+      fn(*c);
+    } catch (const std::exception& e) {
+      Log::Error(c->typeName() + "." + hook + " threw: " + e.what());
     }
+  }
+}
+
+void SceneManager::ApplicationFocus(bool focused) {
+  ForEachEnabled("OnApplicationFocus", [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void SceneManager::ApplicationPause(bool paused) {
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (auto* c = live_[i]; c && c->isActiveAndEnabled()) {
-      try {
-        c->OnApplicationPause(paused);
-      } catch (const std::exception& e) {
-        Log::Error(c->typeName() + ".OnApplicationPause threw: " + e.what());
-      }
-    }
+  ForEachEnabled("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 size_t SceneManager::liveComponentCount() const {

@@ -94,9 +94,10 @@ class SceneManager {
   struct PendingLoad;
   void Track(Component& c);
   void Forget(Component& c);
-  void ActivateScene(std::unique_ptr<Scene> scene, const std::function<void(Scene&)>& build);
+  void ActivateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<SceneObject>> roots);
   void UnloadActive();
   template <class Fn> void ForEachLive(Fn&& fn);
+  template <class Fn> void ForEachEnabled(const char* hook, Fn&& fn);
   void CompactLive();
   void DestroyComponentNow(Component& c);
 

@@ -8,6 +8,15 @@ namespace hr::test {
 
 REGISTER_COMPONENT(EventProbe);
 
+namespace {
+// `{x}` with one json value is a list for one compiler and a copy of x for another; lists of
+// objects are what the scene file wants either way.
+nlohmann::json AsList(nlohmann::json j) {
+  if (j.is_array()) return j;
+  return nlohmann::json::array({std::move(j)});
+}
+}  // namespace
+
 UiEventTest::UiEventTest() {
   EventProbe::log.clear();
   Canvas::SetScreenSize({kW, kH});
@@ -31,20 +40,21 @@ nlohmann::json UiEventTest::Box(const std::string& name, Rect r, json components
             {"pivot", {0, 0}},
             {"anchoredPosition", {r.x, r.y}},
             {"sizeDelta", {r.width, r.height}}}},
-          {"components", std::move(components)},
-          {"children", std::move(children)}};
+          {"components", AsList(std::move(components))},
+          {"children", AsList(std::move(children))}};
 }
 
 nlohmann::json UiEventTest::CanvasRoot(const std::string& name, json children, int sortingOrder, float scale) {
   return {{"name", name},
           {"rect", json::object()},
-          {"components", {{{"type", "Canvas"}, {"sortingOrder", sortingOrder}, {"scaleFactor", scale}}}},
-          {"children", std::move(children)}};
+          {"components", AsList({{"type", "Canvas"}, {"sortingOrder", sortingOrder}, {"scaleFactor", scale}})},
+          {"children", AsList(std::move(children))}};
 }
 
 void UiEventTest::Load(json roots, json eventSystemFields) {
   eventSystemFields["type"] = "EventSystem";
-  roots.push_back({{"name", "EventSystem"}, {"components", {eventSystemFields}}});
+  roots = AsList(std::move(roots));
+  roots.push_back({{"name", "EventSystem"}, {"components", AsList(eventSystemFields)}});
   fx.LoadJson(json{{"objects", roots}}.dump());
   Frame();
 }

@@ -17,7 +17,9 @@ std::filesystem::path GameHarness::DemoContent() { return SourceDir() / "content
 
 GameHarness::GameHarness(std::filesystem::path content, std::vector<std::string> extraArgs) {
   if (content.empty()) content = DemoContent();
-  std::vector<std::string> args = {"--headless", "--content", content.string(), "--data-dir", data_.path().string()};
+  // A small screen keeps software drawing cheap; tests that look at pictures ask for a bigger one.
+  std::vector<std::string> args = {"--headless", "--content", content.string(), "--data-dir", data_.path().string(),
+                                   "--window", "320x180"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   game_ = std::make_unique<Game>(ParseOptions(args));
   ok_ = game_->Init();
@@ -54,6 +56,13 @@ std::string Slurp(const std::filesystem::path& p) {
 }  // namespace
 
 ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSeconds) {
+  std::vector<std::string> all = {ProgramPath().string()};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunCommand(all, {}, timeoutSeconds);
+}
+
+ProgramResult RunCommand(const std::vector<std::string>& command, const std::vector<std::pair<std::string, std::string>>& env,
+                         int timeoutSeconds) {
   TempDir io;
   auto outPath = io / "out.txt", errPath = io / "err.txt";
   pid_t pid = fork();
@@ -62,13 +71,13 @@ ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSecond
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(err, 2);
-    std::vector<std::string> all = {ProgramPath().string()};
-    all.insert(all.end(), args.begin(), args.end());
+    for (auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    std::vector<std::string> all = command;
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     alarm(static_cast<unsigned>(timeoutSeconds));
-    execv(argv[0], argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   ProgramResult r;

@@ -44,6 +44,9 @@ struct ProgramResult {
   std::string err;
 };
 ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSeconds = 120);
+// Any command (argv[0] searched on PATH), with extra environment settings for the child.
+ProgramResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
+                         int timeoutSeconds = 120);
 std::filesystem::path ProgramPath();
 
 }  // namespace hr::test
