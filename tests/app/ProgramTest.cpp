@@ -80,3 +80,21 @@ TEST(Game, DemoScenesLoadByIndexAndNameAndSwitchHeadless) {
 
 }  // namespace
 }  // namespace hr
+
+namespace hr {
+namespace {
+
+TEST(Program, RemoteConfigurationFromTheCommandLineIsUsedAndCached) {
+  test::TempDir data;
+  auto remote = data.Write("remote.json", R"({"showPromo": "false", "starsDifficulty": ""})");
+  auto r = test::RunProgram(Headless(data, {"--frames", "20", "--remote-config", remote.string()}));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("New settings loaded this session"), std::string::npos) << r.err;
+  auto dump = test::RunProgram({"--data-dir", data.path().string(), "--print-prefs"});
+  auto j = nlohmann::json::parse(dump.out);
+  EXPECT_EQ(j["showPromo"]["value"], "false");
+  EXPECT_FALSE(j.contains("starsDifficulty"));  // empty values are not cached
+}
+
+}  // namespace
+}  // namespace hr
