@@ -12,10 +12,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 # resumable sequences.
 COMPILERS := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 BUILD := build
-TEST_# clang: GCC 12 destroys temporaries inside a co_await expression twice, and the game is built on
-# resumable sequences.
-COMPILERS := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-BUILD := build/asan
+TEST_BUILD := build/asan
 PLAY_ARGS ?=
 
 .PHONY: play test deps test-deps build build-tests clean
