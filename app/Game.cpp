@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "app/Autoplay.h"
+
 #include <SDL.h>
 #include <unistd.h>
 
@@ -119,6 +121,7 @@ bool Game::Init() {
   loop_->afterSequences = [this] { tweens_->Update(); };
   prefs_ = std::make_unique<SqlitePreferences>(dataDir_ / "preferences.db");
   input_ = std::make_unique<Input>();
+  if (options_.autoplay) autoplay_ = std::make_unique<Autoplay>(*input_);
 
   if (!options_.headless) {
     sdlVideo_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) == 0;
@@ -165,6 +168,7 @@ bool Game::Init() {
   loop_->onInput = [this] {
     input_->BeginFrame();
     PollWindowEvents();
+    if (autoplay_) autoplay_->Frame(Time::time());
     input_->ApplyPending();
   };
   loop_->onMainThreadWork = [this] { services_->Update(Time::time()); };

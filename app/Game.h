@@ -9,6 +9,7 @@
 namespace hr {
 
 class AudioDevice;
+class Autoplay;
 class FrameLoop;
 class Input;
 class Preferences;
@@ -79,6 +80,7 @@ class Game {
   std::unique_ptr<Renderer> renderer_;
   SdlWindowRenderer* window_ = nullptr;
   std::unique_ptr<Services> services_;
+  std::unique_ptr<Autoplay> autoplay_;
   FrameStats stats_;
   bool quit_ = false;
   bool sdlVideo_ = false;
