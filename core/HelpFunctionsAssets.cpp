@@ -1,15 +1,10 @@
-#include <unistd.h>
-
-#include <atomic>
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include "core/AppController.h"
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
+#include "platform/base/FileText.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
 
@@ -83,46 +78,24 @@ bool HelpFunctions::CheckForExist(std::string_view path) {
 }
 
 bool HelpFunctions::SaveImageToLocalStorage(const fs::path& file, std::string_view bytes) {
-  static std::atomic<unsigned> counter{0};
-  auto fail = [&file](const std::string& why) {
-    BrelUtils::BrelDebugWarning("Failed To Save Data to: " + Backslashed(file));
-    BrelUtils::BrelDebugError("Error: " + why);
-    return false;
-  };
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  if (ec) return fail(ec.message());
-  auto tmp = file;
-  tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      fs::remove(tmp, ec);
-      return fail("cannot write " + tmp.string());
-    }
-  }
-  fs::rename(tmp, file, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(tmp, ignored);
-    return fail(ec.message());
-  }
-  return true;
+  std::string error = ec ? ec.message() : WriteFileAtomically(file, bytes);
+  if (error.empty()) return true;
+  BrelUtils::BrelDebugWarning("Failed To Save Data to: " + Backslashed(file));
+  BrelUtils::BrelDebugError("Error: " + error);
+  return false;
 }
 
 std::optional<std::string> HelpFunctions::LoadImageFromPath(const fs::path& file) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  if (in) bytes << in.rdbuf();
-  if (!in || in.bad()) {
+  auto bytes = ReadFileText(file);
+  if (!bytes) {
     BrelUtils::BrelDebugWarning("Failed To Load Data from: " + Backslashed(file));
     BrelUtils::BrelDebugError("Error: cannot read " + file.string());
-    return std::nullopt;
   }
-  return std::move(bytes).str();
+  return bytes;
 }
 
 std::string HelpFunctions::GetVarFromGamemap(std::string_view value) {

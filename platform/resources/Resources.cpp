@@ -2,18 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <set>
-#include <sstream>
 
+#include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 
 namespace hr {
@@ -119,15 +116,6 @@ std::optional<nlohmann::json> ParseJson(const std::string& text, std::string_vie
     LogLoadError(where, e.what());
     return std::nullopt;
   }
-}
-
-std::optional<std::string> ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(text).str();
 }
 
 struct SurfaceDeleter {
@@ -272,7 +260,7 @@ std::optional<fs::path> Resources::FindFont(std::string_view path) const { retur
 std::optional<std::string> Resources::LoadText(std::string_view path) const {
   auto file = Find(path, Kind::Text);
   if (!file) return std::nullopt;
-  auto text = ReadFile(*file);
+  auto text = ReadFileText(*file);
   if (!text) Log::Error("Resources: cannot read " + file->string());
   return text;
 }
@@ -305,7 +293,7 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
   }
   auto key = hit->file.string();
   if (auto it = json_.find(key); it != json_.end()) return it->second;
-  auto text = ReadFile(hit->file);
+  auto text = ReadFileText(hit->file);
   if (!text) {
     LogLoadError(path, "cannot read the file");
     return std::nullopt;
@@ -326,7 +314,7 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
   auto sidecar = hit->file.parent_path() / (hit->file.stem().string() + std::string(kSidecarSuffix));
   if (IsFile(sidecar) && std::any_of(roots_.begin(), roots_.end(), [&](auto& r) { return IsInside(r, sidecar); })) {
     auto where = hit->name + std::string(kSidecarSuffix);
-    if (auto doc = ParseJson(ReadFile(sidecar).value_or(""), where)) ApplySidecar(*sprite, *doc, where);
+    if (auto doc = ParseJson(ReadFileText(sidecar).value_or(""), where)) ApplySidecar(*sprite, *doc, where);
   }
   sprites_.emplace(std::move(key), sprite);
   return sprite;
@@ -409,21 +397,12 @@ bool Resources::SavePng(const Image& image, const fs::path& file) {
   }
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  static std::atomic<unsigned> counter{0};
-  auto tmp = file;
-  tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  if (IMG_SavePNG(surface.get(), tmp.c_str()) != 0) {
-    Log::Error("Resources: cannot save " + file.string() + ": " + IMG_GetError());
-    fs::remove(tmp, ec);
-    return false;
-  }
-  fs::rename(tmp, file, ec);
-  if (ec) {
-    Log::Error("Resources: cannot save " + file.string() + ": " + ec.message());
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  auto error = ReplaceFileAtomically(file, [&surface](const fs::path& temp) {
+    return IMG_SavePNG(surface.get(), temp.c_str()) == 0 ? std::string() : std::string(IMG_GetError());
+  });
+  if (error.empty()) return true;
+  Log::Error("Resources: cannot save " + file.string() + ": " + error);
+  return false;
 }
 
 }  // namespace hr

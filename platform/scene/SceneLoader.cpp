@@ -1,8 +1,6 @@
 #include "platform/scene/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
@@ -33,15 +31,13 @@ SceneLoader::SceneLoader(std::filesystem::path contentRoot, Resources* resources
     : contentRoot_(std::move(contentRoot)), resources_(resources) {}
 
 std::optional<nlohmann::json> SceneLoader::ReadJsonFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  auto text = ReadFileText(file);
+  if (!text) {
     error = "cannot open";
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   try {
-    return nlohmann::json::parse(ss.str());
+    return nlohmann::json::parse(*text);
   } catch (const std::exception& e) {
     error = e.what();
     return std::nullopt;

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/base/FileText.h"
 #include "platform/base/Log.h"
-#include "platform/services/FileText.h"
 
 namespace hr {
 namespace {

@@ -7,8 +7,8 @@
 #include <random>
 #include <system_error>
 
+#include "platform/base/FileText.h"
 #include "platform/base/Log.h"
-#include "platform/services/FileText.h"
 
 namespace hr {
 namespace {

@@ -4,9 +4,9 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 #include "platform/net/Http.h"
-#include "platform/services/FileText.h"
 
 namespace hr {
 namespace {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/base/MainThread.h"
@@ -75,7 +76,8 @@ TEST_F(CrashReporterTest, EveryChangeLandsInTheFile) {
   EXPECT_EQ(report["breadcrumbs"].back(), "crumb 104");
   EXPECT_EQ(report["errors"], nlohmann::json::array({"boom"}));
   EXPECT_EQ(reporter.breadcrumbs().front(), "crumb 5");
-  EXPECT_FALSE(std::filesystem::exists(dir / "crash_report.json.tmp"));
+  std::vector<std::filesystem::path> files(std::filesystem::directory_iterator(dir.path()), {});
+  EXPECT_EQ(files, std::vector<std::filesystem::path>{file});
 }
 
 TEST_F(CrashReporterTest, WriteFailureIsLoggedOnceAndKeepsTheReportInMemory) {

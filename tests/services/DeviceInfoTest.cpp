@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/FileText.h"
 #include "platform/base/Log.h"
-#include "platform/services/FileText.h"
 #include "platform/services/LocalDeviceInfo.h"
 #include "platform/services/SystemLanguage.h"
 #include "tests/support/TempDir.h"

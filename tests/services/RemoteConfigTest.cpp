@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 #include "platform/base/MainThread.h"
-#include "platform/services/FileText.h"
 #include "platform/services/LocalRemoteConfig.h"
 #include "tests/services/Pump.h"
 #include "tests/support/LoopbackServer.h"

@@ -6,9 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "platform/base/FileText.h"
 #include "platform/scene/SceneManager.h"
 
 namespace hr::test {
@@ -46,15 +45,6 @@ std::filesystem::path ProgramPath() {
   return "hidden-route";
 }
 
-namespace {
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-}  // namespace
-
 ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSeconds) {
   std::vector<std::string> all = {ProgramPath().string()};
   all.insert(all.end(), args.begin(), args.end());
@@ -84,8 +74,8 @@ ProgramResult RunCommand(const std::vector<std::string>& command, const std::vec
   int status = 0;
   waitpid(pid, &status, 0);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = Slurp(outPath);
-  r.err = Slurp(errPath);
+  r.out = ReadFileText(outPath).value_or("");
+  r.err = ReadFileText(errPath).value_or("");
   return r;
 }
 
