@@ -182,12 +182,7 @@ std::shared_ptr<Sprite> TAGsManager::CachedPicture(const fs::path& savePath, con
 TAGsManager::StoredPicture TAGsManager::StorePicture(const std::string& bytes, const fs::path& savePath,
                                                      const std::string& address) {
   // The body is checked as a picture before it may replace the cached file.
-  fs::path scratch = persistentDataPath.empty() ? fs::temp_directory_path() / savePath.filename() : savePath;
-  scratch += ".part";
-  if (!HelpFunctions::SaveImageToLocalStorage(scratch, bytes)) return {};
-  auto image = Resources::LoadImageFile(scratch);
-  std::error_code ec;
-  fs::remove(scratch, ec);
+  auto image = Resources::DecodeImage(bytes, address);
   if (!image) {
     BrelUtils::BrelDebugWarning("TAGsManager : " + address + " is not a picture; not cached");
     return {};

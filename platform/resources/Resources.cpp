@@ -147,6 +147,19 @@ std::shared_ptr<Image> CopyPixels(SDL_Surface& rgba) {
   return img;
 }
 
+std::shared_ptr<Image> ToImage(SurfacePtr loaded, const std::string& name) {
+  if (!loaded) {
+    Log::Warning("Resources: cannot decode " + name + ": " + IMG_GetError());
+    return nullptr;
+  }
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  if (!rgba) {
+    Log::Warning("Resources: cannot convert " + name + ": " + SDL_GetError());
+    return nullptr;
+  }
+  return CopyPixels(*rgba);
+}
+
 // Reads `count` numbers from an optional array field; false (logged) when present but malformed.
 bool ReadNumbers(const nlohmann::json& doc, const char* key, std::span<float> out, std::string_view where) {
   auto it = doc.find(key);
@@ -367,17 +380,13 @@ std::vector<std::string> Resources::Collect(std::string_view folder, bool recurs
 
 std::shared_ptr<Image> Resources::LoadImageFile(const fs::path& file) {
   EnsureImageInit();
-  SurfacePtr loaded(IMG_Load(file.c_str()));
-  if (!loaded) {
-    Log::Warning("Resources: cannot decode " + file.string() + ": " + IMG_GetError());
-    return nullptr;
-  }
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba) {
-    Log::Warning("Resources: cannot convert " + file.string() + ": " + SDL_GetError());
-    return nullptr;
-  }
-  return CopyPixels(*rgba);
+  return ToImage(SurfacePtr(IMG_Load(file.c_str())), file.string());
+}
+
+std::shared_ptr<Image> Resources::DecodeImage(std::string_view bytes, const std::string& name) {
+  EnsureImageInit();
+  SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return ToImage(SurfacePtr(in ? IMG_Load_RW(in, 1) : nullptr), name);
 }
 
 bool Resources::SavePng(const Image& image, const fs::path& file) {

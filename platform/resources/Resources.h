@@ -54,6 +54,8 @@ class Resources {
 
   // Any picture file (downloads too); nullptr when it does not decode. Safe on any thread.
   static std::shared_ptr<Image> LoadImageFile(const std::filesystem::path& file);
+  // The same for a picture held in memory (a download); `name` is for the log.
+  static std::shared_ptr<Image> DecodeImage(std::string_view bytes, const std::string& name);
   // Written beside the target and renamed, so a reader never sees half a file.
   static bool SavePng(const Image& image, const std::filesystem::path& file);
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 #include "platform/resources/Resources.h"
 #include "tests/support/TempDir.h"
@@ -176,6 +177,10 @@ TEST_F(ResourcesTest, PngRoundTripKeepsPixelsAndAlpha) {
   EXPECT_EQ(res.LoadSprite("Images/checker.png"), sprite);
   res.ClearCache();
   EXPECT_NE(res.LoadSprite("Images/checker"), sprite);
+
+  auto decoded = Resources::DecodeImage(*ReadFileText(file), "download");
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(decoded->pixels, Checker().pixels);
 }
 
 TEST_F(ResourcesTest, UndecodablePicturesGiveNull) {
@@ -184,6 +189,9 @@ TEST_F(ResourcesTest, UndecodablePicturesGiveNull) {
   EXPECT_EQ(Resources::LoadImageFile(tmp / "content/outside.txt"), nullptr);
   EXPECT_EQ(Resources::LoadImageFile(tmp / "nothing.png"), nullptr);
   EXPECT_TRUE(log.Contains("cannot decode"));
+  EXPECT_EQ(Resources::DecodeImage("<html>", "https://h/page"), nullptr);
+  EXPECT_EQ(Resources::DecodeImage("", "empty"), nullptr);
+  EXPECT_TRUE(log.Contains("cannot decode https://h/page"));
   EXPECT_EQ(res.LoadSprite("Images/none"), nullptr);
   EXPECT_FALSE(Resources::SavePng(Image{}, tmp / "empty.png"));
 }
