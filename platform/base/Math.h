@@ -18,6 +18,9 @@ struct Vec2 {
   constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
   constexpr Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
   constexpr bool operator==(const Vec2&) const = default;
+  // 0 is x, 1 is y: for code that works along either axis.
+  constexpr float& operator[](int axis) { return axis == 0 ? x : y; }
+  constexpr float operator[](int axis) const { return axis == 0 ? x : y; }
   float length() const { return std::sqrt(x * x + y * y); }
   static constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
   static float Distance(Vec2 a, Vec2 b) { return (a - b).length(); }

@@ -15,9 +15,6 @@ namespace {
 
 constexpr float kEdgeTolerance = 0.001f;
 
-float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-
 }  // namespace
 
 void ScrollRect::Fields(FieldVisitor& f) {
@@ -82,9 +79,9 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
   // Content shorter than the view rests where its pivot puts it, as if it filled the view.
   Vec2 excess = ViewBounds().size() - b.size();
   for (int axis = 0; axis < 2; ++axis) {
-    if (At(excess, axis) <= 0) continue;
-    At(b.min, axis) -= At(excess, axis) * At(c->pivot, axis);
-    At(b.max, axis) += At(excess, axis) * (1 - At(c->pivot, axis));
+    if (excess[axis] <= 0) continue;
+    b.min[axis] -= excess[axis] * c->pivot[axis];
+    b.max[axis] += excess[axis] * (1 - c->pivot[axis]);
   }
   return b;
 }
@@ -96,12 +93,12 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
   bool enabled[2] = {horizontal, vertical};
   for (int axis = 0; axis < 2; ++axis) {
     if (!enabled[axis]) continue;
-    float minOffset = At(v.min, axis) - (At(c.min, axis) + At(delta, axis));
-    float maxOffset = At(v.max, axis) - (At(c.max, axis) + At(delta, axis));
+    float minOffset = v.min[axis] - (c.min[axis] + delta[axis]);
+    float maxOffset = v.max[axis] - (c.max[axis] + delta[axis]);
     if (minOffset < -kEdgeTolerance)
-      At(offset, axis) = minOffset;
+      offset[axis] = minOffset;
     else if (maxOffset > kEdgeTolerance)
-      At(offset, axis) = maxOffset;
+      offset[axis] = maxOffset;
   }
   return offset;
 }
@@ -174,7 +171,7 @@ void ScrollRect::OnDrag(PointerEventData& e) {
   if (movementType == MovementType::Elastic) {
     Vec2 view = ViewBounds().size();
     for (int axis = 0; axis < 2; ++axis)
-      if (At(offset, axis) != 0) At(offset, axis) -= RubberDelta(At(offset, axis), At(view, axis));
+      if (offset[axis] != 0) offset[axis] -= RubberDelta(offset[axis], view[axis]);
   }
   SetContentPosition(pos + ViewToContent(offset));
 }
@@ -204,14 +201,14 @@ void ScrollRect::Coast(float dt) {
   if (dragging_ || (offset == Vec2{} && velocity == Vec2{})) return;
   Vec2 pos = c->anchoredPosition;
   for (int axis = 0; axis < 2; ++axis) {
-    float& v = At(velocity, axis);
-    if (movementType == MovementType::Elastic && At(offset, axis) != 0) {
-      At(pos, axis) = SmoothDamp(At(pos, axis), At(pos, axis) + At(offset, axis), v, elasticity, dt);
+    float& v = velocity[axis];
+    if (movementType == MovementType::Elastic && offset[axis] != 0) {
+      pos[axis] = SmoothDamp(pos[axis], pos[axis] + offset[axis], v, elasticity, dt);
       if (std::fabs(v) < 1) v = 0;
     } else if (inertia) {
       v *= std::pow(decelerationRate, dt);
       if (std::fabs(v) < 1) v = 0;
-      At(pos, axis) += v * dt;
+      pos[axis] += v * dt;
     } else {
       v = 0;
     }
@@ -246,29 +243,29 @@ void ScrollRect::UpdateScrollbars() {
   Handle<Scrollbar> bars[2] = {horizontalScrollbar, verticalScrollbar};
   for (int axis = 0; axis < 2; ++axis) {
     auto* bar = bars[axis].get();
-    float cs = At(cb.size(), axis);
+    float cs = cb.size()[axis];
     if (!bar || cs <= 0) continue;
-    bar->SetSize(Clamp01((At(vb.size(), axis) - std::fabs(At(offset, axis))) / cs));
+    bar->SetSize(Clamp01((vb.size()[axis] - std::fabs(offset[axis])) / cs));
     bar->SetValueWithoutNotify(NormalizedAxis(axis));
   }
 }
 
 float ScrollRect::NormalizedAxis(int axis) const {
   Bounds c = ContentBounds(), v = ViewBounds();
-  float hidden = At(c.size(), axis) - At(v.size(), axis);
-  if (hidden <= kEdgeTolerance) return At(v.min, axis) > At(c.min, axis) + kEdgeTolerance ? 1.f : 0.f;
-  return (At(v.min, axis) - At(c.min, axis)) / hidden;
+  float hidden = c.size()[axis] - v.size()[axis];
+  if (hidden <= kEdgeTolerance) return v.min[axis] > c.min[axis] + kEdgeTolerance ? 1.f : 0.f;
+  return (v.min[axis] - c.min[axis]) / hidden;
 }
 
 void ScrollRect::SetNormalizedAxis(float value, int axis) {
   auto* c = contentRect();
   if (!c) return;
   Bounds cb = ContentBounds(), vb = ViewBounds();
-  float hidden = At(cb.size(), axis) - At(vb.size(), axis);
-  float target = At(vb.min, axis) - value * hidden;
+  float hidden = cb.size()[axis] - vb.size()[axis];
+  float target = vb.min[axis] - value * hidden;
   Vec2 delta;
-  At(delta, axis) = target - At(cb.min, axis);
-  if (std::fabs(At(delta, axis)) <= 0.01f) return;
+  delta[axis] = target - cb.min[axis];
+  if (std::fabs(delta[axis]) <= 0.01f) return;
   c->anchoredPosition += ViewToContent(delta);
 }
 
