@@ -101,6 +101,16 @@ struct Affine {
   }
   Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+  // The upright box around r's corners once mapped.
+  Rect ApplyBounds(const Rect& r) const {
+    Vec2 corners[4] = {Apply(r.min()), Apply({r.xMin(), r.yMax()}), Apply(r.max()), Apply({r.xMax(), r.yMin()})};
+    Vec2 mn = corners[0], mx = corners[0];
+    for (Vec2 p : corners) {
+      mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
+      mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
+    }
+    return Rect::MinMax(mn, mx);
+  }
   Affine Inverse() const {
     float det = a * d - b * c;
     if (det == 0) return {};

@@ -111,16 +111,7 @@ bool Canvas::ScreenRectOf(const SceneObject& obj, Rect& pixels) {
   Canvas* canvas = Of(obj);
   const RectTransform* rt = obj.rect();
   if (!canvas || !rt) return false;
-  Affine toPixels = canvas->WorldToPixel() * rt->localToWorld();
-  Rect r = rt->rect();
-  Vec2 corners[4] = {toPixels.Apply(r.min()), toPixels.Apply({r.xMin(), r.yMax()}), toPixels.Apply(r.max()),
-                     toPixels.Apply({r.xMax(), r.yMin()})};
-  Vec2 mn = corners[0], mx = corners[0];
-  for (Vec2 c : corners) {
-    mn = {std::min(mn.x, c.x), std::min(mn.y, c.y)};
-    mx = {std::max(mx.x, c.x), std::max(mx.y, c.y)};
-  }
-  pixels = Rect::MinMax(mn, mx);
+  pixels = (canvas->WorldToPixel() * rt->localToWorld()).ApplyBounds(rt->rect());
   return true;
 }
 

@@ -40,17 +40,6 @@ void CollectWorld(SceneObject& o, std::vector<WorldDrawable>& out) {
   for (int i = 0; i < o.childCount(); ++i) CollectWorld(*o.GetChild(i), out);
 }
 
-Rect PixelBox(const Affine& toPixels, const Rect& r) {
-  Vec2 c[4] = {toPixels.Apply(r.min()), toPixels.Apply({r.xMin(), r.yMax()}), toPixels.Apply(r.max()),
-               toPixels.Apply({r.xMax(), r.yMin()})};
-  Vec2 mn = c[0], mx = c[0];
-  for (Vec2 p : c) {
-    mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
-    mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
-  }
-  return Rect::MinMax(mn, mx);
-}
-
 void Walk(SceneObject& o, float alpha, UiDrawContext& ctx, const Canvas& root) {
   if (!o.activeSelf()) return;
   Mask* mask = nullptr;
@@ -74,7 +63,7 @@ void Walk(SceneObject& o, float alpha, UiDrawContext& ctx, const Canvas& root) {
     }
   }
   const bool clips = o.childCount() > 0 && Mask::Clips(o);
-  if (clips) ctx.PushClip(PixelBox(ctx.worldToPixel * o.transform().localToWorld(), o.rect()->rect()));
+  if (clips) ctx.PushClip((ctx.worldToPixel * o.transform().localToWorld()).ApplyBounds(o.rect()->rect()));
   for (int i = 0; i < o.childCount(); ++i) Walk(*o.GetChild(i), alpha, ctx, root);
   if (clips) ctx.PopClip();
 }

@@ -126,14 +126,7 @@ const std::vector<Selectable*>& Selectable::allSelectables() { return Registry()
 Rect Selectable::worldRect() const {
   const RectTransform* rt = gameObject().rect();
   if (!rt) return {transform().position().x, transform().position().y, 0, 0};
-  Vec3 c[4];
-  rt->GetWorldCorners(c);
-  Vec2 mn = c[0], mx = c[0];
-  for (auto& p : c) {
-    mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
-    mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
-  }
-  return Rect::MinMax(mn, mx);
+  return rt->localToWorld().ApplyBounds(rt->rect());
 }
 
 // Scores every candidate ahead of our edge by how straight ahead and how near it is; the point we

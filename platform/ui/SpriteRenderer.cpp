@@ -1,7 +1,5 @@
 #include "platform/ui/SpriteRenderer.h"
 
-#include <algorithm>
-
 #include "platform/render/SpriteMesh.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
@@ -40,15 +38,7 @@ Rect SpriteRenderer::bounds() const {
   const Sprite* s = sprite.get();
   Vec3 p = transform().position();
   if (!s || !s->valid()) return {p.x, p.y, 0, 0};
-  Rect r = SpriteMesh::NativeRect(*s);
-  Affine m = spriteToWorld();
-  Vec2 corners[4] = {m.Apply(r.min()), m.Apply({r.xMin(), r.yMax()}), m.Apply(r.max()), m.Apply({r.xMax(), r.yMin()})};
-  Vec2 mn = corners[0], mx = corners[0];
-  for (Vec2 c : corners) {
-    mn = {std::min(mn.x, c.x), std::min(mn.y, c.y)};
-    mx = {std::max(mx.x, c.x), std::max(mx.y, c.y)};
-  }
-  return Rect::MinMax(mn, mx);
+  return spriteToWorld().ApplyBounds(SpriteMesh::NativeRect(*s));
 }
 
 }  // namespace hr
