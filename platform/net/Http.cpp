@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "platform/base/Log.h"
-#include "platform/base/MainThread.h"
 
 namespace hr {
 namespace {
@@ -122,7 +121,7 @@ bool Configure(Transfer& t) {
 // wakes it at once instead of waiting for a transfer's progress tick.
 class HttpClient::Worker {
  public:
-  explicit Worker(std::weak_ptr<int> alive) : alive_(std::move(alive)), multi_(curl_multi_init()) {
+  explicit Worker(Answers& answers) : answers_(answers), multi_(curl_multi_init()) {
     if (!multi_) {
       Log::Error("HttpClient: curl_multi_init failed; requests will fail");
       return;
@@ -205,14 +204,13 @@ class HttpClient::Worker {
   }
 
   void Deliver(Job job, HttpResponse response) {
-    MainThread::Post([alive = alive_, job = std::move(job), response = std::move(response)] {
-      if (alive.expired()) return;
+    answers_.Post([job = std::move(job), response = std::move(response)] {
       if (!response.ok) Log::Warning("HTTP GET " + job.request.url + ": " + response.error);
       if (job.done) job.done(response);
     });
   }
 
-  std::weak_ptr<int> alive_;
+  Answers& answers_;
   CURLM* multi_ = nullptr;
   std::thread thread_;
   std::mutex mutex_;
@@ -221,15 +219,12 @@ class HttpClient::Worker {
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_;  // worker thread only
 };
 
-HttpClient::HttpClient() : alive_(std::make_shared<int>(0)) {
+HttpClient::HttpClient() {
   InitCurlOnce();
-  worker_ = std::make_unique<Worker>(alive_);
+  worker_ = std::make_unique<Worker>(answers_);
 }
 
-HttpClient::~HttpClient() {
-  alive_.reset();
-  worker_.reset();
-}
+HttpClient::~HttpClient() = default;
 
 void HttpClient::Get(HttpRequest request, Done done) {
   worker_->Enqueue(Job{std::move(request), std::move(done)});

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Answers.h"
+
 namespace hr {
 
 struct HttpRequest {
@@ -37,7 +39,7 @@ class HttpClient {
 
  private:
   class Worker;
-  std::shared_ptr<int> alive_;  // posted answers hold a weak_ptr and are dropped once it is gone
+  Answers answers_;  // outlives the worker, whose thread posts through it
   std::unique_ptr<Worker> worker_;
 };
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Answers.h"
 #include "platform/services/AdsService.h"
-#include "platform/services/Answers.h"
 
 namespace hr {
 

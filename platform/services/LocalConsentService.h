@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/Answers.h"
+#include "platform/base/Answers.h"
 #include "platform/services/ConsentService.h"
 
 namespace hr {

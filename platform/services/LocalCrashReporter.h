@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/services/Answers.h"
+#include "platform/base/Answers.h"
 #include "platform/services/CrashReporter.h"
 
 namespace hr {

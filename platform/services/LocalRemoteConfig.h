@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/Answers.h"
+#include "platform/base/Answers.h"
 #include "platform/services/RemoteConfigService.h"
 
 namespace hr {

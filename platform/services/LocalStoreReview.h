@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/services/Answers.h"
+#include "platform/base/Answers.h"
 #include "platform/services/StoreReview.h"
 
 namespace hr {

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "platform/services/Answers.h"
+#include "platform/base/Answers.h"
 #include "platform/services/LocalNotifications.h"
 
 namespace hr {

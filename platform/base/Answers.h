@@ -7,8 +7,9 @@
 
 namespace hr {
 
-// Posts a service's answers to the game thread and drops those still queued once the service is
-// gone, so an answer never reaches a destroyed owner. A member of each service that answers later.
+// Posts an owner's answers to the game thread and drops those still queued once the owner is
+// gone, so an answer never reaches a destroyed owner. A member of each service or client that
+// answers later; Post may be called from any thread that stops before the owner is destroyed.
 class Answers {
  public:
   Answers() = default;
