@@ -8,6 +8,7 @@
 #include "platform/base/MainThread.h"
 #include "platform/net/Http.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Pump.h"
 #include "tests/support/TempDir.h"
 
 namespace hr {
@@ -15,18 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// Drains the game-thread queue as the frame loop would, until `done` holds or `limit` passes.
-template <class Pred>
-bool PumpUntil(Pred done, std::chrono::milliseconds limit = 5s) {
-  auto deadline = Clock::now() + limit;
-  for (;;) {
-    MainThread::RunPending();
-    if (done()) return true;
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-}
 
 struct Answer {
   std::optional<HttpResponse> response;
@@ -50,7 +39,7 @@ class HttpClientTest : public ::testing::Test {
 
   HttpResponse Fetch(std::string url, double timeoutSeconds = 5, size_t maxBytes = 1 << 20) {
     auto answer = Start({std::move(url), timeoutSeconds, maxBytes});
-    EXPECT_TRUE(PumpUntil([&] { return answer->response.has_value(); })) << "no answer";
+    EXPECT_TRUE(test::PumpUntil([&] { return answer->response.has_value(); })) << "no answer";
     return answer->response.value_or(HttpResponse{false, -1, {}, "no answer"});
   }
 
@@ -64,7 +53,7 @@ TEST_F(HttpClientTest, ServedFileArrivesOnTheGameThread) {
   server.ServeFolder(dir.path());
 
   auto answer = Start({server.Url("/promo/gallery.json")});
-  ASSERT_TRUE(PumpUntil([&] { return answer->response.has_value(); }));
+  ASSERT_TRUE(test::PumpUntil([&] { return answer->response.has_value(); }));
   const HttpResponse& r = *answer->response;
   EXPECT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.status, 200);
@@ -156,7 +145,7 @@ TEST_F(HttpClientTest, SlowAnswersTimeOutWithoutHoldingOthersBack) {
   auto never = Start({server.Url("/never"), 0.5});
   auto slow = Start({server.Url("/slow"), 0.5});
   auto fine = Start({server.Url("/fine"), 5});
-  ASSERT_TRUE(PumpUntil([&] { return never->response && slow->response && fine->response; }));
+  ASSERT_TRUE(test::PumpUntil([&] { return never->response && slow->response && fine->response; }));
   EXPECT_LT(Clock::now() - started, 2500ms);
 
   for (const auto& timedOut : {never, slow}) {
@@ -214,7 +203,7 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsEverythingInFlight) {
   doomed.reset();
   EXPECT_LT(Clock::now() - started, 500ms);
 
-  PumpUntil([] { return false; }, 300ms);
+  test::PumpUntil([] { return false; }, 300ms);
   EXPECT_EQ(calls, 0);
 }
 

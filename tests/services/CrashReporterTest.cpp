@@ -9,7 +9,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/MainThread.h"
 #include "platform/services/LocalCrashReporter.h"
-#include "tests/services/Pump.h"
+#include "tests/support/Pump.h"
 #include "tests/support/TempDir.h"
 
 namespace hr {

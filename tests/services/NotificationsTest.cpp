@@ -2,7 +2,7 @@
 
 #include "platform/base/MainThread.h"
 #include "platform/services/RecordingNotifications.h"
-#include "tests/services/Pump.h"
+#include "tests/support/Pump.h"
 
 namespace hr {
 namespace {

@@ -9,8 +9,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/MainThread.h"
 #include "platform/services/LocalRemoteConfig.h"
-#include "tests/services/Pump.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Pump.h"
 #include "tests/support/TempDir.h"
 
 namespace hr {

@@ -8,7 +8,7 @@
 #include "platform/base/MainThread.h"
 #include "platform/services/LocalAdsService.h"
 #include "platform/services/Services.h"
-#include "tests/services/Pump.h"
+#include "tests/support/Pump.h"
 #include "tests/support/TempDir.h"
 
 namespace hr {
