@@ -6,14 +6,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <cstdlib>
 #include <thread>
 
 #include "core/TAGsManager.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/audio/SdlMixerAudio.h"
+#include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 #include "platform/base/MainThread.h"
 #include "platform/base/Random.h"
@@ -155,11 +154,10 @@ bool Game::Init() {
   sc.remoteConfigSource = options_.remoteConfig;
   sc.videoAvailable = sdlVideo_;
   if (!options_.devConfig.empty()) {
-    std::ifstream in(options_.devConfig, std::ios::binary);
-    if (!in) Log::Error("Game: cannot read developer config " + options_.devConfig.string());
-    std::stringstream text;
-    text << in.rdbuf();
-    sc.developerConfig = text.str();
+    if (auto text = ReadFileText(options_.devConfig))
+      sc.developerConfig = std::move(*text);
+    else
+      Log::Error("Game: cannot read developer config " + options_.devConfig.string());
     sc.developerConfigName = options_.devConfig.string();
   }
   services_ = MakeLocalServices(sc);
