@@ -15,7 +15,7 @@ BUILD := build
 TEST_BUILD := build/asan
 PLAY_ARGS ?=
 
-.PHONY: play test deps test-deps build build-tests clean
+.PHONY: play test deps test-deps build build-tests format format-check clean
 
 play: deps build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -41,6 +41,14 @@ deps:
 
 test-deps:
 	@PKGS="$(PACKAGES) $(TEST_PACKAGES)" sh tools/ensure-packages.sh
+
+# The tree is kept in the style of .clang-format; `make format` rewrites, `make format-check` only reports.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
+format:
+	clang-format -i $(FORMAT_FILES)
+
+format-check:
+	clang-format --dry-run --Werror $(FORMAT_FILES)
 
 clean:
 	rm -rf $(BUILD)
