@@ -20,7 +20,8 @@ int PrintPrefs(const Options& o) {
   }
   Log::SetEchoToStderr(true);
   SqlitePreferences prefs(file);
-  std::cout << DumpJson(prefs).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  std::cout << DumpJson(prefs).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+            << "\n";
   return 0;
 }
 

@@ -25,7 +25,8 @@ void Autoplay::Frame(float now) {
   std::vector<std::pair<SceneObject*, Rect>> targets;
   for (auto* b : SceneObject::FindObjectsOfType<Button>()) {
     Rect r;
-    if (b->IsInteractable() && Canvas::ScreenRectOf(b->gameObject(), r) && r.width > 0 && r.height > 0)
+    if (b->IsInteractable() && Canvas::ScreenRectOf(b->gameObject(), r) && r.width > 0 &&
+        r.height > 0)
       targets.emplace_back(&b->gameObject(), r);
   }
   if (targets.empty()) return;

@@ -15,7 +15,8 @@ void DemoFlow::Fields(FieldVisitor& f) {
 
 void DemoFlow::Start() {
   if (nextScene.empty()) return;
-  Invoke("next", [this] { SceneManager::Current()->LoadScene(nextScene); }, delay);
+  Invoke(
+      "next", [this] { SceneManager::Current()->LoadScene(nextScene); }, delay);
 }
 
 }  // namespace hr

@@ -41,7 +41,9 @@ std::filesystem::path ExeDir() {
 }
 
 double NowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace
@@ -77,15 +79,18 @@ std::filesystem::path Game::FindContentDir(const Options& o) {
   if (!o.contentDir.empty()) return o.contentDir;
   if (const char* env = std::getenv("HR_CONTENT_DIR")) return env;
   auto exe = ExeDir();
-  for (auto candidate : {exe / ".." / ".." / "content", exe / ".." / "content", std::filesystem::current_path() / "content"})
-    if (std::filesystem::exists(candidate / "Scenes" / "BuildList.json")) return std::filesystem::weakly_canonical(candidate);
+  for (auto candidate : {exe / ".." / ".." / "content", exe / ".." / "content",
+                         std::filesystem::current_path() / "content"})
+    if (std::filesystem::exists(candidate / "Scenes" / "BuildList.json"))
+      return std::filesystem::weakly_canonical(candidate);
   return std::filesystem::current_path() / "content";
 }
 
 std::filesystem::path Game::FindGeneratedDir() {
   if (const char* env = std::getenv("HR_GENERATED_DIR")) return env;
   auto exe = ExeDir();
-  for (auto candidate : {exe / ".." / "content-gen" / "Resources", exe / "content-gen" / "Resources"})
+  for (auto candidate :
+       {exe / ".." / "content-gen" / "Resources", exe / "content-gen" / "Resources"})
     if (std::filesystem::exists(candidate)) return std::filesystem::weakly_canonical(candidate);
   return {};
 }
@@ -124,7 +129,8 @@ bool Game::Init() {
 
   if (!options_.headless) {
     sdlVideo_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) == 0;
-    if (!sdlVideo_) Log::Warning(std::string("Game: no video, running headless: ") + SDL_GetError());
+    if (!sdlVideo_)
+      Log::Warning(std::string("Game: no video, running headless: ") + SDL_GetError());
   }
   if (sdlVideo_) {
     WindowSettings ws;
@@ -217,7 +223,8 @@ void Game::PollWindowEvents() {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) scenes_->ApplicationFocus(true);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) scenes_->ApplicationFocus(false);
     }
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && window_) window_->SetFullscreen(!window_->fullscreen());
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && window_)
+      window_->SetFullscreen(!window_->fullscreen());
     events.clear();
     if (sdlInput_ && sdlInput_->Translate(e, renderer_->screenSize(), events))
       for (auto& ev : events) input_->Push(ev);
@@ -232,13 +239,16 @@ void Game::Step() {
     int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
     double budget = 1000.0 / fps;
     if (lastFrameTime_ > 0 && start - lastFrameTime_ < budget)
-      std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(budget - (start - lastFrameTime_)));
+      std::this_thread::sleep_for(
+          std::chrono::duration<double, std::milli>(budget - (start - lastFrameTime_)));
     start = NowMs();
-    dt = lastFrameTime_ > 0 ? static_cast<float>((start - lastFrameTime_) / 1000.0) : Time::kDefaultFixedStep;
+    dt = lastFrameTime_ > 0 ? static_cast<float>((start - lastFrameTime_) / 1000.0)
+                            : Time::kDefaultFixedStep;
     lastFrameTime_ = start;
   }
   loop_->Step(dt);
-  if (auto* rec = dynamic_cast<RecordingAudio*>(audio_.get())) rec->Advance(Time::unscaledDeltaTime());
+  if (auto* rec = dynamic_cast<RecordingAudio*>(audio_.get()))
+    rec->Advance(Time::unscaledDeltaTime());
   double updated = NowMs();
   ++frame_;
   std::filesystem::path shot;
@@ -259,7 +269,8 @@ void Game::Draw(const std::filesystem::path& screenshot) {
     drawScene(*renderer_);
   else
     DrawScene(*renderer_);
-  if (!screenshot.empty()) WriteScreenshot(screenshot);  // a window's pixels are gone once presented
+  if (!screenshot.empty())
+    WriteScreenshot(screenshot);  // a window's pixels are gone once presented
   renderer_->EndFrame();
 }
 
@@ -268,15 +279,19 @@ void Game::WriteScreenshot(const std::filesystem::path& file) {
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   Vec2 size = renderer_->screenSize();
   auto image = renderer_->ReadPixels({0, 0, size.x, size.y});
-  if (!Resources::SavePng(image, file)) Log::Error("Game: cannot write screenshot " + file.string());
+  if (!Resources::SavePng(image, file))
+    Log::Error("Game: cannot write screenshot " + file.string());
 }
 
-bool Game::quitRequested() const { return quit_ || (services_ && services_->device->quitRequested()); }
+bool Game::quitRequested() const {
+  return quit_ || (services_ && services_->device->quitRequested());
+}
 
 int Game::Run() {
   while (!quitRequested() && (options_.frames < 0 || frame_ < options_.frames)) Step();
   // Quit before the last frame: the software screen still holds the frame drawn last.
-  if (!options_.screenshot.empty() && frame_ != options_.frames && options_.headless) WriteScreenshot(options_.screenshot);
+  if (!options_.screenshot.empty() && frame_ != options_.frames && options_.headless)
+    WriteScreenshot(options_.screenshot);
   prefs_->Save();
   if (options_.stats) std::fputs(stats_.Summary().c_str(), stdout);
   return 0;

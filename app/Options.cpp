@@ -13,7 +13,8 @@ bool ParseInt(const std::string& s, long long& out) {
 bool ParseSize(const std::string& s, int& w, int& h) {
   auto x = s.find('x');
   long long a, b;
-  if (x == std::string::npos || !ParseInt(s.substr(0, x), a) || !ParseInt(s.substr(x + 1), b)) return false;
+  if (x == std::string::npos || !ParseInt(s.substr(0, x), a) || !ParseInt(s.substr(x + 1), b))
+    return false;
   if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
   w = static_cast<int>(a);
   h = static_cast<int>(b);
@@ -39,20 +40,31 @@ Options ParseOptions(const std::vector<std::string>& args) {
     };
     std::string v;
     long long n = 0;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--print-prefs") o.printPrefs = true;
-    else if (a == "--stats") o.stats = true;
-    else if (a == "--autoplay") o.autoplay = true;
-    else if (a == "--fullscreen") o.fullscreen = true;
-    else if (a == "--release") o.release = true;
-    else if (a == "--help" || a == "-h") o.showHelp = true;
-    else if (a == "--version") o.showVersion = true;
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--print-prefs")
+      o.printPrefs = true;
+    else if (a == "--stats")
+      o.stats = true;
+    else if (a == "--autoplay")
+      o.autoplay = true;
+    else if (a == "--fullscreen")
+      o.fullscreen = true;
+    else if (a == "--release")
+      o.release = true;
+    else if (a == "--help" || a == "-h")
+      o.showHelp = true;
+    else if (a == "--version")
+      o.showVersion = true;
     else if (a == "--frames") {
-      if (value(v) && (!ParseInt(v, n) || n < 0 || n > 100000000)) fail("--frames needs a whole number >= 0");
+      if (value(v) && (!ParseInt(v, n) || n < 0 || n > 100000000))
+        fail("--frames needs a whole number >= 0");
       o.frames = static_cast<int>(n);
-    } else if (a == "--screenshot") value(o.screenshot);
+    } else if (a == "--screenshot")
+      value(o.screenshot);
     else if (a == "--screenshot-every") {
-      if (value(v) && (!ParseInt(v, n) || n <= 0 || n > 1000000)) fail("--screenshot-every needs N > 0");
+      if (value(v) && (!ParseInt(v, n) || n <= 0 || n > 1000000))
+        fail("--screenshot-every needs N > 0");
       o.screenshotEvery = static_cast<int>(n);
       if (!value(o.screenshotDir)) fail("--screenshot-every needs N and a folder");
     } else if (a == "--data-dir") {
@@ -61,14 +73,17 @@ Options ParseOptions(const std::vector<std::string>& args) {
       if (value(v)) o.contentDir = v;
     } else if (a == "--dev-config") {
       if (value(v)) o.devConfig = v;
-    } else if (a == "--lang") value(o.lang);
-    else if (a == "--remote-config") value(o.remoteConfig);
+    } else if (a == "--lang")
+      value(o.lang);
+    else if (a == "--remote-config")
+      value(o.remoteConfig);
     else if (a == "--seed") {
       if (value(v) && (!ParseInt(v, n) || n < 0)) fail("--seed needs a whole number >= 0");
       o.seed = static_cast<uint64_t>(n);
     } else if (a == "--window") {
       if (value(v) && !ParseSize(v, o.width, o.height)) fail("--window needs WIDTHxHEIGHT");
-    } else fail("unknown option " + a);
+    } else
+      fail("unknown option " + a);
   }
   return o;
 }

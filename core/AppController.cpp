@@ -27,11 +27,13 @@ std::optional<std::string> ResourceText(std::string_view path) {
 }
 
 LevelType LevelTypeOf(std::string_view gameType) {
-  if (gameType == "list" || gameType == "0" || gameType == "contour" || gameType == "1") return LevelType::Find;
+  if (gameType == "list" || gameType == "0" || gameType == "contour" || gameType == "1")
+    return LevelType::Find;
   if (gameType == "pairs" || gameType == "2") return LevelType::FindPair;
-  if (gameType == "differences" || gameType == "diff" || gameType == "3") return LevelType::Difference;
-  if (gameType.find("rotation") != std::string_view::npos || gameType.find("swapable") != std::string_view::npos ||
-      gameType == "5")
+  if (gameType == "differences" || gameType == "diff" || gameType == "3")
+    return LevelType::Difference;
+  if (gameType.find("rotation") != std::string_view::npos ||
+      gameType.find("swapable") != std::string_view::npos || gameType == "5")
     return LevelType::Puzzle;
   return LevelType::Other;
 }
@@ -43,8 +45,8 @@ int IntAttribute(const pugi::xml_attribute& a, int fallback, std::string_view wh
   int value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) {
-    BrelUtils::BrelDebugError("AppCtrl: " + std::string(where) + ": " + a.name() + " is not a whole number: \"" +
-                              std::string(text) + "\"");
+    BrelUtils::BrelDebugError("AppCtrl: " + std::string(where) + ": " + a.name() +
+                              " is not a whole number: \"" + std::string(text) + "\"");
     return fallback;
   }
   return value;
@@ -53,7 +55,8 @@ int IntAttribute(const pugi::xml_attribute& a, int fallback, std::string_view wh
 bool DrawInactiveOf(const pugi::xml_document& doc, const pugi::xml_node& scene) {
   if (auto a = scene.attribute("drawInactive")) return std::string_view(a.value()) == "1";
   if (auto a = scene.attribute("drawinactive")) return std::string_view(a.value()) == "1";
-  if (auto n = doc.select_node("//drawInactive")) return std::string_view(n.node().attribute("value").value()) == "1";
+  if (auto n = doc.select_node("//drawInactive"))
+    return std::string_view(n.node().attribute("value").value()) == "1";
   return true;
 }
 
@@ -133,24 +136,29 @@ void AppController::ReadLocation(const pugi::xml_node& location, int index) {
   auto scene = doc.select_node("//scene").node();
   if (!scene) return;
   if (LevelsData.count(name)) {
-    BrelUtils::BrelDebugError("AppCtrl: location \"" + name + "\" is listed twice; the first entry is kept");
+    BrelUtils::BrelDebugError("AppCtrl: location \"" + name +
+                              "\" is listed twice; the first entry is kept");
     return;
   }
   int itemsToFind = -1;
-  if (auto a = scene.attribute("items_to_find")) itemsToFind = IntAttribute(a, -1, descPath);
-  else if (auto n = doc.select_node("//items_to_find")) itemsToFind = IntAttribute(n.node().attribute("count"), -1, descPath);
-  LevelParameters p(index, scene.attribute("name").value(), LevelTypeOf(scene.attribute("game_type").value()),
-                    IntAttribute(scene.attribute("baseScore"), -1, descPath),
-                    IntAttribute(scene.attribute("baseTime"), -1, descPath),
-                    IntAttribute(scene.attribute("itemScore"), -1, descPath), itemsToFind, roundToMax,
-                    DrawInactiveOf(doc, scene), IntAttribute(scene.attribute("drawInactiveLimit"), 0, descPath));
-  BrelUtils::BrelDebugOut("Add LevelParameters for level " + name + " (index=" + std::to_string(index) +
-                          ", folderName=" + p.FolderName + ", levelType=" + LevelTypeName(p.LevelType) +
-                          ", baseScore=" + std::to_string(p.BaseScore) + ", baseTime=" + std::to_string(p.BaseTime) +
-                          ", itemScore=" + std::to_string(p.ItemScore) + ", itemsToFind=" +
-                          std::to_string(p.ItemsToFind) + ", roundToMax=" + std::to_string(p.RoundToMax) +
-                          ", drawInactive=" + (p.DrawInactive ? "True" : "False") +
-                          ", drawInactiveLimit=" + std::to_string(p.DrawInactiveLimit) + ") to LevelsData");
+  if (auto a = scene.attribute("items_to_find"))
+    itemsToFind = IntAttribute(a, -1, descPath);
+  else if (auto n = doc.select_node("//items_to_find"))
+    itemsToFind = IntAttribute(n.node().attribute("count"), -1, descPath);
+  LevelParameters p(
+      index, scene.attribute("name").value(), LevelTypeOf(scene.attribute("game_type").value()),
+      IntAttribute(scene.attribute("baseScore"), -1, descPath),
+      IntAttribute(scene.attribute("baseTime"), -1, descPath),
+      IntAttribute(scene.attribute("itemScore"), -1, descPath), itemsToFind, roundToMax,
+      DrawInactiveOf(doc, scene), IntAttribute(scene.attribute("drawInactiveLimit"), 0, descPath));
+  BrelUtils::BrelDebugOut(
+      "Add LevelParameters for level " + name + " (index=" + std::to_string(index) +
+      ", folderName=" + p.FolderName + ", levelType=" + LevelTypeName(p.LevelType) +
+      ", baseScore=" + std::to_string(p.BaseScore) + ", baseTime=" + std::to_string(p.BaseTime) +
+      ", itemScore=" + std::to_string(p.ItemScore) + ", itemsToFind=" +
+      std::to_string(p.ItemsToFind) + ", roundToMax=" + std::to_string(p.RoundToMax) +
+      ", drawInactive=" + (p.DrawInactive ? "True" : "False") +
+      ", drawInactiveLimit=" + std::to_string(p.DrawInactiveLimit) + ") to LevelsData");
   LevelsData.emplace(std::move(name), std::move(p));
 }
 
@@ -174,8 +182,9 @@ void AppController::UpdateMetaData() {
   stats["levelToLoad"] = loadSceneInProgress ? HelpFunctions::GetSceneName(levelToLoad) : "";
   stats["loadSceneInProgress"] = flag(loadSceneInProgress);
   // No advertising component yet: nothing is loaded or showing.
-  for (auto key : {"adsInProcess", "rewardLoaded", "BannerLoaded", "intLoaded", "intHighLoaded", "intHighestLoaded",
-                   "isRequestInterstitialInProcess", "isRequestRewardedVideoInProcess"})
+  for (auto key :
+       {"adsInProcess", "rewardLoaded", "BannerLoaded", "intLoaded", "intHighLoaded",
+        "intHighestLoaded", "isRequestInterstitialInProcess", "isRequestRewardedVideoInProcess"})
     stats[key] = flag(false);
   crash->ReplaceSection("GameStats", std::move(stats));
 }

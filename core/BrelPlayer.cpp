@@ -10,7 +10,9 @@ bool BrelPlayer::GetFeature(std::string_view feature) {
   return Engine::prefs && Engine::prefs->GetInt(feature, 0) != 0;
 }
 
-bool BrelPlayer::HaveGoldMasterIAP() { return Engine::prefs && Engine::prefs->GetInt("haveGoldMasterIAP", 0) == 1; }
+bool BrelPlayer::HaveGoldMasterIAP() {
+  return Engine::prefs && Engine::prefs->GetInt("haveGoldMasterIAP", 0) == 1;
+}
 
 int BrelPlayer::FeaturePreviewHint() {
   if (previewHintCache_ != -1) return previewHintCache_;

@@ -14,7 +14,8 @@ bool BrelUtils::DevelopmentBuild() {
 
 void BrelUtils::FeedCrashReport(std::string_view message) {
   if (auto* app = AppController::Instance.get()) app->UpdateMetaData();
-  if (Engine::services && Engine::services->crashReporter) Engine::services->crashReporter->LeaveBreadcrumb(message);
+  if (Engine::services && Engine::services->crashReporter)
+    Engine::services->crashReporter->LeaveBreadcrumb(message);
 }
 
 void BrelUtils::BrelDebugOut(std::string_view message) {

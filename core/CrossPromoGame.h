@@ -12,9 +12,9 @@ namespace hr {
 struct CrossPromoGame {
   CrossPromoGame() = default;
   CrossPromoGame(std::string packageName, std::string nameKey, std::string startCrosspromoImage,
-                 std::string galleryCrosspromoImage, std::string googlePlayLink, std::string iosLink,
-                 std::string macosLink, std::string huaweiLink, std::string winstoreLink, std::string xboxLink,
-                 std::string version)
+                 std::string galleryCrosspromoImage, std::string googlePlayLink,
+                 std::string iosLink, std::string macosLink, std::string huaweiLink,
+                 std::string winstoreLink, std::string xboxLink, std::string version)
       : PackageName(std::move(packageName)),
         NameKey(std::move(nameKey)),
         StartCrosspromoImage(std::move(startCrosspromoImage)),

@@ -36,7 +36,8 @@ ScreenWallEntry& Wall() {
 
 }  // namespace
 
-void GameLogicRegistry::Register(Slot slot, Component& owner, PlayFlags& flags, FindableTest findable) {
+void GameLogicRegistry::Register(Slot slot, Component& owner, PlayFlags& flags,
+                                 FindableTest findable) {
   Slots<Entry>()[size_t(slot)] = Entry{Handle<Component>(&owner), &flags, std::move(findable)};
 }
 
@@ -45,7 +46,8 @@ void GameLogicRegistry::Unregister(Slot slot, const Component& owner) {
   if (e.owner.get() == &owner) e = Entry{};
 }
 
-void GameLogicRegistry::RegisterModeSource(Component& owner, std::function<GameType()> currentGameType) {
+void GameLogicRegistry::RegisterModeSource(Component& owner,
+                                           std::function<GameType()> currentGameType) {
   Mode() = ModeSource{Handle<Component>(&owner), std::move(currentGameType)};
 }
 

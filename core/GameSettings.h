@@ -9,13 +9,40 @@ namespace hr {
 // (tests flip a switch and put it back).
 struct GameSettings {
   enum class LevelType { Find = 0, Puzzle = 1, Difference = 2, FindPair = 3, Other = 4 };
-  enum class DialogType { FastHint = 0, PreviewHint = 1, Skip = 2, Energy = 3, Coins = 4, DoubleBonus = 5 };
+  enum class DialogType {
+    FastHint = 0,
+    PreviewHint = 1,
+    Skip = 2,
+    Energy = 3,
+    Coins = 4,
+    DoubleBonus = 5
+  };
   enum class UISize { Small = 0, Medium = 1, Big = 2, Null = 3 };
-  enum class AndroidSubPlatform { GooglePlay = 0, Amazon = 1, AmazonUnderground = 2, SamsungGalaxyApps = 3 };
+  enum class AndroidSubPlatform {
+    GooglePlay = 0,
+    Amazon = 1,
+    AmazonUnderground = 2,
+    SamsungGalaxyApps = 3
+  };
   enum class SupportedLanguages {
-    russian = 0, english = 1, ukrainian = 2, german = 3, spanish = 4, italian = 5, french = 6,
-    tchinese = 7, schinese = 8, korean = 9, japanese = 10, portuguese = 11, czech = 12, dutch = 13,
-    polish = 14, hungarian = 15, romanian = 16, danish = 17
+    russian = 0,
+    english = 1,
+    ukrainian = 2,
+    german = 3,
+    spanish = 4,
+    italian = 5,
+    french = 6,
+    tchinese = 7,
+    schinese = 8,
+    korean = 9,
+    japanese = 10,
+    portuguese = 11,
+    czech = 12,
+    dutch = 13,
+    polish = 14,
+    hungarian = 15,
+    romanian = 16,
+    danish = 17
   };
   enum class ItemType { passive = 0, active = 1, latent = 2 };
   enum class AwardType { Artefact = 0, Energy = 1, PreviewHints = 2, Puzzle = 3 };
@@ -64,9 +91,9 @@ struct GameSettings {
   static inline std::string coinsChestPackIAPSuffix = ".coinschestpack";
 
   // Windows-store product ids; nothing is sold there.
-  static inline std::string iap_fastHint, iap_unlockNoAds, iap_skip, iap_goldMaster, iap_previeHintPack,
-      iap_unlimitedEnergy, iap_openAll, iap_masterPackSpecial, iap_coinsHandfulPack, iap_coinsBagPack,
-      iap_coinsChestPack;
+  static inline std::string iap_fastHint, iap_unlockNoAds, iap_skip, iap_goldMaster,
+      iap_previeHintPack, iap_unlimitedEnergy, iap_openAll, iap_masterPackSpecial,
+      iap_coinsHandfulPack, iap_coinsBagPack, iap_coinsChestPack;
 
   // Identity of this title and its services: placeholders of our own, no keys.
   static inline std::string currentGamePrefix = "hr";
@@ -84,7 +111,8 @@ struct GameSettings {
   static inline std::string useVungle = "true";
   static inline std::string useLifeStreet = "false";
   static inline std::string firstUseVungle = "true";
-  static inline std::string galleryGamesURL = "https://files.hiddenroute.example/Gallery-Android.json";
+  static inline std::string galleryGamesURL =
+      "https://files.hiddenroute.example/Gallery-Android.json";
 
   // Play and presentation.
   static inline int targetFrameRate = 45;
@@ -126,12 +154,14 @@ struct GameSettings {
 }  // namespace hr
 
 HR_ENUM_NAMES(hr::GameSettings::LevelType, "Find", "Puzzle", "Difference", "FindPair", "Other");
-HR_ENUM_NAMES(hr::GameSettings::DialogType, "FastHint", "PreviewHint", "Skip", "Energy", "Coins", "DoubleBonus");
+HR_ENUM_NAMES(hr::GameSettings::DialogType, "FastHint", "PreviewHint", "Skip", "Energy", "Coins",
+              "DoubleBonus");
 HR_ENUM_NAMES(hr::GameSettings::UISize, "Small", "Medium", "Big", "Null");
-HR_ENUM_NAMES(hr::GameSettings::AndroidSubPlatform, "GooglePlay", "Amazon", "AmazonUnderground", "SamsungGalaxyApps");
-HR_ENUM_NAMES(hr::GameSettings::SupportedLanguages, "russian", "english", "ukrainian", "german", "spanish",
-              "italian", "french", "tchinese", "schinese", "korean", "japanese", "portuguese", "czech", "dutch",
-              "polish", "hungarian", "romanian", "danish");
+HR_ENUM_NAMES(hr::GameSettings::AndroidSubPlatform, "GooglePlay", "Amazon", "AmazonUnderground",
+              "SamsungGalaxyApps");
+HR_ENUM_NAMES(hr::GameSettings::SupportedLanguages, "russian", "english", "ukrainian", "german",
+              "spanish", "italian", "french", "tchinese", "schinese", "korean", "japanese",
+              "portuguese", "czech", "dutch", "polish", "hungarian", "romanian", "danish");
 HR_ENUM_NAMES(hr::GameSettings::ItemType, "passive", "active", "latent");
 HR_ENUM_NAMES(hr::GameSettings::AwardType, "Artefact", "Energy", "PreviewHints", "Puzzle");
 HR_ENUM_NAMES(hr::GameSettings::LootboxRarity, "Gold", "Silver", "Bronze");

@@ -6,11 +6,19 @@
 namespace hr {
 
 // The play modes of a location; the game-mode controllers and the progress store share it.
-enum class GameType { FindObject = 0, FindObjectByImage = 1, Difference = 2, Pair = 3, DarkMode = 4, Puzzle = 5 };
+enum class GameType {
+  FindObject = 0,
+  FindObjectByImage = 1,
+  Difference = 2,
+  Pair = 3,
+  DarkMode = 4,
+  Puzzle = 5
+};
 
 }  // namespace hr
 
-HR_ENUM_NAMES(hr::GameType, "FindObject", "FindObjectByImage", "Difference", "Pair", "DarkMode", "Puzzle");
+HR_ENUM_NAMES(hr::GameType, "FindObject", "FindObjectByImage", "Difference", "Pair", "DarkMode",
+              "Puzzle");
 
 namespace hr {
 

@@ -30,8 +30,8 @@ class HelpFunctions {
   // ---- scene identity ----
   // 0 "PreMenu", 1 "MainMenu", 2..N+1 the catalogue's locations, the last "LoadScreen".
   static constexpr int kNoLocation = -10;
-  static std::string GetSceneName(int sceneIndex);  // -1: the active scene
-  static int GetSceneIndex(std::string_view sceneName);   // "": the active scene
+  static std::string GetSceneName(int sceneIndex);          // -1: the active scene
+  static int GetSceneIndex(std::string_view sceneName);     // "": the active scene
   static int GetLocationIndex(std::string_view sceneName);  // "": the active scene
   static int GetSceneCountInGame();
   static int GetLocationCountInGame();
@@ -79,12 +79,14 @@ class HelpFunctions {
   // The picture name of the object's image (its file name without folder); "" without one.
   static std::string GetSpriteName(const SceneObject* object);
   static std::vector<std::string> GetElementsImageNames(const std::vector<SceneObject*>& objects);
-  static void AddUniqueObjectImageNamesToList(std::vector<std::string>& names, const std::vector<SceneObject*>& objects);
+  static void AddUniqueObjectImageNamesToList(std::vector<std::string>& names,
+                                              const std::vector<SceneObject*>& objects);
   // Hides the "_screen", "_screening" and "_shading" siblings drawn for the object's picture.
   static void DeactivateShadows(SceneObject* object);
 
   // ---- geometry and lists ----
-  static float DistanceFromPointToRect(Vec2 point, float left, float right, float top, float bottom);
+  static float DistanceFromPointToRect(Vec2 point, float left, float right, float top,
+                                       float bottom);
   template <class T>
   static void RandomizeList(std::vector<T>& list) {
     for (int i = static_cast<int>(list.size()); i >= 2; --i) {
@@ -95,7 +97,8 @@ class HelpFunctions {
   // A screen point, seen through the main camera: the strip under the HUD (1 - minZoom of the
   // height) and a 2% margin elsewhere are outside.
   static bool IsPlayArea(Vec2 screenPoint, float minZoom);
-  static std::shared_ptr<Sprite> GenerateContour(const Image& texture, float alphaThreshold, Color paint);
+  static std::shared_ptr<Sprite> GenerateContour(const Image& texture, float alphaThreshold,
+                                                 Color paint);
   // Larger first: for sorting priorities.
   static int ComparePriorityDescending(int a, int b) { return a > b ? -1 : (a < b ? 1 : 0); }
 
@@ -129,7 +132,8 @@ class HelpFunctions {
   static void SetPassCountForLevel(std::string_view levelName);
   static void UnlockModeForLevel(std::string_view levelName, GameType type);
   static std::vector<std::string> GetPlayedItemsForLevel(std::string_view levelName);
-  static void SetPlayedItemsForLevel(std::string_view levelName, const std::vector<std::string>& names);
+  static void SetPlayedItemsForLevel(std::string_view levelName,
+                                     const std::vector<std::string>& names);
   static int GetPlayedItemsCountForLevel(std::string_view levelName);
   static int GetMaxPlayedItemsCountForLevel(std::string_view levelName);
   static void SetMaxPlayedItemsCountForLevel(std::string_view levelName, int count);
@@ -140,7 +144,8 @@ class HelpFunctions {
 template <>
 std::shared_ptr<std::string> HelpFunctions::LoadAsset<std::string>(std::string_view path);
 template <>
-std::shared_ptr<pugi::xml_document> HelpFunctions::LoadAsset<pugi::xml_document>(std::string_view path);
+std::shared_ptr<pugi::xml_document> HelpFunctions::LoadAsset<pugi::xml_document>(
+    std::string_view path);
 template <>
 std::shared_ptr<nlohmann::json> HelpFunctions::LoadAsset<nlohmann::json>(std::string_view path);
 template <>

@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 
 void RemoveAll(std::string& s, std::string_view what) {
-  for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
+  for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at))
+    s.erase(at, what.size());
 }
 
 // Built-in resources are named without their extension, wherever the caller's path has one.
@@ -23,7 +24,9 @@ std::string BuiltInName(std::string_view path, std::initializer_list<std::string
   return s;
 }
 
-std::string AssetName(std::string_view path) { return BuiltInName(path, {".xml", ".json", ".jpg", ".png"}); }
+std::string AssetName(std::string_view path) {
+  return BuiltInName(path, {".xml", ".json", ".jpg", ".png"});
+}
 
 std::string Backslashed(const fs::path& file) {
   std::string s = file.string();
@@ -32,7 +35,8 @@ std::string Backslashed(const fs::path& file) {
 }
 
 std::optional<std::string> Text(const std::string& name) {
-  if (!Engine::resources || !Engine::resources->Exists(name, Resources::Kind::Text)) return std::nullopt;
+  if (!Engine::resources || !Engine::resources->Exists(name, Resources::Kind::Text))
+    return std::nullopt;
   return Engine::resources->LoadText(name);
 }
 
@@ -45,13 +49,15 @@ std::shared_ptr<std::string> HelpFunctions::LoadAsset<std::string>(std::string_v
 }
 
 template <>
-std::shared_ptr<pugi::xml_document> HelpFunctions::LoadAsset<pugi::xml_document>(std::string_view path) {
+std::shared_ptr<pugi::xml_document> HelpFunctions::LoadAsset<pugi::xml_document>(
+    std::string_view path) {
   auto name = AssetName(path);
   auto text = Text(name);
   if (!text) return nullptr;
   auto doc = std::make_shared<pugi::xml_document>();
   // What parsed before an error is kept, as every reader of ours goes on with it.
-  if (auto r = doc->load_string(text->c_str()); !r) BrelUtils::BrelDebugError("In: " + name + " error: " + r.description());
+  if (auto r = doc->load_string(text->c_str()); !r)
+    BrelUtils::BrelDebugError("In: " + name + " error: " + r.description());
   return doc;
 }
 
@@ -74,7 +80,8 @@ std::shared_ptr<Sprite> HelpFunctions::LoadAsset<Sprite>(std::string_view path) 
 }
 
 bool HelpFunctions::CheckForExist(std::string_view path) {
-  return Engine::resources && Engine::resources->Exists(BuiltInName(path, {".xml", ".jpg", ".png", ".json"}));
+  return Engine::resources &&
+         Engine::resources->Exists(BuiltInName(path, {".xml", ".jpg", ".png", ".json"}));
 }
 
 bool HelpFunctions::SaveImageToLocalStorage(const fs::path& file, std::string_view bytes) {

@@ -27,7 +27,8 @@ class NumberScanner {
     if (!Leading() || !Digits()) return std::nullopt;
     Exponent();
     if (!Trailing()) return std::nullopt;
-    std::string number = (negative_ ? "-" : "") + mantissa_ + (exponent_.empty() ? "" : "e" + exponent_);
+    std::string number =
+        (negative_ ? "-" : "") + mantissa_ + (exponent_.empty() ? "" : "e" + exponent_);
     float value = 0;
     auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (ec != std::errc() || end != number.data() + number.size()) return std::nullopt;
@@ -127,13 +128,15 @@ class NumberScanner {
 std::string RequireValue(std::string_view key) {
   auto value = HelpFunctions::GetStringConfig(key);
   if (!value)
-    throw ConfigFormatError(std::string(key), "", "HelpFunctions: no value for \"" + std::string(key) + "\"");
+    throw ConfigFormatError(std::string(key), "",
+                            "HelpFunctions: no value for \"" + std::string(key) + "\"");
   return *value;
 }
 
 ConfigFormatError NotANumber(std::string_view key, const std::string& value, const char* kind) {
   return ConfigFormatError(std::string(key), value,
-                           "HelpFunctions: value of \"" + std::string(key) + "\" is not " + kind + ": \"" + value + "\"");
+                           "HelpFunctions: value of \"" + std::string(key) + "\" is not " + kind +
+                               ": \"" + value + "\"");
 }
 
 std::vector<std::string_view> SplitComma(std::string_view text) {
@@ -141,7 +144,8 @@ std::vector<std::string_view> SplitComma(std::string_view text) {
   size_t start = 0;
   for (;;) {
     auto comma = text.find(',', start);
-    parts.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    parts.push_back(text.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (comma == std::string_view::npos) return parts;
     start = comma + 1;
   }
@@ -164,11 +168,14 @@ std::optional<int> HelpFunctions::ParseInteger(std::string_view text) {
   auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
   if (ec != std::errc()) return std::nullopt;
   if (negative) value = -value;
-  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+    return std::nullopt;
   return static_cast<int>(value);
 }
 
-std::optional<float> HelpFunctions::ParseInvariantFloat(std::string_view text) { return NumberScanner(text).Float(); }
+std::optional<float> HelpFunctions::ParseInvariantFloat(std::string_view text) {
+  return NumberScanner(text).Float();
+}
 
 std::optional<std::string> HelpFunctions::GetStringConfig(std::string_view key) {
   auto* app = AppController::Instance.get();

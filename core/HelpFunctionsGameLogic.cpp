@@ -34,7 +34,8 @@ constexpr auto kAll = {Slot::Find, Slot::Pair, Slot::Difference, Slot::Puzzle};
 void HelpFunctions::IgnoreClicking(bool value) {
   EachLive({Slot::Find, Slot::Pair, Slot::Difference}, [value](Slot slot, PlayFlags& f) {
     f.ignoreClickCounting = value;
-    const char* which = slot == Slot::Find ? "Find: " : (slot == Slot::Pair ? "FindPair: " : "Difference: ");
+    const char* which =
+        slot == Slot::Find ? "Find: " : (slot == Slot::Pair ? "FindPair: " : "Difference: ");
     BrelUtils::BrelDebugOut(std::string("Ignore Clicking ") + which + (value ? "True" : "False"));
   });
 }
@@ -47,7 +48,8 @@ void HelpFunctions::PauseGame(bool value) {
 
 bool HelpFunctions::isGamePaused() {
   for (auto slot : {Slot::Find, Slot::Pair, Slot::Difference, Slot::Puzzle})
-    if (auto* f = GameLogicRegistry::Flags(slot)) return slot == Slot::Puzzle ? f->pauseTimer : f->pauseScoreTimer;
+    if (auto* f = GameLogicRegistry::Flags(slot))
+      return slot == Slot::Puzzle ? f->pauseTimer : f->pauseScoreTimer;
   return false;
 }
 

@@ -5,7 +5,8 @@
 
 namespace hr {
 
-float HelpFunctions::DistanceFromPointToRect(Vec2 point, float left, float right, float top, float bottom) {
+float HelpFunctions::DistanceFromPointToRect(Vec2 point, float left, float right, float top,
+                                             float bottom) {
   float dx = point.x < left ? left - point.x : (point.x > right ? point.x - right : 0.0f);
   float dy = point.y > top ? point.y - top : (point.y < bottom ? bottom - point.y : 0.0f);
   if (dx == 0.0f) return dy;
@@ -21,7 +22,8 @@ bool HelpFunctions::IsPlayArea(Vec2 screenPoint, float minZoom) {
          viewportPoint.x < 0.98f;
 }
 
-std::shared_ptr<Sprite> HelpFunctions::GenerateContour(const Image& texture, float alphaThreshold, Color paint) {
+std::shared_ptr<Sprite> HelpFunctions::GenerateContour(const Image& texture, float alphaThreshold,
+                                                       Color paint) {
   auto out = std::make_shared<Image>(texture.width, texture.height);
   Color32 ink = Color32::From({paint.r, paint.g, paint.b, 1.0f});
   Color32 clear = Color32::From({paint.r, paint.g, paint.b, 0.0f});

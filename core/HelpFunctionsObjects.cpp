@@ -9,12 +9,14 @@ namespace hr {
 std::string HelpFunctions::GetSpriteName(const SceneObject* object) {
   auto* image = object ? object->GetComponent<UIImage>() : nullptr;
   if (!image || !image->sprite) return {};
-  std::string name = image->sprite.sprite->name.empty() ? image->sprite.path : image->sprite.sprite->name;
+  std::string name =
+      image->sprite.sprite->name.empty() ? image->sprite.path : image->sprite.sprite->name;
   auto slash = name.find_last_of('/');
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-std::vector<std::string> HelpFunctions::GetElementsImageNames(const std::vector<SceneObject*>& objects) {
+std::vector<std::string> HelpFunctions::GetElementsImageNames(
+    const std::vector<SceneObject*>& objects) {
   std::vector<std::string> names;
   for (auto* o : objects)
     if (auto name = GetSpriteName(o); !name.empty()) names.push_back(std::move(name));
@@ -25,7 +27,8 @@ void HelpFunctions::AddUniqueObjectImageNamesToList(std::vector<std::string>& na
                                                     const std::vector<SceneObject*>& objects) {
   for (auto* o : objects) {
     auto name = GetSpriteName(o);
-    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(std::move(name));
   }
 }
 

@@ -25,11 +25,14 @@ constexpr int kPoolNotCounted = 999;
 // Tests and tools run without a store; every read then gives its default.
 Preferences* Store() { return Engine::prefs; }
 
-std::string OldKey(const std::string& prefix, std::string_view levelName, std::string_view suffix = {}) {
-  return prefix + std::to_string(HelpFunctions::GetLevelIndexByNameAfterUpdate(levelName)) + std::string(suffix);
+std::string OldKey(const std::string& prefix, std::string_view levelName,
+                   std::string_view suffix = {}) {
+  return prefix + std::to_string(HelpFunctions::GetLevelIndexByNameAfterUpdate(levelName)) +
+         std::string(suffix);
 }
 
-std::string NameKey(const std::string& prefix, std::string_view levelName, std::string_view suffix = {}) {
+std::string NameKey(const std::string& prefix, std::string_view levelName,
+                    std::string_view suffix = {}) {
   return prefix + std::string(levelName) + std::string(suffix);
 }
 
@@ -86,7 +89,9 @@ void HelpFunctions::SetStarsForLevel(std::string_view levelName, float stars) {
   p->SetFloat(key, std::min(max, total));
 }
 
-int HelpFunctions::GetPassCountForLevel(std::string_view levelName) { return ReadInt(NameKey(kPasses, levelName), 0); }
+int HelpFunctions::GetPassCountForLevel(std::string_view levelName) {
+  return ReadInt(NameKey(kPasses, levelName), 0);
+}
 
 int HelpFunctions::GetPassCountForLevel(std::string_view levelName, GameType type) {
   return ReadInt(NameKey("", levelName, "_mode" + std::string(GameTypeName(type))), -1);
@@ -104,7 +109,8 @@ void HelpFunctions::SetPassCountForLevel(std::string_view levelName) {
 }
 
 void HelpFunctions::UnlockModeForLevel(std::string_view levelName, GameType type) {
-  if (Store()) Store()->SetInt(NameKey("", levelName, "_mode" + std::string(GameTypeName(type))), 0);
+  if (Store())
+    Store()->SetInt(NameKey("", levelName, "_mode" + std::string(GameTypeName(type))), 0);
 }
 
 std::vector<std::string> HelpFunctions::GetPlayedItemsForLevel(std::string_view levelName) {
@@ -123,7 +129,8 @@ std::vector<std::string> HelpFunctions::GetPlayedItemsForLevel(std::string_view 
   return names;
 }
 
-void HelpFunctions::SetPlayedItemsForLevel(std::string_view levelName, const std::vector<std::string>& names) {
+void HelpFunctions::SetPlayedItemsForLevel(std::string_view levelName,
+                                           const std::vector<std::string>& names) {
   auto* p = Store();
   if (!p) return;
   auto stored = GetPlayedItemsForLevel(levelName);
@@ -169,4 +176,3 @@ bool HelpFunctions::FindInTime(std::string_view levelName, int timeoutSeconds) {
 }
 
 }  // namespace hr
-

@@ -13,7 +13,9 @@ constexpr std::string_view kPreMenu = "PreMenu";
 constexpr std::string_view kMainMenu = "MainMenu";
 constexpr std::string_view kLoadScreen = "LoadScreen";
 
-std::string ActiveSceneName() { return Engine::scenes ? Engine::scenes->GetActiveScene().name : std::string(); }
+std::string ActiveSceneName() {
+  return Engine::scenes ? Engine::scenes->GetActiveScene().name : std::string();
+}
 
 int CatalogueIndex(std::string_view name) {
   auto* app = AppController::Instance.get();

@@ -18,7 +18,8 @@ std::string HelpFunctions::GetText(std::string_view key, std::string_view colour
   for (auto p = text.find(kMarker); p != std::string::npos; p = text.find(kMarker, p), ++count) {
     text.erase(p, kMarker.size());
     std::string tag;
-    if (count % 2 == 0 && text.find(kMarker, p) != std::string::npos) tag = "<color=" + std::string(colour) + ">";
+    if (count % 2 == 0 && text.find(kMarker, p) != std::string::npos)
+      tag = "<color=" + std::string(colour) + ">";
     if (count % 2 == 1) tag = "</color>";
     text.insert(p, tag);
     p += tag.size();

@@ -8,9 +8,9 @@ namespace hr {
 // One catalogue entry: what a location is and how it scores.
 struct LevelParameters {
   LevelParameters() = default;
-  LevelParameters(int levelIndex, std::string folderName, GameSettings::LevelType levelType, int baseScore,
-                  int baseTime, int itemScore, int itemsToFind, int roundToMax, bool drawInactive,
-                  int drawInactiveLimit)
+  LevelParameters(int levelIndex, std::string folderName, GameSettings::LevelType levelType,
+                  int baseScore, int baseTime, int itemScore, int itemsToFind, int roundToMax,
+                  bool drawInactive, int drawInactiveLimit)
       : FolderName(std::move(folderName)),
         LevelIndex(levelIndex),
         LevelType(levelType),

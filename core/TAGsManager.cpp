@@ -22,8 +22,12 @@ namespace hr {
 namespace fs = std::filesystem;
 namespace {
 
-RemoteConfigService* Remote() { return Engine::services ? Engine::services->remoteConfig.get() : nullptr; }
-CrashReporter* Crash() { return Engine::services ? Engine::services->crashReporter.get() : nullptr; }
+RemoteConfigService* Remote() {
+  return Engine::services ? Engine::services->remoteConfig.get() : nullptr;
+}
+CrashReporter* Crash() {
+  return Engine::services ? Engine::services->crashReporter.get() : nullptr;
+}
 
 // An empty text, or an empty JSON object, is no value at all.
 bool IsValue(const std::optional<std::string>& v) { return v && !v->empty() && *v != "{}"; }
@@ -46,10 +50,12 @@ void TAGsManager::Awake() {
   AddDefaultValues();
   auto* remote = Remote();
   if (!remote) {
-    BrelUtils::BrelDebugWarning("TAGsManager : no remote configuration service; built-in values only");
+    BrelUtils::BrelDebugWarning(
+        "TAGsManager : no remote configuration service; built-in values only");
     return;
   }
-  fetchCompleted_ = remote->fetchCompleted.Subscribe([this](ConfigOrigin origin) { ApplyRemoteSettings(origin); });
+  fetchCompleted_ = remote->fetchCompleted.Subscribe(
+      [this](ConfigOrigin origin) { ApplyRemoteSettings(origin); });
   remote->Fetch(userAttributes.ToMap(), appAttributes.ToMap());
 }
 
@@ -73,7 +79,8 @@ void TAGsManager::Start() {
 void TAGsManager::OnCrashDependencies(bool available) {
   if (!available) {
     firebaseIsInitialized = false;
-    BrelUtils::BrelDebugError("TAGsManager : Could not resolve all crash reporting dependencies: unavailable");
+    BrelUtils::BrelDebugError(
+        "TAGsManager : Could not resolve all crash reporting dependencies: unavailable");
     return;
   }
   firebaseIsInitialized = true;
@@ -92,8 +99,8 @@ std::optional<std::string> TAGsManager::getTAGsValue(std::string_view key) {
   auto* remote = Remote();
   auto value = remote ? remote->GetString(key) : std::nullopt;
   if (!IsValue(value)) value = GetDefaultValue(key);
-  BrelUtils::BrelDebugOut("TAGsManager : TAGs was loaded | currTAG:key = " + value.value_or("") + ":" +
-                          std::string(key));
+  BrelUtils::BrelDebugOut("TAGsManager : TAGs was loaded | currTAG:key = " + value.value_or("") +
+                          ":" + std::string(key));
   return value;
 }
 
@@ -104,7 +111,8 @@ std::optional<std::string> TAGsManager::GetDefaultValue(std::string_view key) {
     BrelUtils::BrelDebugOut("TAGsManager : no default value for key " + std::string(key));
     return std::nullopt;
   }
-  BrelUtils::BrelDebugOut("TAGsManager : _defaultValues | currTAG:key = " + it->second + ":" + std::string(key));
+  BrelUtils::BrelDebugOut("TAGsManager : _defaultValues | currTAG:key = " + it->second + ":" +
+                          std::string(key));
   return it->second;
 }
 
@@ -121,7 +129,8 @@ void TAGsManager::ApplyRemoteSettings(ConfigOrigin origin) {
       BrelUtils::BrelDebugOut("No settings loaded this session; using default values.");
       return;
     case ConfigOrigin::Cached:
-      BrelUtils::BrelDebugOut("No settings loaded this session; using cached values from a previous session.");
+      BrelUtils::BrelDebugOut(
+          "No settings loaded this session; using cached values from a previous session.");
       SetCrossPromoGames(promo_galleryGamesInfo);
       return;
     case ConfigOrigin::Remote:
@@ -163,15 +172,18 @@ void TAGsManager::SetCrossPromoGames(std::string_view key) {
     std::string gallery = record->GalleryCrosspromoImage;
     std::string start = record->StartCrosspromoImage;
     galleryGamesInfo.emplace(package, std::move(record));
-    if (!gallery.empty()) StartSequence(DownloadImage(package, gallery, PicturePath(gallery), true));
+    if (!gallery.empty())
+      StartSequence(DownloadImage(package, gallery, PicturePath(gallery), true));
     if (!start.empty()) StartSequence(DownloadImage(package, start, PicturePath(start), false));
   }
 }
 
-std::shared_ptr<Sprite> TAGsManager::CachedPicture(const fs::path& savePath, const std::string& versionKey,
+std::shared_ptr<Sprite> TAGsManager::CachedPicture(const fs::path& savePath,
+                                                   const std::string& versionKey,
                                                    const std::string& version) {
   auto* prefs = Engine::prefs;
-  if (persistentDataPath.empty() || !prefs || prefs->GetString(versionKey) != version) return nullptr;
+  if (persistentDataPath.empty() || !prefs || prefs->GetString(versionKey) != version)
+    return nullptr;
   std::error_code ec;
   if (!fs::is_regular_file(savePath, ec)) return nullptr;
   // A damaged file is fetched again rather than shown broken.
@@ -179,7 +191,8 @@ std::shared_ptr<Sprite> TAGsManager::CachedPicture(const fs::path& savePath, con
   return image ? Sprite::FromImage(std::move(image), savePath.filename().string()) : nullptr;
 }
 
-TAGsManager::StoredPicture TAGsManager::StorePicture(const std::string& bytes, const fs::path& savePath,
+TAGsManager::StoredPicture TAGsManager::StorePicture(const std::string& bytes,
+                                                     const fs::path& savePath,
                                                      const std::string& address) {
   // The body is checked as a picture before it may replace the cached file.
   auto image = Resources::DecodeImage(bytes, address);
@@ -187,11 +200,13 @@ TAGsManager::StoredPicture TAGsManager::StorePicture(const std::string& bytes, c
     BrelUtils::BrelDebugWarning("TAGsManager : " + address + " is not a picture; not cached");
     return {};
   }
-  bool saved = !persistentDataPath.empty() && HelpFunctions::SaveImageToLocalStorage(savePath, bytes);
+  bool saved =
+      !persistentDataPath.empty() && HelpFunctions::SaveImageToLocalStorage(savePath, bytes);
   return {Sprite::FromImage(std::move(image), savePath.filename().string()), saved};
 }
 
-Sequence TAGsManager::DownloadImage(std::string packageName, std::string address, fs::path savePath, bool gallery) {
+Sequence TAGsManager::DownloadImage(std::string packageName, std::string address, fs::path savePath,
+                                    bool gallery) {
   // Everything that lives across a wait is declared here, at the sequence's top level.
   const std::string versionKey = packageName + "_version_" + (gallery ? "True" : "False");
   std::shared_ptr<Sprite> picture;
@@ -217,7 +232,8 @@ Sequence TAGsManager::DownloadImage(std::string packageName, std::string address
     co_await Wait::Until(answered);
     if (!pending->response.ok) {
       Log::Error("TAGsManager : " + address + ": " + pending->response.error);
-    } else if (auto stored = StorePicture(pending->response.body, savePath, address); stored.picture) {
+    } else if (auto stored = StorePicture(pending->response.body, savePath, address);
+               stored.picture) {
       picture = std::move(stored.picture);
       // A version names the file on disk; without the file the next run must fetch again.
       if (stored.saved && Engine::prefs) Engine::prefs->SetString(versionKey, version);

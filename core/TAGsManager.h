@@ -31,7 +31,8 @@ class TAGsManager : public Component {
   static constexpr std::string_view feature_ADsTestDeviceIDs = "ADsTestDeviceIDs";
   static constexpr std::string_view admobInitDelay = "admobInitDelay";
   static constexpr std::string_view showAdmobConsent = "showAdmobConsent";
-  static constexpr std::string_view counterToSkipBeforeLandscapeAds = "counterToSkipBeforeLandscapeAds";
+  static constexpr std::string_view counterToSkipBeforeLandscapeAds =
+      "counterToSkipBeforeLandscapeAds";
   static constexpr std::string_view adsLimitRam = "adsLimitRam";
   static constexpr std::string_view showBanner = "showBanner";
   static constexpr std::string_view useVungle = "useVungle";
@@ -39,25 +40,34 @@ class TAGsManager : public Component {
   static constexpr std::string_view firstUseVungle = "firstUseVungle";
   static constexpr std::string_view useBugsnag = "useBugsnag";
   static constexpr std::string_view feature_HintTimeout = "HintTimeout";
-  static constexpr std::string_view feature_EnergyForTimeFrequency = "feature_EnergyForTimeFrequency";
-  static constexpr std::string_view feature_EnergyForTimeMultiplier = "feature_EnergyForTimeMultiplier";
-  static constexpr std::string_view feature_EnergyForRewardMultiplier = "feature_EnergyForRewardMultiplier";
+  static constexpr std::string_view feature_EnergyForTimeFrequency =
+      "feature_EnergyForTimeFrequency";
+  static constexpr std::string_view feature_EnergyForTimeMultiplier =
+      "feature_EnergyForTimeMultiplier";
+  static constexpr std::string_view feature_EnergyForRewardMultiplier =
+      "feature_EnergyForRewardMultiplier";
   static constexpr std::string_view energyFlatPrice = "EnergyFlatPrice";
   static constexpr std::string_view rewarded_Energy = "rewarded_Energy";
   static constexpr std::string_view rewarded_Energy_DailyLimit = "rewarded_Energy_DailyLimit";
   static constexpr std::string_view rewarded_Coins = "rewarded_Coins";
   static constexpr std::string_view rewarded_Coins_DailyLimit = "rewarded_Coins_DailyLimit";
   static constexpr std::string_view openModePrice = "OpenModePrice";
-  static constexpr std::string_view feature_OpensBetweenStartCrossPromo = "feature_OpensBetweenStartCrossPromo";
-  static constexpr std::string_view feature_ScenesBetweenRateDialog = "feature_ScenesBetweenRateDialog";
+  static constexpr std::string_view feature_OpensBetweenStartCrossPromo =
+      "feature_OpensBetweenStartCrossPromo";
+  static constexpr std::string_view feature_ScenesBetweenRateDialog =
+      "feature_ScenesBetweenRateDialog";
   static constexpr std::string_view feature_ScenesWithRateDialog = "feature_ScenesWithRateDialog";
   static constexpr std::string_view sceneToReviewPrompt = "sceneToReviewPrompt";
   static constexpr std::string_view activeCrossPromoAfter = "activeCrossPromoAfter";
   static constexpr std::string_view feature_ScenesWithHintDialog = "feature_ScenesWithHintDialog";
-  static constexpr std::string_view feature_ScenesWithPhotoHintDialog = "feature_ScenesWithPhotoHintDialog";
-  static constexpr std::string_view feature_ScenesWithFirstOpenAllDialog = "feature_ScenesWithFirstOpenAllDialog";
-  static constexpr std::string_view feature_ScenesWithSecondOpenAllDialog = "feature_ScenesWithSecondOpenAllDialog";
-  static constexpr std::string_view feature_ScenesWithMasterPackSpecial = "feature_ScenesWithMasterPackSpecial";
+  static constexpr std::string_view feature_ScenesWithPhotoHintDialog =
+      "feature_ScenesWithPhotoHintDialog";
+  static constexpr std::string_view feature_ScenesWithFirstOpenAllDialog =
+      "feature_ScenesWithFirstOpenAllDialog";
+  static constexpr std::string_view feature_ScenesWithSecondOpenAllDialog =
+      "feature_ScenesWithSecondOpenAllDialog";
+  static constexpr std::string_view feature_ScenesWithMasterPackSpecial =
+      "feature_ScenesWithMasterPackSpecial";
   static constexpr std::string_view showPromo = "showPromo";
   static constexpr std::string_view showFinalCrossPromo = "showFinalCrossPromo";
   static constexpr std::string_view showFinalScript = "showFinalScript";
@@ -65,11 +75,14 @@ class TAGsManager : public Component {
   static constexpr std::string_view varRequiredPreviousStars = "varRequiredPreviousStars";
   static constexpr std::string_view starsDifficulty = "starsDifficulty";
   static constexpr std::string_view adjustMaxItemsToFind = "adjustMaxItemsToFind";
-  static constexpr std::string_view adjustMaxItemsToFind_Differences = "adjustMaxItemsToFind_Differences";
-  static constexpr std::string_view adjustMaxItemsToFind_Silhouettes = "adjustMaxItemsToFind_Silhouettes";
+  static constexpr std::string_view adjustMaxItemsToFind_Differences =
+      "adjustMaxItemsToFind_Differences";
+  static constexpr std::string_view adjustMaxItemsToFind_Silhouettes =
+      "adjustMaxItemsToFind_Silhouettes";
   static constexpr std::string_view adjustMaxItemsToFind_Night = "adjustMaxItemsToFind_Night";
   static constexpr std::string_view adjustInactiveLimit = "adjustInactiveLimit";
-  static constexpr std::string_view adjustInactiveLimit_Differences = "adjustInactiveLimit_Differences";
+  static constexpr std::string_view adjustInactiveLimit_Differences =
+      "adjustInactiveLimit_Differences";
   static constexpr std::string_view dimmingByVisibility = "dimmingByVisibility";
   static constexpr std::string_view daysBetweenPushes = "daysBetweenPushes";
   static constexpr std::string_view galleryGamesURL = "galleryGamesURL";
@@ -89,8 +102,9 @@ class TAGsManager : public Component {
 
   // What this build sends with the fetch.
   struct AppAttributes {
-    bool isXbox = false, isWinStore = false, isHuawei = false, isAmazon = false, isGooglePlay = true,
-         isStandalone = false, isSteam = false, isMacStore = false, isIOS = false;
+    bool isXbox = false, isWinStore = false, isHuawei = false, isAmazon = false,
+         isGooglePlay = true, isStandalone = false, isSteam = false, isMacStore = false,
+         isIOS = false;
     RemoteConfigService::Attributes ToMap() const;
   };
 
@@ -132,9 +146,10 @@ class TAGsManager : public Component {
   void SetCrossPromoGames(std::string_view key);
   void SaveRemoteSettings();
   void OnCrashDependencies(bool available);
-  Sequence DownloadImage(std::string packageName, std::string address, std::filesystem::path savePath, bool gallery);
-  std::shared_ptr<Sprite> CachedPicture(const std::filesystem::path& savePath, const std::string& versionKey,
-                                        const std::string& version);
+  Sequence DownloadImage(std::string packageName, std::string address,
+                         std::filesystem::path savePath, bool gallery);
+  std::shared_ptr<Sprite> CachedPicture(const std::filesystem::path& savePath,
+                                        const std::string& versionKey, const std::string& version);
   struct StoredPicture {
     std::shared_ptr<Sprite> picture;
     bool saved = false;  // the file on disk holds it

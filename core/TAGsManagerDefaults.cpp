@@ -93,7 +93,8 @@ std::vector<std::pair<std::string_view, std::string>> TAGsManager::BuiltInDefaul
       {IAP_UnlockNoAds, "UnlockNoAds:Ever"},
       {IAP_Skip, "Skip:Ever"},
       {IAP_UnlimitedEnergy, "UnlimitedEnergy:Ever"},
-      {IAP_GoldMaster, "FastHint:Ever, Skip:Ever, UnlockNoAds:Ever, PreviewHint:Ever, UnlimitedEnergy:Ever"},
+      {IAP_GoldMaster,
+       "FastHint:Ever, Skip:Ever, UnlockNoAds:Ever, PreviewHint:Ever, UnlimitedEnergy:Ever"},
       {IAP_CoinsHandfulPack, "Coins:100"},
       {IAP_CoinsBagPack, "Coins:800"},
       {IAP_CoinsChestPack, "Coins:2000"},
@@ -108,10 +109,15 @@ std::string TAGsManager::CacheKey(std::string_view key) {
 }
 
 RemoteConfigService::Attributes TAGsManager::AppAttributes::ToMap() const {
-  return {{"isXbox", Flag(isXbox)},       {"isWinStore", Flag(isWinStore)}, {"isHuawei", Flag(isHuawei)},
-          {"isAmazon", Flag(isAmazon)},   {"isGooglePlay", Flag(isGooglePlay)},
-          {"isStandalone", Flag(isStandalone)}, {"isSteam", Flag(isSteam)},
-          {"isMacStore", Flag(isMacStore)}, {"isIOS", Flag(isIOS)}};
+  return {{"isXbox", Flag(isXbox)},
+          {"isWinStore", Flag(isWinStore)},
+          {"isHuawei", Flag(isHuawei)},
+          {"isAmazon", Flag(isAmazon)},
+          {"isGooglePlay", Flag(isGooglePlay)},
+          {"isStandalone", Flag(isStandalone)},
+          {"isSteam", Flag(isSteam)},
+          {"isMacStore", Flag(isMacStore)},
+          {"isIOS", Flag(isIOS)}};
 }
 
 std::filesystem::path TAGsManager::PicturePath(std::string_view address) {
@@ -122,11 +128,13 @@ std::filesystem::path TAGsManager::PicturePath(std::string_view address) {
     auto slash = path.find('/');
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash);
   }
-  auto name = path.substr(path.find_last_of("/\\") == std::string_view::npos ? 0 : path.find_last_of("/\\") + 1);
+  auto name = path.substr(
+      path.find_last_of("/\\") == std::string_view::npos ? 0 : path.find_last_of("/\\") + 1);
   if (auto dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(0, dot);
   std::string safe;
   for (char c : name.substr(0, 64)) {
-    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c == '_' || c == '-';
     safe += plain ? c : '_';
   }
   // Two addresses may end in the same file name; the hash keeps their pictures apart.

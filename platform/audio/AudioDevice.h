@@ -7,7 +7,9 @@
 namespace hr {
 
 enum class AudioChannel { Music, Effects };
-inline const char* ToString(AudioChannel channel) { return channel == AudioChannel::Music ? "music" : "effects"; }
+inline const char* ToString(AudioChannel channel) {
+  return channel == AudioChannel::Music ? "music" : "effects";
+}
 
 // A sound being played. Ids are never reused, so a stale id is harmless.
 using VoiceId = uint32_t;

@@ -23,7 +23,9 @@ std::string ReadAt(std::ifstream& in, uint64_t offset, size_t count) {
   return out;
 }
 
-const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+const unsigned char* Bytes(const std::string& s) {
+  return reinterpret_cast<const unsigned char*>(s.data());
+}
 
 std::optional<float> WavDuration(std::ifstream& in, uint64_t fileSize) {
   uint64_t byteRate = 0;
@@ -53,7 +55,8 @@ std::optional<float> OggDuration(std::ifstream& in, uint64_t fileSize) {
   std::string first = ReadAt(in, 0, 27 + 255 + 30);
   if (first.size() < 28) return std::nullopt;
   size_t packet = 27 + Bytes(first)[26];
-  if (first.size() < packet + 16 || first.compare(packet, 7, "\x01vorbis") != 0) return std::nullopt;
+  if (first.size() < packet + 16 || first.compare(packet, 7, "\x01vorbis") != 0)
+    return std::nullopt;
   uint64_t rate = ReadLE(Bytes(first) + packet + 12, 4);
   if (rate == 0) return std::nullopt;
   // The last page's granule position is the stream's length in samples.

@@ -70,7 +70,8 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(const SoundRef& sound, float volumeScale) {
   if (mute) return;
-  if (auto c = Load(sound.path)) Engine::audio->Play(c, channel, std::clamp(volume * volumeScale, 0.f, 1.f), false);
+  if (auto c = Load(sound.path))
+    Engine::audio->Play(c, channel, std::clamp(volume * volumeScale, 0.f, 1.f), false);
 }
 
 bool AudioSource::isPlaying() const {

@@ -17,7 +17,8 @@ std::string AudioCall::ToString() const {
   if (!clip.empty()) s += " " + clip;
   char detail[64];
   if (op == "play") {
-    std::snprintf(detail, sizeof detail, " %s volume=%.2f%s", hr::ToString(channel), volume, loop ? " loop" : "");
+    std::snprintf(detail, sizeof detail, " %s volume=%.2f%s", hr::ToString(channel), volume,
+                  loop ? " loop" : "");
     s += detail;
   } else if (op == "volume") {
     std::snprintf(detail, sizeof detail, " volume=%.2f", volume);
@@ -50,7 +51,9 @@ ClipPtr RecordingAudio::AddClip(const std::string& path, std::optional<float> du
   return clip;
 }
 
-float RecordingAudio::DurationOf(const AudioClip& clip) const { return clip.duration.value_or(defaultDuration_); }
+float RecordingAudio::DurationOf(const AudioClip& clip) const {
+  return clip.duration.value_or(defaultDuration_);
+}
 
 VoiceId RecordingAudio::Play(const ClipPtr& clip, AudioChannel channel, float volume, bool loop) {
   volume = Clamp01(volume);

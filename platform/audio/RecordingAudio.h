@@ -10,7 +10,8 @@ namespace hr {
 
 // One call made to the device (or "end" when a voice ran out), for tests to read.
 struct AudioCall {
-  std::string op;  // load, play, stop, pause, resume, volume, stopAll, channelVolume, pauseAll, resumeAll, end
+  std::string
+      op;  // load, play, stop, pause, resume, volume, stopAll, channelVolume, pauseAll, resumeAll, end
   VoiceId voice = kNoVoice;
   std::string clip;
   AudioChannel channel = AudioChannel::Effects;

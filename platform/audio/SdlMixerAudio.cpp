@@ -58,7 +58,8 @@ bool SdlMixerAudio::Open() {
     Log::Warning(std::string("Audio: OGG files will not load: ") + Mix_GetError());
   }
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log::Error(std::string("Audio: cannot open the audio device, playing silently: ") + Mix_GetError());
+    Log::Error(std::string("Audio: cannot open the audio device, playing silently: ") +
+               Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     gMixerOpen = false;
@@ -83,7 +84,8 @@ ClipPtr SdlMixerAudio::LoadClip(const std::string& path) {
     return nullptr;
   }
   AudioClip clip{path, std::nullopt};
-  if (frequency_ > 0 && frameBytes_ > 0) clip.duration = float(double(loaded.chunk->alen) / frameBytes_ / frequency_);
+  if (frequency_ > 0 && frameBytes_ > 0)
+    clip.duration = float(double(loaded.chunk->alen) / frameBytes_ / frequency_);
   loaded.clip = std::make_shared<AudioClip>(clip);
   return loaded.clip;
 }
@@ -201,7 +203,8 @@ void SdlMixerAudio::SetChannelVolume(AudioChannel channel, float volume) {
   if (fallback_) return fallback_->SetChannelVolume(channel, volume);
   (channel == AudioChannel::Music ? musicVolume_ : effectsVolume_) = Clamp01(volume);
   for (size_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].voice != kNoVoice && slots_[i].channel == channel) ApplyVolume(static_cast<int>(i));
+    if (slots_[i].voice != kNoVoice && slots_[i].channel == channel)
+      ApplyVolume(static_cast<int>(i));
   }
 }
 

@@ -18,8 +18,9 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& path) {
   return std::move(text).str();
 }
 
-std::string ReplaceFileAtomically(const std::filesystem::path& path,
-                                  const std::function<std::string(const std::filesystem::path& temp)>& write) {
+std::string ReplaceFileAtomically(
+    const std::filesystem::path& path,
+    const std::function<std::string(const std::filesystem::path& temp)>& write) {
   // Two writers of one file (threads or processes) never share a temporary.
   static std::atomic<unsigned> counter{0};
   auto temp = path;

@@ -17,7 +17,8 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::string_v
 
 // The same for writers that want a file name (a picture encoder): `write` fills the temporary
 // file it is given and returns an empty string or why it could not.
-std::string ReplaceFileAtomically(const std::filesystem::path& path,
-                                  const std::function<std::string(const std::filesystem::path& temp)>& write);
+std::string ReplaceFileAtomically(
+    const std::filesystem::path& path,
+    const std::function<std::string(const std::filesystem::path& temp)>& write);
 
 }  // namespace hr

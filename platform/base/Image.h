@@ -16,7 +16,8 @@ struct Image {
   std::vector<Color32> pixels;
 
   Image() = default;
-  Image(int w, int h, Color32 fill = {0, 0, 0, 0}) : width(w), height(h), pixels(size_t(w) * h, fill) {}
+  Image(int w, int h, Color32 fill = {0, 0, 0, 0})
+      : width(w), height(h), pixels(size_t(w) * h, fill) {}
   bool empty() const { return width <= 0 || height <= 0; }
   Color32& at(int x, int y) { return pixels[size_t(y) * width + x]; }
   const Color32& at(int x, int y) const { return pixels[size_t(y) * width + x]; }
@@ -27,15 +28,17 @@ struct Image {
 // A picture: a rectangle of an image with a pivot (0..1 in the rectangle, 0,0 bottom-left as the
 // engine model uses) and optional nine-slice borders in pixels (left, bottom, right, top).
 struct Sprite {
-  std::string name;   // resource path it was loaded from
+  std::string name;  // resource path it was loaded from
   std::shared_ptr<Image> texture;
-  Rect rect;          // in texture pixels, y from the top of the image
+  Rect rect;  // in texture pixels, y from the top of the image
   Vec2 pivot{0.5f, 0.5f};
   float pixelsPerUnit = 100.f;
   float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
 
   bool valid() const { return texture && !texture->empty() && rect.width > 0 && rect.height > 0; }
-  bool hasBorder() const { return borderLeft > 0 || borderBottom > 0 || borderRight > 0 || borderTop > 0; }
+  bool hasBorder() const {
+    return borderLeft > 0 || borderBottom > 0 || borderRight > 0 || borderTop > 0;
+  }
   // Whole-image sprite with a centred pivot.
   static std::shared_ptr<Sprite> FromImage(std::shared_ptr<Image> img, std::string name = {}) {
     auto s = std::make_shared<Sprite>();

@@ -37,7 +37,8 @@ void Log::Write(LogLevel level, std::string_view text) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   if (s.echo && level >= s.minimum) {
-    std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(text.size()),
+                 text.data());
   }
   if (s.listeners.empty()) return;
   LogMessage msg{level, std::string(text), {}};

@@ -8,8 +8,8 @@ namespace hr {
 class MainThread {
  public:
   static void Post(std::function<void()> work);  // any thread
-  static int RunPending();                        // game thread; returns how many ran
-  static void Clear();                            // drop pending work (tests, shutdown)
+  static int RunPending();                       // game thread; returns how many ran
+  static void Clear();                           // drop pending work (tests, shutdown)
 };
 
 }  // namespace hr

@@ -14,9 +14,21 @@ struct Vec2 {
   constexpr Vec2 operator-() const { return {-x, -y}; }
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-  constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-  constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-  constexpr Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+  constexpr Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  constexpr Vec2& operator-=(Vec2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
+  constexpr Vec2& operator*=(float s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
   constexpr bool operator==(const Vec2&) const = default;
   // 0 is x, 1 is y: for code that works along either axis.
   constexpr float& operator[](int axis) { return axis == 0 ? x : y; }
@@ -31,7 +43,8 @@ struct Vec3 {
   float x = 0, y = 0, z = 0;
   constexpr Vec3() = default;
   constexpr Vec3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
-  constexpr Vec3(Vec2 v) : x(v.x), y(v.y), z(0) {}  // NOLINT: as the engine we model converts freely
+  constexpr Vec3(Vec2 v)
+      : x(v.x), y(v.y), z(0) {}  // NOLINT: as the engine we model converts freely
   constexpr operator Vec2() const { return {x, y}; }  // NOLINT
   constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
   constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
@@ -48,7 +61,8 @@ struct Color {
   static constexpr Color Black() { return {0, 0, 0, 1}; }
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
   static constexpr Color Lerp(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
   }
   constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
 };
@@ -58,7 +72,9 @@ struct Color32 {
   uint8_t r = 255, g = 255, b = 255, a = 255;
   constexpr bool operator==(const Color32&) const = default;
   static Color32 From(Color c) {
-    auto q = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    auto q = [](float v) {
+      return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+    };
     return {q(c.r), q(c.g), q(c.b), q(c.a)};
   }
   constexpr Color ToColor() const { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
@@ -76,7 +92,9 @@ struct Rect {
   constexpr Vec2 max() const { return {x + width, y + height}; }
   constexpr Vec2 size() const { return {width, height}; }
   constexpr Vec2 center() const { return {x + width / 2, y + height / 2}; }
-  constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  constexpr bool Contains(Vec2 p) const {
+    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+  }
   constexpr bool Overlaps(const Rect& o) const {
     return o.x < xMax() && o.xMax() > x && o.y < yMax() && o.yMax() > y;
   }
@@ -94,16 +112,19 @@ struct Affine {
     return {cs, sn, -sn, cs, 0, 0};
   }
   // TRS: scale, then rotate, then translate.
-  static Affine TRS(Vec2 t, float degrees, Vec2 s) { return Translate(t) * Rotate(degrees) * Scale(s); }
+  static Affine TRS(Vec2 t, float degrees, Vec2 s) {
+    return Translate(t) * Rotate(degrees) * Scale(s);
+  }
   Affine operator*(const Affine& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
   // The upright box around r's corners once mapped.
   Rect ApplyBounds(const Rect& r) const {
-    Vec2 corners[4] = {Apply(r.min()), Apply({r.xMin(), r.yMax()}), Apply(r.max()), Apply({r.xMax(), r.yMin()})};
+    Vec2 corners[4] = {Apply(r.min()), Apply({r.xMin(), r.yMax()}), Apply(r.max()),
+                       Apply({r.xMax(), r.yMin()})};
     Vec2 mn = corners[0], mx = corners[0];
     for (Vec2 p : corners) {
       mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};

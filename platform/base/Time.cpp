@@ -16,7 +16,8 @@ void Time::Advance(float unscaledDelta) {
   deltaTime_ = unscaledDelta * timeScale_;
   unscaledTime_ += unscaledDelta;
   time_ += deltaTime_;
-  smoothDeltaTime_ = frameCount_ == 0 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.2f;
+  smoothDeltaTime_ =
+      frameCount_ == 0 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.2f;
   ++frameCount_;
 }
 

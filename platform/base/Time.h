@@ -7,15 +7,15 @@ namespace hr {
 // every run is deterministic; a window uses real time, clamped so a stall does not skip the game.
 class Time {
  public:
-  static float time() { return time_; }                   // scaled seconds since start
+  static float time() { return time_; }  // scaled seconds since start
   static float unscaledTime() { return unscaledTime_; }
-  static float deltaTime() { return deltaTime_; }         // scaled
+  static float deltaTime() { return deltaTime_; }  // scaled
   static float unscaledDeltaTime() { return unscaledDeltaTime_; }
   static float smoothDeltaTime() { return smoothDeltaTime_; }
   static float timeScale() { return timeScale_; }
   static void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
   static int64_t frameCount() { return frameCount_; }
-  static float realtimeSinceStartup();                     // wall clock, for stats only
+  static float realtimeSinceStartup();  // wall clock, for stats only
 
   static int targetFrameRate() { return targetFrameRate_; }
   static void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }

@@ -222,9 +222,15 @@ void Input::ReleaseAll() {
   mouseFinger_ = -1;
 }
 
-bool Input::GetKey(Key key) const { return key < Key::Count && keys_[static_cast<size_t>(key)].held; }
-bool Input::GetKeyDown(Key key) const { return key < Key::Count && keys_[static_cast<size_t>(key)].down; }
-bool Input::GetKeyUp(Key key) const { return key < Key::Count && keys_[static_cast<size_t>(key)].up; }
+bool Input::GetKey(Key key) const {
+  return key < Key::Count && keys_[static_cast<size_t>(key)].held;
+}
+bool Input::GetKeyDown(Key key) const {
+  return key < Key::Count && keys_[static_cast<size_t>(key)].down;
+}
+bool Input::GetKeyUp(Key key) const {
+  return key < Key::Count && keys_[static_cast<size_t>(key)].up;
+}
 
 bool Input::anyKey() const {
   auto held = [](const ButtonState& s) { return s.held; };
@@ -254,17 +260,21 @@ Touch Input::GetTouch(int index) const {
 }
 
 bool Input::gamepadPresent() const {
-  return std::any_of(gamepads_.begin(), gamepads_.end(), [](const Gamepad& p) { return p.connected; });
+  return std::any_of(gamepads_.begin(), gamepads_.end(),
+                     [](const Gamepad& p) { return p.connected; });
 }
 
 bool Input::PadButton(GamepadButton button, Query q) const {
   if (button >= GamepadButton::Count) return false;
-  return std::any_of(gamepads_.begin(), gamepads_.end(),
-                     [&](const Gamepad& p) { return Read(p.buttons[static_cast<size_t>(button)], q); });
+  return std::any_of(gamepads_.begin(), gamepads_.end(), [&](const Gamepad& p) {
+    return Read(p.buttons[static_cast<size_t>(button)], q);
+  });
 }
 
 bool Input::GetGamepadButton(GamepadButton button) const { return PadButton(button, Query::Held); }
-bool Input::GetGamepadButtonDown(GamepadButton button) const { return PadButton(button, Query::Down); }
+bool Input::GetGamepadButtonDown(GamepadButton button) const {
+  return PadButton(button, Query::Down);
+}
 bool Input::GetGamepadButtonUp(GamepadButton button) const { return PadButton(button, Query::Up); }
 
 float Input::GetGamepadAxis(GamepadAxis axis) const {
@@ -287,7 +297,8 @@ bool Input::LoadConfigFile(const std::filesystem::path& path) {
   }
   auto doc = nlohmann::json::parse(in, nullptr, false);
   if (doc.is_discarded()) {
-    Log::Error("Input config: " + path.string() + " is not valid JSON; keeping the current bindings");
+    Log::Error("Input config: " + path.string() +
+               " is not valid JSON; keeping the current bindings");
     return false;
   }
   return LoadConfig(doc);
@@ -296,7 +307,8 @@ bool Input::LoadConfigFile(const std::filesystem::path& path) {
 void Input::WarnUnknown(std::string_view kind, std::string_view name) const {
   if (warned_.count(name)) return;
   warned_.emplace(name);
-  Log::Warning("Input: no " + std::string(kind) + " named '" + std::string(name) + "' is configured");
+  Log::Warning("Input: no " + std::string(kind) + " named '" + std::string(name) +
+               "' is configured");
 }
 
 bool Input::NamedButton(std::string_view name, Query q) const {
@@ -307,7 +319,9 @@ bool Input::NamedButton(std::string_view name, Query q) const {
   }
   auto key = [&](Key k) { return k < Key::Count && Read(keys_[static_cast<size_t>(k)], q); };
   auto pad = [&](GamepadButton g) { return PadButton(g, q); };
-  auto mouse = [&](int m) { return ValidMouseButton(m) && Read(mouseButtons_[static_cast<size_t>(m)], q); };
+  auto mouse = [&](int m) {
+    return ValidMouseButton(m) && Read(mouseButtons_[static_cast<size_t>(m)], q);
+  };
   return std::any_of(b->keys.begin(), b->keys.end(), key) ||
          std::any_of(b->gamepadButtons.begin(), b->gamepadButtons.end(), pad) ||
          std::any_of(b->mouseButtons.begin(), b->mouseButtons.end(), mouse);
@@ -327,7 +341,8 @@ float Input::NamedAxis(std::string_view name, bool raw) const {
     return float(std::any_of(ks.begin(), ks.end(), [&](Key k) { return GetKey(k); }));
   };
   auto pads = [&](const std::vector<GamepadButton>& bs) {
-    return float(std::any_of(bs.begin(), bs.end(), [&](GamepadButton b) { return GetGamepadButton(b); }));
+    return float(
+        std::any_of(bs.begin(), bs.end(), [&](GamepadButton b) { return GetGamepadButton(b); }));
   };
   float value = keys(a->positiveKeys) - keys(a->negativeKeys);
   value = Stronger(value, pads(a->positiveGamepadButtons) - pads(a->negativeGamepadButtons));

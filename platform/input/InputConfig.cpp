@@ -56,7 +56,8 @@ std::vector<T> ReadNames(const nlohmann::json& entry, const char* field, const s
   auto it = entry.find(field);
   if (it == entry.end()) return out;
   auto readOne = [&](const nlohmann::json& v) {
-    if (!v.is_string()) return Warn(where, std::string(field) + " holds a value that is not a name");
+    if (!v.is_string())
+      return Warn(where, std::string(field) + " holds a value that is not a name");
     const auto& name = v.get_ref<const std::string&>();
     if (auto value = lookup(name)) return out.push_back(*value);
     Warn(where, "unknown name '" + name + "' in " + field);
@@ -69,7 +70,8 @@ std::vector<T> ReadNames(const nlohmann::json& entry, const char* field, const s
   return out;
 }
 
-float ReadFloat(const nlohmann::json& entry, const char* field, float fallback, const std::string& where) {
+float ReadFloat(const nlohmann::json& entry, const char* field, float fallback,
+                const std::string& where) {
   auto it = entry.find(field);
   if (it == entry.end()) return fallback;
   if (it->is_number()) return it->get<float>();
@@ -110,7 +112,8 @@ std::vector<int> ReadMouseButtons(const nlohmann::json& entry, const std::string
 ButtonBinding ReadButton(const nlohmann::json& entry, const std::string& where) {
   ButtonBinding b;
   b.keys = ReadNames<Key>(entry, "keys", where, KeyFromName);
-  b.gamepadButtons = ReadNames<GamepadButton>(entry, "gamepadButtons", where, GamepadButtonFromName);
+  b.gamepadButtons =
+      ReadNames<GamepadButton>(entry, "gamepadButtons", where, GamepadButtonFromName);
   b.mouseButtons = ReadMouseButtons(entry, where);
   return b;
 }
@@ -142,8 +145,8 @@ AxisBinding ReadAxis(const nlohmann::json& entry, const std::string& where) {
 }
 
 template <class Binding, class Reader>
-std::map<std::string, Binding, std::less<>> ReadSection(const nlohmann::json& section, const char* kind,
-                                                        Reader reader) {
+std::map<std::string, Binding, std::less<>> ReadSection(const nlohmann::json& section,
+                                                        const char* kind, Reader reader) {
   std::map<std::string, Binding, std::less<>> out;
   for (const auto& [name, entry] : section.items()) {
     std::string where = std::string(kind) + " '" + name + "'";

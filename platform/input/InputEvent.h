@@ -66,7 +66,8 @@ struct TextInputEvent {
   std::string text;  // UTF-8
 };
 
-using InputEvent = std::variant<KeyEvent, MouseMoveEvent, MouseButtonEvent, MouseWheelEvent, TouchEvent,
-                                GamepadButtonEvent, GamepadAxisEvent, GamepadDeviceEvent, TextInputEvent>;
+using InputEvent =
+    std::variant<KeyEvent, MouseMoveEvent, MouseButtonEvent, MouseWheelEvent, TouchEvent,
+                 GamepadButtonEvent, GamepadAxisEvent, GamepadDeviceEvent, TextInputEvent>;
 
 }  // namespace hr

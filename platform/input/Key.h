@@ -6,6 +6,7 @@
 namespace hr {
 
 // One list drives the enum and its names, so the config reader can never miss a key.
+// clang-format off
 #define HR_KEYS(HR_X)                                                                                             \
   HR_X(None)                                                                                                      \
   HR_X(A) HR_X(B) HR_X(C) HR_X(D) HR_X(E) HR_X(F) HR_X(G) HR_X(H) HR_X(I) HR_X(J) HR_X(K) HR_X(L) HR_X(M)         \
@@ -33,6 +34,7 @@ namespace hr {
 #define HR_GAMEPAD_AXES(HR_X) \
   HR_X(LeftX) HR_X(LeftY) HR_X(RightX) HR_X(RightY) HR_X(LeftTrigger) HR_X(RightTrigger)
 
+// clang-format on
 #define HR_ENUM_ENTRY(name) name,
 enum class Key : uint16_t { HR_KEYS(HR_ENUM_ENTRY) Count };
 enum class GamepadButton : uint8_t { HR_GAMEPAD_BUTTONS(HR_ENUM_ENTRY) Count };

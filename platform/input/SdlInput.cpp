@@ -126,8 +126,7 @@ bool SdlInput::Feed(const SDL_Event& event, Vec2 windowSize, Input& input) {
 bool SdlInput::Translate(const SDL_Event& event, Vec2 windowSize, std::vector<InputEvent>& out) {
   switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      return TranslateKey(event.key, out);
+    case SDL_KEYUP: return TranslateKey(event.key, out);
     case SDL_MOUSEMOTION:
       // Touches already drive the mouse through Input; SDL's own copies would press twice.
       if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
@@ -137,7 +136,8 @@ bool SdlInput::Translate(const SDL_Event& event, Vec2 windowSize, std::vector<In
     case SDL_MOUSEBUTTONUP: {
       int button = MouseButtonFromSdl(event.button.button);
       if (event.button.which == SDL_TOUCH_MOUSEID || button < 0) return false;
-      out.push_back(MouseButtonEvent{button, event.type == SDL_MOUSEBUTTONDOWN,
+      out.push_back(MouseButtonEvent{button,
+                                     event.type == SDL_MOUSEBUTTONDOWN,
                                      {float(event.button.x), float(event.button.y)}});
       return true;
     }
@@ -149,13 +149,13 @@ bool SdlInput::Translate(const SDL_Event& event, Vec2 windowSize, std::vector<In
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-      return TranslateFinger(event.tfinger, event.type, windowSize, out);
+    case SDL_FINGERUP: return TranslateFinger(event.tfinger, event.type, windowSize, out);
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       GamepadButton button = ButtonFromSdl(event.cbutton.button);
       if (button == GamepadButton::Count) return false;
-      out.push_back(GamepadButtonEvent{event.cbutton.which, button, event.type == SDL_CONTROLLERBUTTONDOWN});
+      out.push_back(
+          GamepadButtonEvent{event.cbutton.which, button, event.type == SDL_CONTROLLERBUTTONDOWN});
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
@@ -164,15 +164,10 @@ bool SdlInput::Translate(const SDL_Event& event, Vec2 windowSize, std::vector<In
       out.push_back(GamepadAxisEvent{event.caxis.which, axis, AxisValue(event.caxis.value)});
       return true;
     }
-    case SDL_CONTROLLERDEVICEADDED:
-      return OpenController(event.cdevice.which, out);
-    case SDL_CONTROLLERDEVICEREMOVED:
-      return CloseController(event.cdevice.which, out);
-    case SDL_TEXTINPUT:
-      out.push_back(TextInputEvent{std::string(event.text.text)});
-      return true;
-    default:
-      return false;
+    case SDL_CONTROLLERDEVICEADDED: return OpenController(event.cdevice.which, out);
+    case SDL_CONTROLLERDEVICEREMOVED: return CloseController(event.cdevice.which, out);
+    case SDL_TEXTINPUT: out.push_back(TextInputEvent{std::string(event.text.text)}); return true;
+    default: return false;
   }
 }
 
@@ -192,7 +187,9 @@ bool SdlInput::TranslateFinger(const SDL_TouchFingerEvent& e, Uint32 type, Vec2 
   if (type == SDL_FINGERDOWN) {
     if (it != fingers_.end()) fingers_.erase(it);
     int id = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
+    while (std::any_of(fingers_.begin(), fingers_.end(),
+                       [&](const auto& f) { return f.second == id; }))
+      ++id;
     fingers_[slot] = id;
     out.push_back(TouchEvent{id, TouchPhase::Began, position});
     return true;
@@ -201,7 +198,8 @@ bool SdlInput::TranslateFinger(const SDL_TouchFingerEvent& e, Uint32 type, Vec2 
   if (it == fingers_.end()) return false;
   int id = it->second;
   if (type == SDL_FINGERUP) fingers_.erase(it);
-  out.push_back(TouchEvent{id, type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, position});
+  out.push_back(
+      TouchEvent{id, type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, position});
   return true;
 }
 

@@ -10,15 +10,15 @@
 namespace hr {
 
 struct HttpRequest {
-  std::string url;  // http or https only
+  std::string url;             // http or https only
   double timeoutSeconds = 15;  // connect and whole transfer
   size_t maxBytes = 8 * 1024 * 1024;
 };
 
 struct HttpResponse {
-  bool ok = false;  // transfer succeeded and the status is 2xx
-  long status = 0;  // 0 when no answer arrived
-  std::string body;  // raw bytes; empty when the transfer failed
+  bool ok = false;    // transfer succeeded and the status is 2xx
+  long status = 0;    // 0 when no answer arrived
+  std::string body;   // raw bytes; empty when the transfer failed
   std::string error;  // short message when !ok: "timeout", "too large", "HTTP 404", curl's text
 };
 

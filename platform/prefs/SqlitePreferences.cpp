@@ -21,10 +21,8 @@ bool IsEnvironmentFailure(int code) {
     case SQLITE_NOMEM:
     case SQLITE_FULL:
     case SQLITE_IOERR:
-    case SQLITE_AUTH:
-      return true;
-    default:
-      return false;
+    case SQLITE_AUTH: return true;
+    default: return false;
   }
 }
 

@@ -7,12 +7,12 @@ namespace hr {
 // viewport coordinates are 0..1 inside the camera's viewport, (0,0) bottom-left.
 class Camera2D {
  public:
-  Vec2 position;                  // world point at the viewport's centre
-  float orthographicSize = 5.f;   // half the viewport height in world units at zoom 1
-  float zoom = 1.f;               // 2 shows half as much of the world, twice as large
-  Rect viewport{0, 0, 1, 1};      // 0..1 of the target, (0,0) bottom-left
-  int depth = 0;                  // cameras draw in increasing depth
-  Vec2 targetSize{1280, 720};     // pixels of the target this camera draws into
+  Vec2 position;                 // world point at the viewport's centre
+  float orthographicSize = 5.f;  // half the viewport height in world units at zoom 1
+  float zoom = 1.f;              // 2 shows half as much of the world, twice as large
+  Rect viewport{0, 0, 1, 1};     // 0..1 of the target, (0,0) bottom-left
+  int depth = 0;                 // cameras draw in increasing depth
+  Vec2 targetSize{1280, 720};    // pixels of the target this camera draws into
 
   // Half the visible height in world units (orthographic size over zoom).
   float halfHeight() const;

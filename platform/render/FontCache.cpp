@@ -12,7 +12,8 @@ namespace hr {
 FontCache::FontCache(size_t capacity) : capacity_(std::max<size_t>(capacity, 2)) {
   static std::once_flag once;
   std::call_once(once, [] {
-    if (TTF_Init() != 0) Log::Error(std::string("FontCache: cannot start SDL_ttf: ") + TTF_GetError());
+    if (TTF_Init() != 0)
+      Log::Error(std::string("FontCache: cannot start SDL_ttf: ") + TTF_GetError());
   });
 }
 
@@ -40,8 +41,9 @@ TTF_Font* FontCache::Get(const std::string& path, int pixelSize) {
 }
 
 void FontCache::EvictOne() {
-  auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
-                                 [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+  auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+    return a.second.lastUse < b.second.lastUse;
+  });
   TTF_CloseFont(oldest->second.font);
   fonts_.erase(oldest);
 }

@@ -47,7 +47,8 @@ std::optional<Image> Png::Read(const std::filesystem::path& path) {
   }
   Image image(rgba->w, rgba->h);
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&image.at(0, y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
+    std::memcpy(&image.at(0, y),
+                static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
                 size_t(rgba->w) * 4);
   SDL_UnlockSurface(rgba.get());
   return image;

@@ -108,23 +108,30 @@ HR_PIXEL uint32_t Sample(const Texture& t, int64_t tu, int64_t tv) {
   int64_t ix = ru >> 16, iy = rv >> 16;
   uint32_t fx = uint32_t(ru >> 8) & 255, fy = uint32_t(rv >> 8) & 255;
   if constexpr (Clamp) {
-    if (ix < 0) ix = 0, fx = 0;
-    else if (ix >= t.w - 1) ix = t.w - 1, fx = 0;
-    if (iy < 0) iy = 0, fy = 0;
-    else if (iy >= t.h - 1) iy = t.h - 1, fy = 0;
+    if (ix < 0)
+      ix = 0, fx = 0;
+    else if (ix >= t.w - 1)
+      ix = t.w - 1, fx = 0;
+    if (iy < 0)
+      iy = 0, fy = 0;
+    else if (iy >= t.h - 1)
+      iy = t.h - 1, fy = 0;
   }
   const Color32* row0 = t.px + iy * t.w + ix;
   if ((fx | fy) == 0) return Load(row0);
   const Color32* row1 = fy ? row0 + t.w : row0;
   const int dx = fx ? 1 : 0;
   // Four weights summing to exactly 256, so a flat area stays flat; two channels per multiply.
-  const uint32_t w11 = (fx * fy) >> 8, w10 = ((fx << 8) - fx * fy) >> 8, w01 = ((fy << 8) - fx * fy) >> 8;
+  const uint32_t w11 = (fx * fy) >> 8, w10 = ((fx << 8) - fx * fy) >> 8,
+                 w01 = ((fy << 8) - fx * fy) >> 8;
   const uint32_t w00 = 256 - w01 - w10 - w11;
   const uint32_t p00 = Load(row0), p10 = Load(row0 + dx), p01 = Load(row1), p11 = Load(row1 + dx);
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
-  __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p00)), _mm_cvtsi32_si128(int(p10))), zero);
-  __m128i bot = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p01)), _mm_cvtsi32_si128(int(p11))), zero);
+  __m128i top = _mm_unpacklo_epi8(
+      _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p00)), _mm_cvtsi32_si128(int(p10))), zero);
+  __m128i bot = _mm_unpacklo_epi8(
+      _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p01)), _mm_cvtsi32_si128(int(p11))), zero);
   __m128i wt = _mm_unpacklo_epi64(_mm_set1_epi16(short(w00)), _mm_set1_epi16(short(w10)));
   __m128i wb = _mm_unpacklo_epi64(_mm_set1_epi16(short(w01)), _mm_set1_epi16(short(w11)));
   __m128i sum = _mm_add_epi16(_mm_mullo_epi16(top, wt), _mm_mullo_epi16(bot, wb));
@@ -133,7 +140,8 @@ HR_PIXEL uint32_t Sample(const Texture& t, int64_t tu, int64_t tv) {
 #else
   constexpr uint32_t M = 0x00FF00FFu;
   uint32_t rb = ((p00 & M) * w00 + (p10 & M) * w10 + (p01 & M) * w01 + (p11 & M) * w11) >> 8;
-  uint32_t ag = ((p00 >> 8) & M) * w00 + ((p10 >> 8) & M) * w10 + ((p01 >> 8) & M) * w01 + ((p11 >> 8) & M) * w11;
+  uint32_t ag = ((p00 >> 8) & M) * w00 + ((p10 >> 8) & M) * w10 + ((p01 >> 8) & M) * w01 +
+                ((p11 >> 8) & M) * w11;
   return (rb & M) | (ag & ~M);
 #endif
 }
@@ -158,7 +166,9 @@ struct Plane {
   double dx = 0, dy = 0;
   int64_t refX = 0, refY = 0;
   int64_t fixedDx = 0;
-  int64_t At(int x, int y) const { return std::llround(origin + dx * double(x - refX) + dy * double(y - refY)); }
+  int64_t At(int x, int y) const {
+    return std::llround(origin + dx * double(x - refX) + dy * double(y - refY));
+  }
 };
 
 struct Setup {
@@ -176,8 +186,10 @@ inline void Limit(int64_t w, int64_t step, int& lo, int& hi) {
   if (step > 0) {
     if (w < 0) lo = std::max<int64_t>(lo, (-w + step - 1) / step);
   } else if (step < 0) {
-    if (w < 0) hi = -1;
-    else hi = int(std::min<int64_t>(hi, w / -step));
+    if (w < 0)
+      hi = -1;
+    else
+      hi = int(std::min<int64_t>(hi, w / -step));
   } else if (w < 0) {
     hi = -1;
   }
@@ -198,9 +210,12 @@ void Span(Color32* out, int count, const Setup& s, SpanStart a) {
     if constexpr (Textured) {
       uint32_t texel = Sample<Clamp>(s.tex, a.tu, a.tv);
       if constexpr (GrayTex) texel = Gray(texel);
-      if constexpr (T == Tint::None) src = texel;
-      else if constexpr (T == Tint::Alpha) src = (texel & 0xFFFFFFu) | (Div255((texel >> 24) * alpha) << 24);
-      else src = Modulate(texel, s.color);
+      if constexpr (T == Tint::None)
+        src = texel;
+      else if constexpr (T == Tint::Alpha)
+        src = (texel & 0xFFFFFFu) | (Div255((texel >> 24) * alpha) << 24);
+      else
+        src = Modulate(texel, s.color);
       a.tu += s.u.fixedDx;
       a.tv += s.v.fixedDx;
     }
@@ -217,9 +232,9 @@ void Span(Color32* out, int count, const Setup& s, SpanStart a) {
 template <bool Textured, bool GrayTex, bool Gouraud, BlendMode Mode>
 void Fill(Image& target, const Setup& s) {
   const int width = s.box.width();
-  const Tint tint = Gouraud || s.color == 0xFFFFFFFFu ? Tint::None
+  const Tint tint = Gouraud || s.color == 0xFFFFFFFFu    ? Tint::None
                     : (s.color & 0xFFFFFFu) == 0xFFFFFFu ? Tint::Alpha
-                                                          : Tint::Full;
+                                                         : Tint::Full;
   for (int j = 0; j < s.box.height(); ++j) {
     int lo = 0, hi = width - 1;
     for (const Edge& e : s.edges) Limit(e.start + e.stepY * j, e.stepX, lo, hi);
@@ -228,21 +243,24 @@ void Fill(Image& target, const Setup& s) {
     const int count = hi - lo + 1;
     if constexpr (!Textured && !Gouraud) {
       if (Mode == BlendMode::Opaque || (Mode != BlendMode::Additive && (s.color >> 24) == 255)) {
-        Color32 c{uint8_t(s.color), uint8_t(s.color >> 8), uint8_t(s.color >> 16), uint8_t(s.color >> 24)};
+        Color32 c{uint8_t(s.color), uint8_t(s.color >> 8), uint8_t(s.color >> 16),
+                  uint8_t(s.color >> 24)};
         std::fill(out, out + count, c);
         continue;
       }
     }
     SpanStart a;
     const int x = s.box.x0 + lo, y = s.box.y0 + j;
-    if constexpr (Gouraud) a.cr = s.r.At(x, y), a.cg = s.g.At(x, y), a.cb = s.b.At(x, y), a.ca = s.a.At(x, y);
+    if constexpr (Gouraud)
+      a.cr = s.r.At(x, y), a.cg = s.g.At(x, y), a.cb = s.b.At(x, y), a.ca = s.a.At(x, y);
     if constexpr (!Textured) {
       Span<false, false, Gouraud, Mode, false, Tint::None>(out, count, s, a);
       continue;
     } else {
       a.tu = s.u.At(x, y), a.tv = s.v.At(x, y);
       const int64_t n = count - 1;
-      const bool clamp = !InsideTexture(s.tex, a.tu, a.tv, a.tu + s.u.fixedDx * n, a.tv + s.v.fixedDx * n);
+      const bool clamp =
+          !InsideTexture(s.tex, a.tu, a.tv, a.tu + s.u.fixedDx * n, a.tv + s.v.fixedDx * n);
       switch (int(tint) * 2 + int(clamp)) {
         case 0: Span<true, GrayTex, Gouraud, Mode, false, Tint::None>(out, count, s, a); break;
         case 1: Span<true, GrayTex, Gouraud, Mode, true, Tint::None>(out, count, s, a); break;
@@ -259,18 +277,26 @@ template <bool Textured, bool GrayTex, bool Gouraud>
 void DispatchBlend(Image& target, const Setup& s, BlendMode mode) {
   switch (mode) {
     case BlendMode::Alpha: return Fill<Textured, GrayTex, Gouraud, BlendMode::Alpha>(target, s);
-    case BlendMode::Additive: return Fill<Textured, GrayTex, Gouraud, BlendMode::Additive>(target, s);
-    case BlendMode::Premultiplied: return Fill<Textured, GrayTex, Gouraud, BlendMode::Premultiplied>(target, s);
+    case BlendMode::Additive:
+      return Fill<Textured, GrayTex, Gouraud, BlendMode::Additive>(target, s);
+    case BlendMode::Premultiplied:
+      return Fill<Textured, GrayTex, Gouraud, BlendMode::Premultiplied>(target, s);
     case BlendMode::Opaque: return Fill<Textured, GrayTex, Gouraud, BlendMode::Opaque>(target, s);
   }
 }
 
-void Dispatch(Image& target, const Setup& s, bool textured, bool gray, bool gouraud, BlendMode mode) {
+void Dispatch(Image& target, const Setup& s, bool textured, bool gray, bool gouraud,
+              BlendMode mode) {
   if (textured) {
-    if (gray) gouraud ? DispatchBlend<true, true, true>(target, s, mode) : DispatchBlend<true, true, false>(target, s, mode);
-    else gouraud ? DispatchBlend<true, false, true>(target, s, mode) : DispatchBlend<true, false, false>(target, s, mode);
+    if (gray)
+      gouraud ? DispatchBlend<true, true, true>(target, s, mode)
+              : DispatchBlend<true, true, false>(target, s, mode);
+    else
+      gouraud ? DispatchBlend<true, false, true>(target, s, mode)
+              : DispatchBlend<true, false, false>(target, s, mode);
   } else {
-    gouraud ? DispatchBlend<false, false, true>(target, s, mode) : DispatchBlend<false, false, false>(target, s, mode);
+    gouraud ? DispatchBlend<false, false, true>(target, s, mode)
+            : DispatchBlend<false, false, false>(target, s, mode);
   }
 }
 
@@ -313,8 +339,9 @@ Plane MakePlane(const Point p[3], const double f[3], Point ref, double det) {
 
 }  // namespace
 
-void Rasterizer::Triangle(Image& target, const PixelRect& clip, const Image* texture, const Vertex& a,
-                          const Vertex& b, const Vertex& c, const DrawState& state) {
+void Rasterizer::Triangle(Image& target, const PixelRect& clip, const Image* texture,
+                          const Vertex& a, const Vertex& b, const Vertex& c,
+                          const DrawState& state) {
   const Vertex* v[3] = {&a, &b, &c};
   Point p[3];
   for (int i = 0; i < 3; ++i)

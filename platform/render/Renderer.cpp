@@ -49,7 +49,9 @@ PixelRect Renderer::bounds() const {
 }
 
 std::vector<PixelRect>& Renderer::clips() { return target_ ? target_->clips_ : screenClips_; }
-const std::vector<PixelRect>& Renderer::clips() const { return target_ ? target_->clips_ : screenClips_; }
+const std::vector<PixelRect>& Renderer::clips() const {
+  return target_ ? target_->clips_ : screenClips_;
+}
 
 void Renderer::BeginFrame(Color clear) {
   SetTarget(nullptr);
@@ -81,7 +83,8 @@ void Renderer::DrawTriangles(const Image* texture, std::span<const Vertex> verti
   Draw(texture, vertices, list, state);
 }
 
-void Renderer::DrawTriangles(const Image* texture, std::span<const Vertex> vertices, const DrawState& state) {
+void Renderer::DrawTriangles(const Image* texture, std::span<const Vertex> vertices,
+                             const DrawState& state) {
   DrawTriangles(texture, vertices, std::span<const uint32_t>(), state);
 }
 
@@ -95,8 +98,8 @@ void Renderer::WarnBadDraw(const char* why) {
   warnedBadDraw_ = true;
 }
 
-void Renderer::Draw(const Image* texture, std::span<const Vertex> vertices, const IndexList& indices,
-                    const DrawState& state) {
+void Renderer::Draw(const Image* texture, std::span<const Vertex> vertices,
+                    const IndexList& indices, const DrawState& state) {
   IndexList list = indices;
   list.count -= list.count % 3;
   if (vertices.empty() || list.count == 0) return;

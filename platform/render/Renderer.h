@@ -39,7 +39,9 @@ struct IndexList {
   const uint16_t* i16 = nullptr;
   const uint32_t* i32 = nullptr;
   size_t count = 0;
-  uint32_t operator[](size_t i) const { return i16 ? i16[i] : i32 ? i32[i] : static_cast<uint32_t>(i); }
+  uint32_t operator[](size_t i) const {
+    return i16 ? i16[i] : i32 ? i32[i] : static_cast<uint32_t>(i);
+  }
 };
 
 // Draws triangles into the screen or an off-screen target. Frame: BeginFrame, draws, EndFrame.
@@ -69,7 +71,8 @@ class Renderer {
                      std::span<const uint16_t> indices, const DrawState& state = {});
   void DrawTriangles(const Image* texture, std::span<const Vertex> vertices,
                      std::span<const uint32_t> indices, const DrawState& state = {});
-  void DrawTriangles(const Image* texture, std::span<const Vertex> vertices, const DrawState& state = {});
+  void DrawTriangles(const Image* texture, std::span<const Vertex> vertices,
+                     const DrawState& state = {});
   void DrawMesh(const Image* texture, const MeshBuffer& mesh, const DrawState& state = {});
 
   // Clips are in pixels of the current target; a pushed clip intersects the one below it.
@@ -92,8 +95,8 @@ class Renderer {
 
  protected:
   virtual void DoClear(Color32 color) = 0;
-  virtual void DoDraw(const Image* texture, std::span<const Vertex> vertices, const IndexList& indices,
-                      const DrawState& state, const PixelRect& clip) = 0;
+  virtual void DoDraw(const Image* texture, std::span<const Vertex> vertices,
+                      const IndexList& indices, const DrawState& state, const PixelRect& clip) = 0;
   virtual void DoSetTarget(RenderTarget* target) = 0;
   virtual Image DoReadPixels(const PixelRect& pixels) = 0;
   virtual void DoEndFrame() {}

@@ -33,7 +33,8 @@ uint64_t Fingerprint(const Image& img) {
   uint64_t h = Mix(uint64_t(img.width), uint64_t(img.height));
   int64_t pixels = int64_t(img.width) * img.height;
   int rows = img.height;
-  if (pixels > kFullHashPixels) rows = int(std::clamp<int64_t>(kSampledPixels / img.width, 8, img.height));
+  if (pixels > kFullHashPixels)
+    rows = int(std::clamp<int64_t>(kSampledPixels / img.width, 8, img.height));
   for (int i = 0; i < rows; ++i) {
     int y = rows == img.height ? i : int(int64_t(i) * (img.height - 1) / std::max(rows - 1, 1));
     h = HashRow(h, &img.at(0, y), img.width);
@@ -59,15 +60,16 @@ SdlTextureCache::~SdlTextureCache() {
 SDL_Texture* SdlTextureCache::Get(const Image& image, bool gray, uint64_t frame) {
   if ((maxWidth_ > 0 && image.width > maxWidth_) || (maxHeight_ > 0 && image.height > maxHeight_)) {
     if (!warnedSize_)
-      Log::Warning("SdlTextureCache: image " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                   " exceeds the GPU limit " + std::to_string(maxWidth_) + "x" + std::to_string(maxHeight_));
+      Log::Warning("SdlTextureCache: image " + std::to_string(image.width) + "x" +
+                   std::to_string(image.height) + " exceeds the GPU limit " +
+                   std::to_string(maxWidth_) + "x" + std::to_string(maxHeight_));
     warnedSize_ = true;
     return nullptr;
   }
   Entry& e = entries_[Key{&image, gray}];
   e.lastUsed = frame;
-  bool same = e.texture && e.version == image.version && e.width == image.width && e.height == image.height &&
-              e.data == image.pixels.data();
+  bool same = e.texture && e.version == image.version && e.width == image.width &&
+              e.height == image.height && e.data == image.pixels.data();
   if (same && e.checked != frame) {
     e.checked = frame;
     same = e.fingerprint == Fingerprint(image);
@@ -88,8 +90,8 @@ bool SdlTextureCache::Upload(Entry& e, const Image& image, bool gray) {
     e.texture = nullptr;
   }
   if (!e.texture) {
-    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
-                                  image.height);
+    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                  image.width, image.height);
     if (!e.texture) {
       Log::Warning(std::string("SdlTextureCache: cannot create a texture: ") + SDL_GetError());
       return false;

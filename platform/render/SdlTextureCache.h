@@ -37,7 +37,9 @@ class SdlTextureCache {
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
-    size_t operator()(const Key& k) const { return std::hash<const void*>()(k.image) ^ size_t(k.gray); }
+    size_t operator()(const Key& k) const {
+      return std::hash<const void*>()(k.image) ^ size_t(k.gray);
+    }
   };
   struct Entry {
     SDL_Texture* texture = nullptr;

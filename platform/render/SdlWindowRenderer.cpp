@@ -15,7 +15,8 @@ static_assert(sizeof(Color32) == sizeof(SDL_Color) && sizeof(Vec2) == 2 * sizeof
 
 class SdlTarget final : public RenderTarget {
  public:
-  SdlTarget(Renderer& owner, int w, int h, SDL_Texture* t) : RenderTarget(owner, w, h), texture(t) {}
+  SdlTarget(Renderer& owner, int w, int h, SDL_Texture* t)
+      : RenderTarget(owner, w, h), texture(t) {}
   // A renderer that is gone has already freed the texture.
   ~SdlTarget() override {
     if (ownerAlive()) SDL_DestroyTexture(texture);
@@ -29,21 +30,23 @@ SDL_BlendMode ToSdl(BlendMode mode) {
     case BlendMode::Additive: return SDL_BLENDMODE_ADD;
     case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
     case BlendMode::Premultiplied:
-      return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                        SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+      return SDL_ComposeCustomBlendMode(
+          SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+          SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
   }
   return SDL_BLENDMODE_BLEND;
 }
 
 SDL_Renderer* MakeRenderer(SDL_Window* window, const WindowSettings& s, bool& accelerated) {
   if (!s.softwareOnly) {
-    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                   (s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) {
       accelerated = true;
       return r;
     }
-    Log::Info(std::string("SdlWindowRenderer: no accelerated renderer (") + SDL_GetError() + "), using software");
+    Log::Info(std::string("SdlWindowRenderer: no accelerated renderer (") + SDL_GetError() +
+              "), using software");
   }
   accelerated = false;
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -65,8 +68,9 @@ std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Create(const WindowSetting
   }
   Uint32 flags = SDL_WINDOW_SHOWN | (s.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                  (s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  SDL_Window* window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        std::max(s.width, 1), std::max(s.height, 1), flags);
+  SDL_Window* window =
+      SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(s.width, 1), std::max(s.height, 1), flags);
   if (!window) {
     Log::Error(std::string("SdlWindowRenderer: cannot create a window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -81,12 +85,15 @@ std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Create(const WindowSetting
     return nullptr;
   }
   auto r = std::make_unique<SdlWindowRenderer>(Parts{window, renderer, accelerated});
-  Log::Info("SdlWindowRenderer: " + r->rendererName() + (accelerated ? " (accelerated)" : " (software)"));
+  Log::Info("SdlWindowRenderer: " + r->rendererName() +
+            (accelerated ? " (accelerated)" : " (software)"));
   return r;
 }
 
 SdlWindowRenderer::SdlWindowRenderer(const Parts& p)
-    : window_(p.window), renderer_(p.renderer), accelerated_(p.accelerated),
+    : window_(p.window),
+      renderer_(p.renderer),
+      accelerated_(p.accelerated),
       textures_(std::make_unique<SdlTextureCache>(p.renderer)) {}
 
 SdlWindowRenderer::~SdlWindowRenderer() {
@@ -110,7 +117,8 @@ std::string SdlWindowRenderer::rendererName() const {
 
 std::unique_ptr<RenderTarget> SdlWindowRenderer::CreateTarget(int width, int height) {
   width = std::max(width, 1), height = std::max(height, 1);
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!t) {
     Log::Error(std::string("SdlWindowRenderer: cannot create a render target: ") + SDL_GetError());
     return nullptr;
@@ -132,7 +140,8 @@ void SdlWindowRenderer::SetFullscreen(bool fullscreen) {
 }
 
 bool SdlWindowRenderer::fullscreen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+         SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void SdlWindowRenderer::DoClear(Color32 c) {
@@ -157,16 +166,19 @@ bool SdlWindowRenderer::ApplyBlend(SDL_Texture* texture, BlendMode mode) {
   auto set = [&](SDL_BlendMode m) { return SDL_SetTextureBlendMode(texture, m); };
   if (set(ToSdl(mode)) == 0) return true;
   if (!warnedPremultiplied_)
-    Log::Warning(std::string("SdlWindowRenderer: blend mode not supported here, using alpha: ") + SDL_GetError());
+    Log::Warning(std::string("SdlWindowRenderer: blend mode not supported here, using alpha: ") +
+                 SDL_GetError());
   warnedPremultiplied_ = true;
   return set(SDL_BLENDMODE_BLEND) == 0;
 }
 
-void SdlWindowRenderer::DoDraw(const Image* texture, std::span<const Vertex> v, const IndexList& indices,
-                               const DrawState& state, const PixelRect& clip) {
+void SdlWindowRenderer::DoDraw(const Image* texture, std::span<const Vertex> v,
+                               const IndexList& indices, const DrawState& state,
+                               const PixelRect& clip) {
   // Untextured geometry is drawn with a white texel: SDL's software renderer turns untextured
   // quads into rectangle fills that ignore additive blending.
-  SDL_Texture* tex = textures_->Get(texture ? *texture : white_, texture && state.grayscale, frameCount());
+  SDL_Texture* tex =
+      textures_->Get(texture ? *texture : white_, texture && state.grayscale, frameCount());
   if (!tex) return;
   if (!ApplyBlend(tex, state.blend)) return;
   ApplyClip(clip);
@@ -183,8 +195,8 @@ void SdlWindowRenderer::DoDraw(const Image* texture, std::span<const Vertex> v, 
   int idxSize = indices.i16 ? 2 : indices.i32 ? 4 : 0;
   int idxCount = idx ? int(indices.count) : 0;
   int vertexCount = idx ? int(v.size()) : int(indices.count);
-  if (SDL_RenderGeometryRaw(renderer_, tex, &v[0].pos.x, sizeof(Vertex), colors, colorStride, &v[0].uv.x,
-                            sizeof(Vertex), vertexCount, idx, idxCount, idxSize) != 0)
+  if (SDL_RenderGeometryRaw(renderer_, tex, &v[0].pos.x, sizeof(Vertex), colors, colorStride,
+                            &v[0].uv.x, sizeof(Vertex), vertexCount, idx, idxCount, idxSize) != 0)
     Log::Debug(std::string("SdlWindowRenderer: geometry not drawn: ") + SDL_GetError());
 }
 
@@ -196,7 +208,8 @@ void SdlWindowRenderer::DoSetTarget(RenderTarget* target) {
 Image SdlWindowRenderer::DoReadPixels(const PixelRect& p) {
   Image out(p.width(), p.height());
   SDL_Rect r{p.x0, p.y0, p.width(), p.height()};
-  if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), p.width() * 4) != 0)
+  if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, out.pixels.data(),
+                           p.width() * 4) != 0)
     Log::Warning(std::string("SdlWindowRenderer: cannot read pixels: ") + SDL_GetError());
   return out;
 }

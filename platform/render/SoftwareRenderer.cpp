@@ -24,7 +24,9 @@ int PickThreads(int requested) {
 
 int SaneSide(int v, const char* what) {
   int s = std::clamp(v, 1, kMaxSide);
-  if (s != v) Log::Warning(std::string("SoftwareRenderer: ") + what + " size " + std::to_string(v) + " clamped to " + std::to_string(s));
+  if (s != v)
+    Log::Warning(std::string("SoftwareRenderer: ") + what + " size " + std::to_string(v) +
+                 " clamped to " + std::to_string(s));
   return s;
 }
 
@@ -37,7 +39,8 @@ class SoftwareTarget final : public RenderTarget {
 }  // namespace
 
 SoftwareRenderer::SoftwareRenderer(int width, int height, int threads)
-    : screen_(SaneSide(width, "screen"), SaneSide(height, "screen")), threads_(PickThreads(threads)) {}
+    : screen_(SaneSide(width, "screen"), SaneSide(height, "screen")),
+      threads_(PickThreads(threads)) {}
 
 RasterPool* SoftwareRenderer::pool() {
   if (!pool_ && threads_ > 1) pool_ = std::make_unique<RasterPool>(threads_ - 1);
@@ -53,7 +56,8 @@ void SoftwareRenderer::Resize(int width, int height) {
 }
 
 std::unique_ptr<RenderTarget> SoftwareRenderer::CreateTarget(int width, int height) {
-  return std::make_unique<SoftwareTarget>(*this, SaneSide(width, "target"), SaneSide(height, "target"));
+  return std::make_unique<SoftwareTarget>(*this, SaneSide(width, "target"),
+                                          SaneSide(height, "target"));
 }
 
 void SoftwareRenderer::DoClear(Color32 color) {
@@ -70,8 +74,9 @@ void SoftwareRenderer::DoClear(Color32 color) {
   pool()->Run(jobs, fill);
 }
 
-void SoftwareRenderer::DoDraw(const Image* texture, std::span<const Vertex> vertices, const IndexList& indices,
-                              const DrawState& state, const PixelRect& clip) {
+void SoftwareRenderer::DoDraw(const Image* texture, std::span<const Vertex> vertices,
+                              const IndexList& indices, const DrawState& state,
+                              const PixelRect& clip) {
   ++current_->version;
   Image copy;
   if (texture == current_) {  // drawing the target into itself: read a still copy
@@ -85,12 +90,14 @@ void SoftwareRenderer::DoDraw(const Image* texture, std::span<const Vertex> vert
     const Vec2 a = vertices[indices[3 * t]].pos, b = vertices[indices[3 * t + 1]].pos,
                c = vertices[indices[3 * t + 2]].pos;
     rows_[t] = {std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y})};
-    float w = std::min(std::max({a.x, b.x, c.x}), float(clip.x1)) - std::max(std::min({a.x, b.x, c.x}), float(clip.x0));
+    float w = std::min(std::max({a.x, b.x, c.x}), float(clip.x1)) -
+              std::max(std::min({a.x, b.x, c.x}), float(clip.x0));
     float h = std::min(rows_[t].bottom, float(clip.y1)) - std::max(rows_[t].top, float(clip.y0));
     if (w > 0 && h > 0) pixels += double(w) * h;
   }
   const int bands = threads_ > 1 ? std::min(threads_ * 3, clip.height() / kMinBandRows) : 1;
-  if (pixels < kParallelPixels || bands <= 1) return DrawBand(texture, vertices, indices, state, clip);
+  if (pixels < kParallelPixels || bands <= 1)
+    return DrawBand(texture, vertices, indices, state, clip);
   const int rowsPerBand = (clip.height() + bands - 1) / bands;
   pool()->Run(bands, [&](int i) {
     PixelRect band = clip;
@@ -100,13 +107,15 @@ void SoftwareRenderer::DoDraw(const Image* texture, std::span<const Vertex> vert
   });
 }
 
-void SoftwareRenderer::DrawBand(const Image* texture, std::span<const Vertex> vertices, const IndexList& indices,
-                                const DrawState& state, const PixelRect& band) {
+void SoftwareRenderer::DrawBand(const Image* texture, std::span<const Vertex> vertices,
+                                const IndexList& indices, const DrawState& state,
+                                const PixelRect& band) {
   const float top = float(band.y0) - 1.f, bottom = float(band.y1) + 1.f;
   for (size_t t = 0; t < rows_.size(); ++t) {
-    if (rows_[t].bottom < top || rows_[t].top > bottom) continue;  // NaN never skips: the rasteriser drops it
-    Rasterizer::Triangle(*current_, band, texture, vertices[indices[3 * t]], vertices[indices[3 * t + 1]],
-                         vertices[indices[3 * t + 2]], state);
+    if (rows_[t].bottom < top || rows_[t].top > bottom)
+      continue;  // NaN never skips: the rasteriser drops it
+    Rasterizer::Triangle(*current_, band, texture, vertices[indices[3 * t]],
+                         vertices[indices[3 * t + 1]], vertices[indices[3 * t + 2]], state);
   }
 }
 

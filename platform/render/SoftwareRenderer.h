@@ -44,7 +44,7 @@ class SoftwareRenderer final : public Renderer {
   Image* current_ = &screen_;
   int threads_ = 1;
   std::unique_ptr<RasterPool> pool_;  // made on the first large call
-  std::vector<RowSpan> rows_;  // per triangle of the current call
+  std::vector<RowSpan> rows_;         // per triangle of the current call
 };
 
 }  // namespace hr

@@ -95,9 +95,12 @@ Rect SpriteMesh::FitAspect(const Sprite* sprite, Rect dest, Vec2 align) {
   if (!sprite || !sprite->valid() || dest.width <= 0 || dest.height <= 0) return dest;
   float aspect = sprite->rect.width / sprite->rect.height;
   Vec2 size = dest.size();
-  if (size.x / size.y > aspect) size.x = size.y * aspect;
-  else size.y = size.x / aspect;
-  return {dest.x + (dest.width - size.x) * align.x, dest.y + (dest.height - size.y) * align.y, size.x, size.y};
+  if (size.x / size.y > aspect)
+    size.x = size.y * aspect;
+  else
+    size.y = size.x / aspect;
+  return {dest.x + (dest.width - size.x) * align.x, dest.y + (dest.height - size.y) * align.y,
+          size.x, size.y};
 }
 
 void SpriteMesh::Quad(Rect px, Color32 color, MeshBuffer& out, Rect uv) {
@@ -118,7 +121,8 @@ void SpriteMesh::Simple(const Sprite* sprite, Rect dest, const Affine& toPixels,
 
 void SpriteMesh::Sliced(const Sprite* sprite, Rect dest, const Affine& toPixels, Color32 color,
                         MeshBuffer& out, float borderScale, bool fillCenter) {
-  if (!sprite || !sprite->valid() || !sprite->hasBorder()) return Simple(sprite, dest, toPixels, color, out);
+  if (!sprite || !sprite->valid() || !sprite->hasBorder())
+    return Simple(sprite, dest, toPixels, color, out);
   if (dest.width <= 0 || dest.height <= 0) return;
   const Sprite& s = *sprite;
   float l = s.borderLeft * borderScale, r = s.borderRight * borderScale;
@@ -135,8 +139,10 @@ void SpriteMesh::Sliced(const Sprite* sprite, Rect dest, const Affine& toPixels,
   const Rect uv = UvRect(sprite);
   const float xs[4] = {dest.xMin(), dest.xMin() + l, dest.xMax() - r, dest.xMax()};
   const float ys[4] = {dest.yMin(), dest.yMin() + b, dest.yMax() - t, dest.yMax()};
-  const float us[4] = {uv.xMin(), uv.xMin() + s.borderLeft / tw, uv.xMax() - s.borderRight / tw, uv.xMax()};
-  const float vs[4] = {uv.yMax(), uv.yMax() - s.borderBottom / th, uv.yMin() + s.borderTop / th, uv.yMin()};
+  const float us[4] = {uv.xMin(), uv.xMin() + s.borderLeft / tw, uv.xMax() - s.borderRight / tw,
+                       uv.xMax()};
+  const float vs[4] = {uv.yMax(), uv.yMax() - s.borderBottom / th, uv.yMin() + s.borderTop / th,
+                       uv.yMin()};
   const uint32_t base = static_cast<uint32_t>(out.vertices.size());
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 4; ++col)
@@ -167,8 +173,7 @@ void SpriteMesh::Filled(const Sprite* sprite, Rect dest, const Affine& toPixels,
       part.height = dest.height * amount;
       if (fill.origin == 1) part.y = dest.yMax() - part.height;
       return EmitRect(out, toPixels, part, map, color);
-    case FillMethod::Radial360:
-      return EmitRadial(out, toPixels, dest, map, color, fill);
+    case FillMethod::Radial360: return EmitRadial(out, toPixels, dest, map, color, fill);
   }
 }
 

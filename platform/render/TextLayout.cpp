@@ -9,12 +9,15 @@
 namespace hr {
 namespace {
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || (c >= 0x2000 && c <= 0x200B); }
+bool IsSpace(char32_t c) {
+  return c == ' ' || c == '\t' || c == 0x3000 || (c >= 0x2000 && c <= 0x200B);
+}
 
 // Scripts written without spaces: a line may break before or after any of these.
 bool IsCjk(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x20000 && c <= 0x2FFFF);
 }
 
 enum class Kind { Word, Space, Newline };
@@ -116,7 +119,9 @@ class Builder {
       Kind kind = IsSpace(c) ? Kind::Space : Kind::Word;
       size_t j = i + 1;
       if (!IsCjk(c))
-        while (j < chars_.size() && chars_[j] != '\n' && !IsCjk(chars_[j]) && IsSpace(chars_[j]) == (kind == Kind::Space)) ++j;
+        while (j < chars_.size() && chars_[j] != '\n' && !IsCjk(chars_[j]) &&
+               IsSpace(chars_[j]) == (kind == Kind::Space))
+          ++j;
       out.push_back({kind, i, j});
       i = j;
     }
@@ -152,8 +157,10 @@ class Builder {
       size_t lo = i + 1, hi = tok.end;  // the longest piece that fits, found by halving
       while (lo < hi) {
         size_t mid = (lo + hi + 1) / 2;
-        if (Width(i, mid) <= maxWidth_) lo = mid;
-        else hi = mid - 1;
+        if (Width(i, mid) <= maxWidth_)
+          lo = mid;
+        else
+          hi = mid - 1;
       }
       size_t j = lo;
       lineWidth_ = Width(i, j);
@@ -175,7 +182,8 @@ class Builder {
 
 }  // namespace
 
-LaidOutText TextLayout::Build(const StyledText& text, Fonts fonts, float maxWidth, float lineSpacing) {
+LaidOutText TextLayout::Build(const StyledText& text, Fonts fonts, float maxWidth,
+                              float lineSpacing) {
   LaidOutText out;
   if (!fonts.primary || text.chars.empty()) return out;
   Builder builder(text, fonts, maxWidth);

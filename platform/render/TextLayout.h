@@ -25,10 +25,10 @@ struct TextLine {
 
 struct LaidOutText {
   std::vector<TextLine> lines;
-  int width = 0;          // widest line
-  float height = 0;       // top of the first line to the bottom of the last
+  int width = 0;     // widest line
+  float height = 0;  // top of the first line to the bottom of the last
   int fontHeight = 0;
-  bool brokeWord = false; // a word wider than the limit had to be cut
+  bool brokeWord = false;  // a word wider than the limit had to be cut
 };
 
 // Line breaking: at spaces, around CJK characters, at '\n'; a word wider than the limit is cut

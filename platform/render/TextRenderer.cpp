@@ -84,7 +84,8 @@ void PaintGlyphs(Image& layer, const Glyphs& g, int originX, int originY) {
   for (int y = 0; y < s->h; ++y) {
     int ty = g.y - originY + y;
     if (ty < 0 || ty >= layer.height) continue;
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                        size_t(y) * s->pitch);
     for (int x = 0; x < s->w; ++x) {
       int tx = g.x - originX + x;
       uint8_t cov = uint8_t(row[x] >> 24);
@@ -103,7 +104,8 @@ float WrapWidth(const TextSettings& s, float boxWidth) {
 }
 
 void Truncate(LaidOutText& t, float boxHeight) {
-  while (!t.lines.empty() && t.lines.back().top + float(t.fontHeight) > boxHeight + 0.5f) t.lines.pop_back();
+  while (!t.lines.empty() && t.lines.back().top + float(t.fontHeight) > boxHeight + 0.5f)
+    t.lines.pop_back();
   t.width = 0;
   for (const TextLine& l : t.lines) t.width = std::max(t.width, l.width);
   t.height = t.lines.empty() ? 0.f : t.lines.back().top + float(t.fontHeight);
@@ -115,7 +117,8 @@ TextRenderer::TextRenderer() : fonts_(std::make_unique<FontCache>()) {}
 
 TextRenderer::~TextRenderer() = default;
 
-LaidOutText TextRenderer::Layout(std::string_view text, const TextSettings& s, int size, float maxWidth) {
+LaidOutText TextRenderer::Layout(std::string_view text, const TextSettings& s, int size,
+                                 float maxWidth) {
   TextLayout::Fonts f;
   f.primary = fonts_->Get(s.font, size);
   if (!f.primary) return {};
@@ -135,8 +138,10 @@ int TextRenderer::BestFitSize(std::string_view text, const TextSettings& s, Vec2
   if (Fits(text, s, hi, box)) return hi;
   while (lo < hi - 1) {  // Fits(hi) is false; find the largest size that fits, or lo
     int mid = (lo + hi) / 2;
-    if (Fits(text, s, mid, box)) lo = mid;
-    else hi = mid;
+    if (Fits(text, s, mid, box))
+      lo = mid;
+    else
+      hi = mid;
   }
   return lo;
 }
@@ -157,12 +162,15 @@ TextImage TextRenderer::Render(std::string_view text, const TextSettings& s, Vec
   std::vector<Glyphs> glyphs;
   PixelRect ink{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
   for (const TextLine& line : t.lines) {
-    int x0 = int(std::lround((box.x - float(line.width)) * 0.5f * float(AnchorColumn(s.alignment))));
+    int x0 =
+        int(std::lround((box.x - float(line.width)) * 0.5f * float(AnchorColumn(s.alignment))));
     for (const TextRun& run : line.runs) {
       if (run.utf8.find_first_not_of(' ') == std::string::npos) continue;
-      SDL_Surface* surface = TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
+      SDL_Surface* surface =
+          TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
       if (!surface) continue;
-      Glyphs g{std::unique_ptr<SDL_Surface, SurfaceFree>(surface), run.color, x0 + run.x, y0 + int(line.top) + run.y};
+      Glyphs g{std::unique_ptr<SDL_Surface, SurfaceFree>(surface), run.color, x0 + run.x,
+               y0 + int(line.top) + run.y};
       ink = {std::min(ink.x0, g.x), std::min(ink.y0, g.y), std::max(ink.x1, g.x + surface->w),
              std::max(ink.y1, g.y + surface->h)};
       glyphs.push_back(std::move(g));
@@ -175,7 +183,8 @@ TextImage TextRenderer::Render(std::string_view text, const TextSettings& s, Vec
   const int shadowX = s.shadow ? int(std::lround(s.shadowDistance.x)) : 0;
   const int shadowY = s.shadow ? -int(std::lround(s.shadowDistance.y)) : 0;
   PixelRect canvas{ink.x0 - outline + std::min(shadowX, 0), ink.y0 - outline + std::min(shadowY, 0),
-                   ink.x1 + outline + std::max(shadowX, 0), ink.y1 + outline + std::max(shadowY, 0)};
+                   ink.x1 + outline + std::max(shadowX, 0),
+                   ink.y1 + outline + std::max(shadowY, 0)};
   if (canvas.width() > kMaxSide || canvas.height() > kMaxSide) {
     Log::Warning("TextRenderer: text image cut to " + std::to_string(kMaxSide) + " pixels a side");
     canvas.x1 = canvas.x0 + std::min(canvas.width(), kMaxSide);

@@ -12,9 +12,15 @@ class FontCache;
 struct LaidOutText;
 
 enum class TextAnchor : uint8_t {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 enum class HorizontalOverflow : uint8_t { Wrap, Overflow };
 enum class VerticalOverflow : uint8_t { Truncate, Overflow };
@@ -26,10 +32,11 @@ struct TextSettings {
   Color color = Color::White();
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
-  VerticalOverflow verticalOverflow = VerticalOverflow::Truncate;  // Truncate drops lines below the box
-  float lineSpacing = 1.f;   // multiplies the font's line advance
-  bool richText = true;      // <color=#RRGGBB[AA]>...</color>
-  bool bestFit = false;      // largest size in minSize..maxSize that fits the box (fontSize ignored)
+  VerticalOverflow verticalOverflow =
+      VerticalOverflow::Truncate;  // Truncate drops lines below the box
+  float lineSpacing = 1.f;         // multiplies the font's line advance
+  bool richText = true;            // <color=#RRGGBB[AA]>...</color>
+  bool bestFit = false;  // largest size in minSize..maxSize that fits the box (fontSize ignored)
   int minSize = 10;
   int maxSize = 40;
   bool shadow = false;
@@ -37,15 +44,15 @@ struct TextSettings {
   Vec2 shadowDistance{1, -1};  // pixels, y up: (1, -1) is right and down
   bool outline = false;
   Color outlineColor{0, 0, 0, 0.5f};
-  int outlineWidth = 1;        // pixels, 1..8
+  int outlineWidth = 1;  // pixels, 1..8
 };
 
 struct TextImage {
-  Image image;       // straight alpha, just the ink and its effects; empty when nothing shows.
-                     // Draw it 1:1 (SpriteMesh::Quad) at box top-left + offset.
-  Vec2 offset;       // image top-left from the box top-left, pixels, y down (may be negative)
-  int fontSize = 0;  // the size used, after best fit
-  int lineCount = 0; // lines drawn
+  Image image;        // straight alpha, just the ink and its effects; empty when nothing shows.
+                      // Draw it 1:1 (SpriteMesh::Quad) at box top-left + offset.
+  Vec2 offset;        // image top-left from the box top-left, pixels, y down (may be negative)
+  int fontSize = 0;   // the size used, after best fit
+  int lineCount = 0;  // lines drawn
 };
 
 // Text to pixels with SDL_ttf, for drawing as a textured quad. Fonts are cached per path and size.

@@ -19,8 +19,8 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array kAnyExt{".xml"sv, ".json"sv, ".txt"sv, ".png"sv, ".jpg"sv, ".jpeg"sv,
-                             ".wav"sv, ".ogg"sv, ".ttf"sv, ".otf"sv, ".bytes"sv};
+constexpr std::array kAnyExt{".xml"sv, ".json"sv, ".txt"sv, ".png"sv, ".jpg"sv,  ".jpeg"sv,
+                             ".wav"sv, ".ogg"sv,  ".ttf"sv, ".otf"sv, ".bytes"sv};
 constexpr std::array kTextExt{".xml"sv, ".json"sv, ".txt"sv, ".bytes"sv};
 constexpr std::array kPictureExt{".png"sv, ".jpg"sv, ".jpeg"sv};
 constexpr std::array kSoundExt{".wav"sv, ".ogg"sv};
@@ -161,7 +161,8 @@ std::shared_ptr<Image> ToImage(SurfacePtr loaded, const std::string& name) {
 }
 
 // Reads `count` numbers from an optional array field; false (logged) when present but malformed.
-bool ReadNumbers(const nlohmann::json& doc, const char* key, std::span<float> out, std::string_view where) {
+bool ReadNumbers(const nlohmann::json& doc, const char* key, std::span<float> out,
+                 std::string_view where) {
   auto it = doc.find(key);
   if (it == doc.end()) return false;
   if (!it->is_array() || it->size() != out.size() ||
@@ -187,7 +188,8 @@ void ApplySidecar(Sprite& sprite, const nlohmann::json& doc, std::string_view wh
     if (fits) {
       sprite.rect = {rect[0], rect[1], rect[2], rect[3]};
     } else {
-      Log::Warning("Resources: " + std::string(where) + ": rect outside the picture; whole picture used");
+      Log::Warning("Resources: " + std::string(where) +
+                   ": rect outside the picture; whole picture used");
     }
   }
   std::array<float, 2> pivot{};
@@ -207,7 +209,8 @@ void ApplySidecar(Sprite& sprite, const nlohmann::json& doc, std::string_view wh
     if (it->is_number() && it->get<float>() > 0) {
       sprite.pixelsPerUnit = it->get<float>();
     } else {
-      Log::Warning("Resources: " + std::string(where) + ": pixelsPerUnit must be a positive number");
+      Log::Warning("Resources: " + std::string(where) +
+                   ": pixelsPerUnit must be a positive number");
     }
   }
 }
@@ -216,7 +219,9 @@ Resources* g_current = nullptr;
 
 }  // namespace
 
-Resources::Resources(fs::path contentRoot) { roots_.push_back(std::move(contentRoot) / "Resources"); }
+Resources::Resources(fs::path contentRoot) {
+  roots_.push_back(std::move(contentRoot) / "Resources");
+}
 
 Resources::~Resources() {
   if (g_current == this) g_current = nullptr;
@@ -227,8 +232,8 @@ void Resources::SetCurrent(Resources* resources) { g_current = resources; }
 
 void Resources::AddOverlayRoot(fs::path root) { roots_.push_back(std::move(root)); }
 
-std::optional<Resources::Hit> Resources::Resolve(std::string_view path,
-                                                 std::span<const std::string_view> extensions) const {
+std::optional<Resources::Hit> Resources::Resolve(
+    std::string_view path, std::span<const std::string_view> extensions) const {
   auto rel = Normalise(path);
   if (!rel) {
     LogRefused(path);
@@ -265,10 +270,16 @@ std::optional<fs::path> Resources::Find(std::string_view path, Kind kind) const 
   return std::move(hit->file);
 }
 
-bool Resources::Exists(std::string_view path, Kind kind) const { return Find(path, kind).has_value(); }
+bool Resources::Exists(std::string_view path, Kind kind) const {
+  return Find(path, kind).has_value();
+}
 
-std::optional<fs::path> Resources::FindSound(std::string_view path) const { return Find(path, Kind::Sound); }
-std::optional<fs::path> Resources::FindFont(std::string_view path) const { return Find(path, Kind::Font); }
+std::optional<fs::path> Resources::FindSound(std::string_view path) const {
+  return Find(path, Kind::Sound);
+}
+std::optional<fs::path> Resources::FindFont(std::string_view path) const {
+  return Find(path, Kind::Font);
+}
 
 std::optional<std::string> Resources::LoadText(std::string_view path) const {
   auto file = Find(path, Kind::Text);
@@ -324,10 +335,13 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
   auto img = LoadImageFile(hit->file);
   if (!img) return nullptr;
   auto sprite = Sprite::FromImage(std::move(img), hit->name);
-  auto sidecar = hit->file.parent_path() / (hit->file.stem().string() + std::string(kSidecarSuffix));
-  if (IsFile(sidecar) && std::any_of(roots_.begin(), roots_.end(), [&](auto& r) { return IsInside(r, sidecar); })) {
+  auto sidecar =
+      hit->file.parent_path() / (hit->file.stem().string() + std::string(kSidecarSuffix));
+  if (IsFile(sidecar) &&
+      std::any_of(roots_.begin(), roots_.end(), [&](auto& r) { return IsInside(r, sidecar); })) {
     auto where = hit->name + std::string(kSidecarSuffix);
-    if (auto doc = ParseJson(ReadFileText(sidecar).value_or(""), where)) ApplySidecar(*sprite, *doc, where);
+    if (auto doc = ParseJson(ReadFileText(sidecar).value_or(""), where))
+      ApplySidecar(*sprite, *doc, where);
   }
   sprites_.emplace(std::move(key), sprite);
   return sprite;
@@ -339,8 +353,12 @@ void Resources::ClearCache() {
   json_.clear();
 }
 
-std::vector<std::string> Resources::List(std::string_view folder) const { return Collect(folder, false); }
-std::vector<std::string> Resources::ListRecursive(std::string_view folder) const { return Collect(folder, true); }
+std::vector<std::string> Resources::List(std::string_view folder) const {
+  return Collect(folder, false);
+}
+std::vector<std::string> Resources::ListRecursive(std::string_view folder) const {
+  return Collect(folder, true);
+}
 
 std::vector<std::string> Resources::Collect(std::string_view folder, bool recursive) const {
   auto rel = Normalise(folder);
@@ -368,7 +386,8 @@ std::vector<std::string> Resources::Collect(std::string_view folder, bool recurs
       continue;
     }
     if (recursive) {
-      fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+      fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec),
+          end;
       for (; !ec && it != end; it.increment(ec)) consider(root, *it);
     } else {
       fs::directory_iterator it(dir, ec), end;
@@ -395,7 +414,8 @@ bool Resources::SavePng(const Image& image, const fs::path& file) {
     return false;
   }
   EnsureImageInit();
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32));
+  SurfacePtr surface(
+      SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32));
   if (!surface) {
     Log::Error("Resources: cannot save " + file.string() + ": " + SDL_GetError());
     return false;
@@ -407,7 +427,8 @@ bool Resources::SavePng(const Image& image, const fs::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   auto error = ReplaceFileAtomically(file, [&surface](const fs::path& temp) {
-    return IMG_SavePNG(surface.get(), temp.c_str()) == 0 ? std::string() : std::string(IMG_GetError());
+    return IMG_SavePNG(surface.get(), temp.c_str()) == 0 ? std::string()
+                                                         : std::string(IMG_GetError());
   });
   if (error.empty()) return true;
   Log::Error("Resources: cannot save " + file.string() + ": " + error);

@@ -65,7 +65,8 @@ class Resources {
     std::string name;  // resource name without extension
   };
 
-  std::optional<Hit> Resolve(std::string_view path, std::span<const std::string_view> extensions) const;
+  std::optional<Hit> Resolve(std::string_view path,
+                             std::span<const std::string_view> extensions) const;
   std::vector<std::string> Collect(std::string_view folder, bool recursive) const;
 
   std::vector<std::filesystem::path> roots_;

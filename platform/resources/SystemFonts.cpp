@@ -42,18 +42,23 @@ std::optional<fs::path> Lookup(Face face) {
     auto file = dir / kFiles[face];
     if (fs::is_regular_file(file, ec)) return s.found[face] = file;
   }
-  Log::Warning(std::string("SystemFonts: ") + kFiles[face] + " not found; install " + kPackages[face]);
+  Log::Warning(std::string("SystemFonts: ") + kFiles[face] + " not found; install " +
+               kPackages[face]);
   return std::nullopt;
 }
 
 }  // namespace
 
 std::vector<fs::path> SystemFonts::StandardDirs() {
-  std::vector<fs::path> dirs{"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/droid",
-                             "/usr/share/fonts/dejavu",          "/usr/share/fonts/droid",
-                             "/usr/share/fonts/TTF",             "/usr/share/fonts/truetype",
+  std::vector<fs::path> dirs{"/usr/share/fonts/truetype/dejavu",
+                             "/usr/share/fonts/truetype/droid",
+                             "/usr/share/fonts/dejavu",
+                             "/usr/share/fonts/droid",
+                             "/usr/share/fonts/TTF",
+                             "/usr/share/fonts/truetype",
                              "/usr/local/share/fonts"};
-  if (const char* home = std::getenv("HOME"); home && *home) dirs.push_back(fs::path(home) / ".local/share/fonts");
+  if (const char* home = std::getenv("HOME"); home && *home)
+    dirs.push_back(fs::path(home) / ".local/share/fonts");
   return dirs;
 }
 
@@ -68,7 +73,8 @@ void SystemFonts::SetSearchDirs(std::vector<fs::path> dirs) {
 bool SystemFonts::IsCjk(std::string_view cultureCode) {
   auto language = cultureCode.substr(0, cultureCode.find_first_of("-_"));
   std::string lower(language);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return lower == "zh" || lower == "ja" || lower == "ko";
 }
 

@@ -31,11 +31,14 @@ bool Component::isActiveAndEnabled() const {
 }
 
 SequenceHandle Component::StartSequence(Sequence seq, std::string tag) {
-  if (destroyed() || !object_->activeInHierarchy()) return {};  // a dead or hidden owner runs nothing
+  if (destroyed() || !object_->activeInHierarchy())
+    return {};  // a dead or hidden owner runs nothing
   return SequenceRunner::Current().Start(std::move(seq), this, std::move(tag));
 }
 
-void Component::StopSequences(std::string_view tag) { SequenceRunner::Current().StopOwned(this, tag); }
+void Component::StopSequences(std::string_view tag) {
+  SequenceRunner::Current().StopOwned(this, tag);
+}
 void Component::PauseSequences(bool paused) { SequenceRunner::Current().PauseOwned(this, paused); }
 int Component::runningSequences() const { return SequenceRunner::Current().RunningCount(this); }
 
@@ -48,10 +51,13 @@ Sequence DelayedCall(std::function<void()> call, float seconds) {
 
 void Component::Invoke(std::string name, std::function<void()> call, float seconds) {
   if (destroyed()) return;
-  SequenceRunner::Current().Start(DelayedCall(std::move(call), seconds), &invokeOwner_, std::move(name));
+  SequenceRunner::Current().Start(DelayedCall(std::move(call), seconds), &invokeOwner_,
+                                  std::move(name));
 }
 
-void Component::CancelInvoke(std::string_view name) { SequenceRunner::Current().StopOwned(&invokeOwner_, name); }
+void Component::CancelInvoke(std::string_view name) {
+  SequenceRunner::Current().StopOwned(&invokeOwner_, name);
+}
 
 bool Component::IsInvoking(std::string_view name) const {
   if (name.empty()) return SequenceRunner::Current().RunningCount(&invokeOwner_) > 0;

@@ -58,9 +58,12 @@ class Component {
   void CancelInvoke(std::string_view name = {});
   bool IsInvoking(std::string_view name = {}) const;
 
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
 
   void Destroy();  // this component only, at the end of the frame
 

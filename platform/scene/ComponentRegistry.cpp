@@ -36,7 +36,9 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
   return it == r.byName.end() ? nullptr : it->second();
 }
 
-bool ComponentRegistry::Has(std::string_view name) { return R().byName.find(name) != R().byName.end(); }
+bool ComponentRegistry::Has(std::string_view name) {
+  return R().byName.find(name) != R().byName.end();
+}
 
 std::string ComponentRegistry::NameOf(const Component& c) {
   auto& r = R();

@@ -29,5 +29,6 @@ class ComponentRegistry {
 }  // namespace hr
 
 // Registers T under its own name. Use at namespace scope in T's source file.
-#define REGISTER_COMPONENT(T) \
-  static const bool hr_registered_component_##T [[maybe_unused]] = ::hr::ComponentRegistry::Register<T>(#T)
+#define REGISTER_COMPONENT(T)                                      \
+  static const bool hr_registered_component_##T [[maybe_unused]] = \
+      ::hr::ComponentRegistry::Register<T>(#T)

@@ -32,12 +32,13 @@ struct Engine {
 // commit preferences. Drawing is the caller's.
 class FrameLoop {
  public:
-  FrameLoop(SceneManager& scenes, SequenceRunner& sequences) : scenes_(scenes), sequences_(sequences) {}
+  FrameLoop(SceneManager& scenes, SequenceRunner& sequences)
+      : scenes_(scenes), sequences_(sequences) {}
 
   std::function<void()> onInput;           // before time advances
   std::function<void()> onMainThreadWork;  // after posted work, before first-frame calls
   std::function<void()> afterSequences;    // tweens advance here
-  std::function<void()> onEndOfFrame;  // after loads; preferences commit here
+  std::function<void()> onEndOfFrame;      // after loads; preferences commit here
 
   void Step(float unscaledDelta);
 

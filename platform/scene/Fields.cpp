@@ -61,7 +61,8 @@ void FieldCodec<TemplateRef>::Read(const nlohmann::json& j, TemplateRef& v, Fiel
     return;
   }
   v.name = j.get<std::string>();
-  if (!v.name.empty() && c.templateExists && !c.templateExists(v.name)) c.Error("no template '" + v.name + "'");
+  if (!v.name.empty() && c.templateExists && !c.templateExists(v.name))
+    c.Error("no template '" + v.name + "'");
 }
 
 namespace fields {
@@ -107,7 +108,8 @@ bool ReadFloat(const nlohmann::json& j, double& v, FieldContext& ctx) {
 bool ReadFloats(const nlohmann::json& j, float* out, int n, FieldContext& ctx) {
   static const char* keys[] = {"x", "y", "z", "w"};
   float tmp[4];
-  if (j.is_array() && static_cast<int>(j.size()) >= std::min(n, 2) && static_cast<int>(j.size()) <= n) {
+  if (j.is_array() && static_cast<int>(j.size()) >= std::min(n, 2) &&
+      static_cast<int>(j.size()) <= n) {
     for (int i = 0; i < n; ++i) {
       if (i >= static_cast<int>(j.size())) {
         tmp[i] = out[i];
@@ -168,7 +170,8 @@ std::string ColorToHex(Color c) {
   return buf;
 }
 
-int ReadEnum(const nlohmann::json& j, std::span<const std::string_view> names, int current, FieldContext& ctx) {
+int ReadEnum(const nlohmann::json& j, std::span<const std::string_view> names, int current,
+             FieldContext& ctx) {
   if (j.is_number_integer()) return j.get<int>();
   if (j.is_string()) {
     auto s = j.get<std::string>();
@@ -206,11 +209,13 @@ void ReadAssetPath(const nlohmann::json& j, std::string& path, int kind, FieldCo
   }
   path = j.get<std::string>();
   if (path.empty() || !ctx.resources) return;
-  bool found = kind == 1 ? ctx.resources->FindSound(path).has_value() : ctx.resources->FindFont(path).has_value();
+  bool found = kind == 1 ? ctx.resources->FindSound(path).has_value()
+                         : ctx.resources->FindFont(path).has_value();
   if (!found) ctx.Error(std::string("missing ") + (kind == 1 ? "sound '" : "font '") + path + "'");
 }
 
-void ReadObjectRef(const nlohmann::json& j, std::function<void(SceneObject*)> bind, FieldContext& ctx) {
+void ReadObjectRef(const nlohmann::json& j, std::function<void(SceneObject*)> bind,
+                   FieldContext& ctx) {
   if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
     bind(nullptr);
     return;

@@ -49,7 +49,8 @@ struct FieldContext {
   Resources* resources = nullptr;
   std::function<bool(std::string_view)> templateExists;
   // Path references resolve after the whole tree exists; the callback gets null when dangling.
-  std::function<void(std::string path, std::function<void(SceneObject*)> bind, std::string where)> deferRef;
+  std::function<void(std::string path, std::function<void(SceneObject*)> bind, std::string where)>
+      deferRef;
   int errors = 0;
 
   std::string Where() const;
@@ -62,20 +63,22 @@ struct EnumNames {
   static std::span<const std::string_view> names() { return {}; }
 };
 
-#define HR_ENUM_NAMES(E, ...)                                            \
-  template <>                                                            \
-  struct hr::EnumNames<E> {                                              \
-    static std::span<const std::string_view> names() {                   \
-      static constexpr std::string_view n[] = {__VA_ARGS__};             \
-      return n;                                                          \
-    }                                                                    \
+#define HR_ENUM_NAMES(E, ...)                                \
+  template <>                                                \
+  struct hr::EnumNames<E> {                                  \
+    static std::span<const std::string_view> names() {       \
+      static constexpr std::string_view n[] = {__VA_ARGS__}; \
+      return n;                                              \
+    }                                                        \
   }
 
 template <class T>
 struct FieldCodec;
 
 template <class T>
-concept HasFields = requires(T& t, class FieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, class FieldVisitor& v) {
+  t.Fields(v);
+};
 
 // Visits the named members of a component or record. The loader reads them from JSON; the dumper
 // writes them.
@@ -85,12 +88,16 @@ class FieldVisitor {
   template <class T>
   void operator()(std::string_view name, T& value) {
     Field(
-        name, [&value](const nlohmann::json& j, FieldContext& ctx) { FieldCodec<T>::Read(j, value, ctx); },
+        name,
+        [&value](const nlohmann::json& j, FieldContext& ctx) {
+          FieldCodec<T>::Read(j, value, ctx);
+        },
         [&value] { return FieldCodec<T>::Write(value); });
   }
 
  protected:
-  virtual void Field(std::string_view name, const std::function<void(const nlohmann::json&, FieldContext&)>& read,
+  virtual void Field(std::string_view name,
+                     const std::function<void(const nlohmann::json&, FieldContext&)>& read,
                      const std::function<nlohmann::json()>& write) = 0;
 };
 
@@ -101,7 +108,8 @@ class JsonFieldReader : public FieldVisitor {
   void ReportUnknown();
 
  protected:
-  void Field(std::string_view name, const std::function<void(const nlohmann::json&, FieldContext&)>& read,
+  void Field(std::string_view name,
+             const std::function<void(const nlohmann::json&, FieldContext&)>& read,
              const std::function<nlohmann::json()>& write) override;
 
  private:
@@ -115,7 +123,8 @@ class JsonFieldWriter : public FieldVisitor {
   nlohmann::json result = nlohmann::json::object();
 
  protected:
-  void Field(std::string_view name, const std::function<void(const nlohmann::json&, FieldContext&)>& read,
+  void Field(std::string_view name,
+             const std::function<void(const nlohmann::json&, FieldContext&)>& read,
              const std::function<nlohmann::json()>& write) override;
 };
 
@@ -127,10 +136,12 @@ bool ReadInt(const nlohmann::json& j, long long& v, FieldContext& ctx);
 bool ReadFloat(const nlohmann::json& j, double& v, FieldContext& ctx);
 bool ReadColor(const nlohmann::json& j, Color& v, FieldContext& ctx);
 bool ReadFloats(const nlohmann::json& j, float* out, int n, FieldContext& ctx);
-int ReadEnum(const nlohmann::json& j, std::span<const std::string_view> names, int current, FieldContext& ctx);
+int ReadEnum(const nlohmann::json& j, std::span<const std::string_view> names, int current,
+             FieldContext& ctx);
 void ReadSprite(const nlohmann::json& j, SpriteRef& v, FieldContext& ctx);
 void ReadAssetPath(const nlohmann::json& j, std::string& path, int kind, FieldContext& ctx);
-void ReadObjectRef(const nlohmann::json& j, std::function<void(SceneObject*)> bind, FieldContext& ctx);
+void ReadObjectRef(const nlohmann::json& j, std::function<void(SceneObject*)> bind,
+                   FieldContext& ctx);
 std::string ColorToHex(Color c);
 }  // namespace fields
 
@@ -141,8 +152,7 @@ struct FieldCodec<bool> {
 };
 
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct FieldCodec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
   static void Read(const nlohmann::json& j, T& v, FieldContext& c) {
     long long x;
     if (fields::ReadInt(j, x, c)) v = static_cast<T>(x);
@@ -151,7 +161,7 @@ struct FieldCodec<T> {
 };
 
 template <class T>
-  requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct FieldCodec<T> {
   static void Read(const nlohmann::json& j, T& v, FieldContext& c) {
     double x;
@@ -161,7 +171,7 @@ struct FieldCodec<T> {
 };
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
   static void Read(const nlohmann::json& j, E& v, FieldContext& c) {
     v = static_cast<E>(fields::ReadEnum(j, EnumNames<E>::names(), static_cast<int>(v), c));
@@ -177,16 +187,21 @@ struct FieldCodec<E> {
 template <>
 struct FieldCodec<std::string> {
   static void Read(const nlohmann::json& j, std::string& v, FieldContext& c) {
-    if (j.is_string()) v = j.get<std::string>();
-    else if (j.is_null()) v.clear();
-    else c.Error("expected text");
+    if (j.is_string())
+      v = j.get<std::string>();
+    else if (j.is_null())
+      v.clear();
+    else
+      c.Error("expected text");
   }
   static nlohmann::json Write(const std::string& v) { return v; }
 };
 
 template <>
 struct FieldCodec<Color> {
-  static void Read(const nlohmann::json& j, Color& v, FieldContext& c) { fields::ReadColor(j, v, c); }
+  static void Read(const nlohmann::json& j, Color& v, FieldContext& c) {
+    fields::ReadColor(j, v, c);
+  }
   static nlohmann::json Write(const Color& v) { return fields::ColorToHex(v); }
 };
 
@@ -225,19 +240,25 @@ struct FieldCodec<TemplateRef> {
 
 template <>
 struct FieldCodec<SpriteRef> {
-  static void Read(const nlohmann::json& j, SpriteRef& v, FieldContext& c) { fields::ReadSprite(j, v, c); }
+  static void Read(const nlohmann::json& j, SpriteRef& v, FieldContext& c) {
+    fields::ReadSprite(j, v, c);
+  }
   static nlohmann::json Write(const SpriteRef& v) { return v.path; }
 };
 
 template <>
 struct FieldCodec<SoundRef> {
-  static void Read(const nlohmann::json& j, SoundRef& v, FieldContext& c) { fields::ReadAssetPath(j, v.path, 1, c); }
+  static void Read(const nlohmann::json& j, SoundRef& v, FieldContext& c) {
+    fields::ReadAssetPath(j, v.path, 1, c);
+  }
   static nlohmann::json Write(const SoundRef& v) { return v.path; }
 };
 
 template <>
 struct FieldCodec<FontRef> {
-  static void Read(const nlohmann::json& j, FontRef& v, FieldContext& c) { fields::ReadAssetPath(j, v.path, 2, c); }
+  static void Read(const nlohmann::json& j, FontRef& v, FieldContext& c) {
+    fields::ReadAssetPath(j, v.path, 2, c);
+  }
   static nlohmann::json Write(const FontRef& v) { return v.path; }
 };
 
@@ -246,20 +267,25 @@ template <class T>
 struct FieldCodec<Handle<T>> {
   static void Read(const nlohmann::json& j, Handle<T>& v, FieldContext& c) {
     std::string where = c.Where();
-    fields::ReadObjectRef(j, [&v, where](SceneObject* o) {
-      if constexpr (std::is_same_v<T, SceneObject>) {
-        v = o;
-      } else {
-        v = o ? o->GetComponent<T>() : nullptr;
-        if (o && !v) Log::Error(where + ": '" + o->path() + "' has no such component");
-      }
-    }, c);
+    fields::ReadObjectRef(
+        j,
+        [&v, where](SceneObject* o) {
+          if constexpr (std::is_same_v<T, SceneObject>) {
+            v = o;
+          } else {
+            v = o ? o->GetComponent<T>() : nullptr;
+            if (o && !v) Log::Error(where + ": '" + o->path() + "' has no such component");
+          }
+        },
+        c);
   }
   static nlohmann::json Write(const Handle<T>& v) {
     auto* p = v.get();
     if (!p) return nullptr;
-    if constexpr (std::is_same_v<T, SceneObject>) return p->path();
-    else return p->gameObject().path();
+    if constexpr (std::is_same_v<T, SceneObject>)
+      return p->path();
+    else
+      return p->gameObject().path();
   }
 };
 
@@ -288,7 +314,7 @@ struct FieldCodec<std::vector<T>> {
 
 // Nested records: any struct with a Fields(FieldVisitor&) member.
 template <class T>
-  requires HasFields<T>
+requires HasFields<T>
 struct FieldCodec<T> {
   static void Read(const nlohmann::json& j, T& v, FieldContext& c) {
     if (!j.is_object()) {

@@ -15,7 +15,7 @@ template <class T>
 class Handle {
  public:
   Handle() = default;
-  Handle(std::nullptr_t) {}  // NOLINT
+  Handle(std::nullptr_t) {}    // NOLINT
   Handle(T* p) { *this = p; }  // NOLINT: assigning `this` is the common case
   Handle& operator=(T* p) {
     ptr_ = p;

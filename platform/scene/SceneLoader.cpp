@@ -23,14 +23,15 @@ struct SceneLoader::Build {
 
 namespace {
 constexpr int kMaxDepth = 64;
-const char* kObjectKeys[] = {"name", "tag", "active", "template", "position", "rotation", "scale",
-                             "rect", "components", "children"};
+const char* kObjectKeys[] = {"name",     "tag",   "active", "template",   "position",
+                             "rotation", "scale", "rect",   "components", "children"};
 }  // namespace
 
 SceneLoader::SceneLoader(std::filesystem::path contentRoot, Resources* resources)
     : contentRoot_(std::move(contentRoot)), resources_(resources) {}
 
-std::optional<nlohmann::json> SceneLoader::ReadJsonFile(const std::filesystem::path& file, std::string& error) {
+std::optional<nlohmann::json> SceneLoader::ReadJsonFile(const std::filesystem::path& file,
+                                                        std::string& error) {
   auto text = ReadFileText(file);
   if (!text) {
     error = "cannot open";
@@ -57,8 +58,8 @@ const nlohmann::json* SceneLoader::TemplateDoc(std::string_view name) {
   if (it == templates_.end()) {
     std::optional<nlohmann::json> doc;
     // Template names are plain names; anything else would reach outside the folder.
-    bool safe = !name.empty() && name.find("..") == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-                name.front() != '/';
+    bool safe = !name.empty() && name.find("..") == std::string_view::npos &&
+                name.find('\\') == std::string_view::npos && name.front() != '/';
     if (safe) {
       std::string error;
       auto path = TemplatePath(name);
@@ -74,11 +75,13 @@ const nlohmann::json* SceneLoader::TemplateDoc(std::string_view name) {
 
 bool SceneLoader::TemplateExists(std::string_view name) { return TemplateDoc(name) != nullptr; }
 
-std::vector<std::unique_ptr<SceneObject>> SceneLoader::BuildScene(const nlohmann::json& doc, const std::string& file) {
+std::vector<std::unique_ptr<SceneObject>> SceneLoader::BuildScene(const nlohmann::json& doc,
+                                                                  const std::string& file) {
   Build b;
   b.file = file;
   std::vector<std::unique_ptr<SceneObject>> roots;
-  const nlohmann::json* objects = doc.is_object() && doc.contains("objects") ? &doc["objects"] : nullptr;
+  const nlohmann::json* objects =
+      doc.is_object() && doc.contains("objects") ? &doc["objects"] : nullptr;
   if (!objects || !objects->is_array()) {
     Log::Error(file + ": expected {\"objects\": [...]}");
     ++errors_;
@@ -110,7 +113,8 @@ SceneObject* SceneLoader::Instantiate(std::string_view templateName, SceneObject
   return m->AttachBuilt(std::move(obj), parent);
 }
 
-std::unique_ptr<SceneObject> SceneLoader::BuildObject(const nlohmann::json& j, SceneObject* parent, Build& b, int depth) {
+std::unique_ptr<SceneObject> SceneLoader::BuildObject(const nlohmann::json& j, SceneObject* parent,
+                                                      Build& b, int depth) {
   FieldContext ctx;
   ctx.file = b.file;
   if (!j.is_object()) {
@@ -157,7 +161,8 @@ std::unique_ptr<SceneObject> SceneLoader::BuildObject(const nlohmann::json& j, S
       ++b.errors;
     } else {
       for (auto& cj : *ch)
-        if (auto child = BuildObject(cj, o.get(), b, depth + 1)) o->children_.push_back(std::move(child));
+        if (auto child = BuildObject(cj, o.get(), b, depth + 1))
+          o->children_.push_back(std::move(child));
     }
   }
   o->parent_ = nullptr;
@@ -205,17 +210,23 @@ void SceneLoader::ApplyObjectFields(const nlohmann::json& j, SceneObject& o, Bui
     } else {
       for (auto& [key, value] : r->items()) {
         ctx.fieldPath = "rect." + key;
-        if (key == "anchorMin") FieldCodec<Vec2>::Read(value, rt->anchorMin, ctx);
-        else if (key == "anchorMax") FieldCodec<Vec2>::Read(value, rt->anchorMax, ctx);
-        else if (key == "pivot") FieldCodec<Vec2>::Read(value, rt->pivot, ctx);
-        else if (key == "anchoredPosition") FieldCodec<Vec2>::Read(value, rt->anchoredPosition, ctx);
-        else if (key == "sizeDelta") FieldCodec<Vec2>::Read(value, rt->sizeDelta, ctx);
+        if (key == "anchorMin")
+          FieldCodec<Vec2>::Read(value, rt->anchorMin, ctx);
+        else if (key == "anchorMax")
+          FieldCodec<Vec2>::Read(value, rt->anchorMax, ctx);
+        else if (key == "pivot")
+          FieldCodec<Vec2>::Read(value, rt->pivot, ctx);
+        else if (key == "anchoredPosition")
+          FieldCodec<Vec2>::Read(value, rt->anchoredPosition, ctx);
+        else if (key == "sizeDelta")
+          FieldCodec<Vec2>::Read(value, rt->sizeDelta, ctx);
         else if (key == "anchors") {  // shorthand: [minX, minY, maxX, maxY]
           Rect a{rt->anchorMin.x, rt->anchorMin.y, rt->anchorMax.x, rt->anchorMax.y};
           FieldCodec<Rect>::Read(value, a, ctx);
           rt->anchorMin = {a.x, a.y};
           rt->anchorMax = {a.width, a.height};
-        } else ctx.Error("no such field");
+        } else
+          ctx.Error("no such field");
       }
     }
   }
@@ -239,7 +250,8 @@ void SceneLoader::ApplyComponents(const nlohmann::json& list, SceneObject& o, Bu
   ctx.resources = resources_;
   ctx.templateExists = [this](std::string_view n) { return TemplateExists(n); };
   SceneObject* self = &o;
-  ctx.deferRef = [&b, self](std::string path, std::function<void(SceneObject*)> bind, std::string where) {
+  ctx.deferRef = [&b, self](std::string path, std::function<void(SceneObject*)> bind,
+                            std::string where) {
     b.refs.push_back({self, std::move(path), std::move(bind), std::move(where)});
   };
   if (!list.is_array()) {
@@ -294,10 +306,14 @@ void SceneLoader::ResolveRefs(Build& b, const std::vector<SceneObject*>& roots, 
     if (templateRoot) {
       // Paths in a template start at its root object: "." is the root, "A/B" a descendant.
       SceneObject* root = roots.front();
-      if (path == "." || path == root->name()) hit = root;
-      else if (path.starts_with("./")) hit = root->FindChild(path.substr(2));
-      else hit = root->FindChild(path);
-      if (!hit && path.starts_with(root->name() + "/")) hit = root->FindChild(path.substr(root->name().size() + 1));
+      if (path == "." || path == root->name())
+        hit = root;
+      else if (path.starts_with("./"))
+        hit = root->FindChild(path.substr(2));
+      else
+        hit = root->FindChild(path);
+      if (!hit && path.starts_with(root->name() + "/"))
+        hit = root->FindChild(path.substr(root->name().size() + 1));
     } else {
       if (path.starts_with("/")) path.remove_prefix(1);
       auto slash = path.find('/');

@@ -21,25 +21,30 @@ class SceneLoader {
   SceneLoader(std::filesystem::path contentRoot, Resources* resources);
 
   // Thread-safe: reads and parses only. On failure returns nullopt and fills `error`.
-  static std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, std::string& error);
+  static std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file,
+                                                    std::string& error);
   std::filesystem::path ScenePath(std::string_view name) const;
   std::filesystem::path TemplatePath(std::string_view name) const;
 
   // Builds every root of a scene document, not yet active; the caller attaches and activates.
-  std::vector<std::unique_ptr<SceneObject>> BuildScene(const nlohmann::json& doc, const std::string& file);
+  std::vector<std::unique_ptr<SceneObject>> BuildScene(const nlohmann::json& doc,
+                                                       const std::string& file);
 
   bool TemplateExists(std::string_view name);
   // Builds the template under the parent (or as a root of the active scene) and activates it when
   // its place is active. Returns null and logs when the template is missing.
   SceneObject* Instantiate(std::string_view templateName, SceneObject* parent);
-  SceneObject* Instantiate(const TemplateRef& ref, SceneObject* parent) { return Instantiate(ref.name, parent); }
+  SceneObject* Instantiate(const TemplateRef& ref, SceneObject* parent) {
+    return Instantiate(ref.name, parent);
+  }
 
   int errorCount() const { return errors_; }
 
  private:
   struct Build;
   const nlohmann::json* TemplateDoc(std::string_view name);
-  std::unique_ptr<SceneObject> BuildObject(const nlohmann::json& j, SceneObject* parent, Build& b, int depth);
+  std::unique_ptr<SceneObject> BuildObject(const nlohmann::json& j, SceneObject* parent, Build& b,
+                                           int depth);
   void ApplyObjectFields(const nlohmann::json& j, SceneObject& o, Build& b);
   void ApplyComponents(const nlohmann::json& list, SceneObject& o, Build& b);
   void ResolveRefs(Build& b, const std::vector<SceneObject*>& roots, bool templateRoot);

@@ -28,7 +28,8 @@ void SafeCall(Component& c, const char* hook, void (Component::*fn)()) {
   try {
     (c.*fn)();
   } catch (const std::exception& e) {
-    Log::Error(c.typeName() + "." + hook + " on '" + c.gameObject().path() + "' threw: " + e.what());
+    Log::Error(c.typeName() + "." + hook + " on '" + c.gameObject().path() +
+               "' threw: " + e.what());
   } catch (...) {
     Log::Error(c.typeName() + "." + hook + " on '" + c.gameObject().path() + "' threw");
   }
@@ -58,7 +59,8 @@ bool SceneManager::LoadBuildList() {
   auto path = contentRoot_ / "Scenes" / "BuildList.json";
   auto doc = SceneLoader::ReadJsonFile(path, error);
   if (!doc || !doc->is_object() || !(*doc)["scenes"].is_array()) {
-    Log::Error("In: " + path.string() + " error: " + (doc ? "expected {\"scenes\": [...]}" : error));
+    Log::Error("In: " + path.string() +
+               " error: " + (doc ? "expected {\"scenes\": [...]}" : error));
     return false;
   }
   buildList_.clear();
@@ -102,7 +104,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   p.op = std::make_shared<AsyncOperation>();
   auto path = loader_->ScenePath(p.name);
   auto err = p.workerError;
-  p.parsed = std::async(std::launch::async, [path, err] { return SceneLoader::ReadJsonFile(path, *err); });
+  p.parsed =
+      std::async(std::launch::async, [path, err] { return SceneLoader::ReadJsonFile(path, *err); });
   return p.op;
 }
 
@@ -139,15 +142,16 @@ void SceneManager::ProcessLoads() {
     Log::Error("In: " + file + " error: " + load->error);
     doc = nlohmann::json{{"objects", nlohmann::json::array()}};
   }
-  ActivateScene(std::make_unique<Scene>(load->name, load->buildIndex), loader_->BuildScene(*doc, file));
+  ActivateScene(std::make_unique<Scene>(load->name, load->buildIndex),
+                loader_->BuildScene(*doc, file));
   if (load->op) {
     load->op->progress = 1;
     load->op->isDone = true;
   }
 }
 
-void SceneManager::LoadSceneFromJson(const std::string& name, int buildIndex, const std::string& json,
-                                     const std::string& file) {
+void SceneManager::LoadSceneFromJson(const std::string& name, int buildIndex,
+                                     const std::string& json, const std::string& file) {
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(json);
@@ -169,7 +173,8 @@ void SceneManager::UnloadActive() {
   gCurrent = prev;
 }
 
-void SceneManager::ActivateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<SceneObject>> roots) {
+void SceneManager::ActivateScene(std::unique_ptr<Scene> scene,
+                                 std::vector<std::unique_ptr<SceneObject>> roots) {
   UnloadActive();
   active_ = std::move(scene);
   for (auto& r : roots) {
@@ -281,7 +286,8 @@ void SceneManager::DestroyNow(SceneObject& o) {
 
 void SceneManager::ProcessDestroys() {
   // A destroy call may queue more; keep going until none are left.
-  for (int round = 0; round < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
+  for (int round = 0; round < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty());
+       ++round) {
     auto comps = std::move(destroyComponents_);
     destroyComponents_.clear();
     for (auto& h : comps) {
@@ -290,7 +296,8 @@ void SceneManager::ProcessDestroys() {
       auto* owner = c->object_;
       DestroyComponentNow(*c);
       auto& list = owner->components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+      list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
+                 list.end());
     }
     auto objs = std::move(destroyObjects_);
     destroyObjects_.clear();
@@ -358,7 +365,8 @@ void SceneManager::ApplicationPause(bool paused) {
 }
 
 size_t SceneManager::liveComponentCount() const {
-  return static_cast<size_t>(std::count_if(live_.begin(), live_.end(), [](auto* c) { return c != nullptr; }));
+  return static_cast<size_t>(
+      std::count_if(live_.begin(), live_.end(), [](auto* c) { return c != nullptr; }));
 }
 
 }  // namespace hr

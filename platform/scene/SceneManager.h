@@ -22,7 +22,7 @@ struct SceneInfo {
 
 // A background scene load, as the caller sees it.
 struct AsyncOperation {
-  float progress = 0;   // reaches 0.9 when ready to activate, 1 when done
+  float progress = 0;  // reaches 0.9 when ready to activate, 1 when done
   bool isDone = false;
   bool allowSceneActivation = true;
 };
@@ -96,8 +96,10 @@ class SceneManager {
   void Forget(Component& c);
   void ActivateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<SceneObject>> roots);
   void UnloadActive();
-  template <class Fn> void ForEachLive(Fn&& fn);
-  template <class Fn> void ForEachEnabled(const char* hook, Fn&& fn);
+  template <class Fn>
+  void ForEachLive(Fn&& fn);
+  template <class Fn>
+  void ForEachEnabled(const char* hook, Fn&& fn);
   void CompactLive();
   void DestroyComponentNow(Component& c);
 
@@ -107,7 +109,7 @@ class SceneManager {
   std::vector<std::string> buildList_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
-  std::vector<Component*> live_;          // awoken components, in creation order
+  std::vector<Component*> live_;  // awoken components, in creation order
   std::vector<Component*> pendingStart_;
   std::vector<Handle<SceneObject>> destroyObjects_;
   std::vector<Handle<Component>> destroyComponents_;

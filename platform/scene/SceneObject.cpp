@@ -21,7 +21,8 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 }
 
 // Does `o` (named parts.back()) have ancestors matching the preceding parts, nearest first?
-bool MatchesUpward(const SceneObject* o, const std::vector<std::string_view>& parts, bool anchored) {
+bool MatchesUpward(const SceneObject* o, const std::vector<std::string_view>& parts,
+                   bool anchored) {
   for (size_t i = parts.size(); i-- > 0;) {
     if (!o || o->name() != parts[i]) return false;
     o = o->parent();
@@ -76,7 +77,9 @@ SceneObject* SceneObject::Find(std::string_view nameOrPath) {
   auto parts = SplitPath(nameOrPath);
   if (parts.empty()) return nullptr;
   for (auto* r : LoadedRoots()) {
-    auto* hit = Search(r, true, [&](SceneObject* o) { return o->name() == parts.back() && MatchesUpward(o, parts, anchored); });
+    auto* hit = Search(r, true, [&](SceneObject* o) {
+      return o->name() == parts.back() && MatchesUpward(o, parts, anchored);
+    });
     if (hit) return hit;
   }
   return nullptr;
@@ -170,7 +173,8 @@ bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
 
 std::unique_ptr<SceneObject> SceneObject::Detach() {
   auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
-  auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
+  auto it =
+      std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);
   siblings.erase(it);
   parent_ = nullptr;
@@ -178,11 +182,13 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
   return self;
 }
 
-void SceneObject::Attach(std::unique_ptr<SceneObject> self, SceneObject* parent, Scene* scene, int index) {
+void SceneObject::Attach(std::unique_ptr<SceneObject> self, SceneObject* parent, Scene* scene,
+                         int index) {
   parent_ = parent;
   scene_ = parent ? nullptr : scene;
   auto& siblings = parent ? parent->children_ : scene->roots_;
-  if (index < 0 || index > static_cast<int>(siblings.size())) index = static_cast<int>(siblings.size());
+  if (index < 0 || index > static_cast<int>(siblings.size()))
+    index = static_cast<int>(siblings.size());
   siblings.insert(siblings.begin() + index, std::move(self));
 }
 

@@ -23,18 +23,21 @@ class SceneObject {
   SceneObject& operator=(const SceneObject&) = delete;
 
   // Creates an object under the parent, or as a root of the active scene. Active by default.
-  static SceneObject* Create(std::string name, SceneObject* parent = nullptr, bool rectTransform = false);
+  static SceneObject* Create(std::string name, SceneObject* parent = nullptr,
+                             bool rectTransform = false);
   // Active objects only, in the active scene and the kept-across-loads scene. A name with '/' is a
   // path; a leading '/' anchors it at a root.
   static SceneObject* Find(std::string_view nameOrPath);
   static SceneObject* FindWithTag(std::string_view tag);
   static std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag);
-  template <class T> static T* FindObjectOfType(bool includeInactive = false) {
+  template <class T>
+  static T* FindObjectOfType(bool includeInactive = false) {
     for (auto* r : LoadedRoots())
       if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
-  template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  template <class T>
+  static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     for (auto* r : LoadedRoots()) r->CollectInChildren(out, includeInactive, false);
     return out;
@@ -71,18 +74,26 @@ class SceneObject {
 
   Transform& transform() { return *transform_; }
   const Transform& transform() const { return *transform_; }
-  RectTransform* rect() { return transform_->isRect() ? static_cast<RectTransform*>(transform_.get()) : nullptr; }
+  RectTransform* rect() {
+    return transform_->isRect() ? static_cast<RectTransform*>(transform_.get()) : nullptr;
+  }
   const RectTransform* rect() const {
     return transform_->isRect() ? static_cast<const RectTransform*>(transform_.get()) : nullptr;
   }
   void MakeRectTransform();
 
-  template <class T> T* GetComponent() const;
-  template <class T> std::vector<T*> GetComponents() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent() const;
-  template <class T, class... Args> T* AddComponent(Args&&... args) {
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
     return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
   }
   Component* AddComponent(std::unique_ptr<Component> c);
@@ -101,7 +112,8 @@ class SceneObject {
   friend class Component;
 
   void UpdateHierarchyActive(bool wasActive);
-  template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
   std::unique_ptr<SceneObject> Detach();
   void Attach(std::unique_ptr<SceneObject> self, SceneObject* parent, Scene* scene, int index = -1);
 
@@ -152,7 +164,8 @@ std::vector<T*> SceneObject::GetComponents() const {
 }
 
 template <class T>
-void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
+                                    bool firstOnly) const {
   if (!includeInactive && !activeInHierarchy()) return;
   for (auto& c : components_) {
     if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) {
@@ -188,12 +201,16 @@ T* SceneObject::GetComponentInParent() const {
 }
 
 template <class T>
-T* Component::GetComponent() const { return object_->GetComponent<T>(); }
+T* Component::GetComponent() const {
+  return object_->GetComponent<T>();
+}
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
   return object_->GetComponentInChildren<T>(includeInactive);
 }
 template <class T>
-T* Component::GetComponentInParent() const { return object_->GetComponentInParent<T>(); }
+T* Component::GetComponentInParent() const {
+  return object_->GetComponentInParent<T>();
+}
 
 }  // namespace hr

@@ -28,7 +28,8 @@ Vec3 Transform::position() const {
 }
 
 void Transform::setPosition(Vec3 world) {
-  Vec2 local = parent() ? parent()->worldToLocal().Apply({world.x, world.y}) : Vec2{world.x, world.y};
+  Vec2 local =
+      parent() ? parent()->worldToLocal().Apply({world.x, world.y}) : Vec2{world.x, world.y};
   float z = world.z;
   for (auto* t = parent(); t; t = t->parent()) z -= t->localPosition().z;
   setLocalPosition({local.x, local.y, z});
@@ -46,7 +47,8 @@ void Transform::setRotation(float worldDegrees) {
 
 Vec3 Transform::lossyScale() const {
   Vec3 s = localScale_;
-  for (auto* t = parent(); t; t = t->parent()) s = {s.x * t->localScale_.x, s.y * t->localScale_.y, s.z * t->localScale_.z};
+  for (auto* t = parent(); t; t = t->parent())
+    s = {s.x * t->localScale_.x, s.y * t->localScale_.y, s.z * t->localScale_.z};
   return s;
 }
 

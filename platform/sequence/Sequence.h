@@ -30,7 +30,9 @@ class [[nodiscard]] Sequence {
     std::coroutine_handle<promise_type> parent;  // set while awaited by another sequence
     SequenceEntry* entry = nullptr;              // the running chain this frame belongs to
 
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Sequence get_return_object() {
+      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }

@@ -88,7 +88,8 @@ void SequenceRunner::StopAll() {
 
 int SequenceRunner::RunningCount(const void* owner, std::string_view tag) const {
   return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) {
-    return !e->done && !e->stopped && (!owner || e->owner == owner) && (tag.empty() || e->tag == tag);
+    return !e->done && !e->stopped && (!owner || e->owner == owner) &&
+           (tag.empty() || e->tag == tag);
   }));
 }
 

@@ -10,7 +10,7 @@ namespace hr {
 
 struct SequenceEntry {
   Sequence::Handle root;
-  Sequence::Handle leaf;   // innermost running step; its wait is what the runner checks
+  Sequence::Handle leaf;  // innermost running step; its wait is what the runner checks
   const void* owner = nullptr;
   std::string tag;
   bool paused = false;

@@ -22,8 +22,8 @@ class ConsentService {
   using Done = std::function<void(const std::optional<std::string>& error)>;
   virtual ~ConsentService() = default;
 
-  virtual void RequestConsentInfoUpdate(bool tagUnderAgeOfConsent, const ConsentDebugSettings& debug,
-                                        Done done) = 0;
+  virtual void RequestConsentInfoUpdate(bool tagUnderAgeOfConsent,
+                                        const ConsentDebugSettings& debug, Done done) = 0;
   virtual ConsentStatus consentStatus() const = 0;
   virtual bool CanRequestAds() const = 0;
   virtual void LoadAndShowConsentFormIfRequired(Done done) = 0;

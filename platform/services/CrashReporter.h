@@ -17,9 +17,11 @@ class CrashReporter {
   virtual void Start() = 0;
   virtual bool started() const = 0;
 
-  virtual void SetMetadata(std::string_view section, std::string_view key, std::string_view value) = 0;
+  virtual void SetMetadata(std::string_view section, std::string_view key,
+                           std::string_view value) = 0;
   virtual void ClearMetadata(std::string_view section) = 0;
-  virtual void ReplaceSection(std::string_view section, std::map<std::string, std::string> values) = 0;
+  virtual void ReplaceSection(std::string_view section,
+                              std::map<std::string, std::string> values) = 0;
   virtual void LeaveBreadcrumb(std::string_view message) = 0;
   virtual void SetCustomKey(std::string_view key, std::string_view value) = 0;
   virtual void Notify(std::string_view error) = 0;

@@ -15,8 +15,9 @@ using nlohmann::json;
 template <class T>
 using Names = std::vector<std::pair<const char*, T>>;
 
-const Names<Reachability> kReachability{
-    {"none", Reachability::None}, {"carrier", Reachability::ViaCarrier}, {"localArea", Reachability::ViaLocalArea}};
+const Names<Reachability> kReachability{{"none", Reachability::None},
+                                        {"carrier", Reachability::ViaCarrier},
+                                        {"localArea", Reachability::ViaLocalArea}};
 const Names<LocalRemoteConfig::Mode> kModes{{"normal", LocalRemoteConfig::Mode::Normal},
                                             {"late", LocalRemoteConfig::Mode::Late},
                                             {"never", LocalRemoteConfig::Mode::Never},
@@ -25,16 +26,18 @@ const Names<LocalRemoteConfig::Mode> kModes{{"normal", LocalRemoteConfig::Mode::
 const Names<ConsentStatus> kConsent{{"obtained", ConsentStatus::Obtained},
                                     {"required", ConsentStatus::Required},
                                     {"notRequired", ConsentStatus::NotRequired}};
-const Names<NotificationPermission> kPermission{{"granted", NotificationPermission::Granted},
-                                                {"denied", NotificationPermission::Denied},
-                                                {"notDetermined", NotificationPermission::NotDetermined}};
+const Names<NotificationPermission> kPermission{
+    {"granted", NotificationPermission::Granted},
+    {"denied", NotificationPermission::Denied},
+    {"notDetermined", NotificationPermission::NotDetermined}};
 
 class Reader {
  public:
   Reader(const json& doc, const std::string& source) : doc_(doc), source_(source) {}
 
   template <class T>
-  void Enum(const json& object, const char* key, const Names<T>& names, std::optional<T>& out) const {
+  void Enum(const json& object, const char* key, const Names<T>& names,
+            std::optional<T>& out) const {
     auto it = object.find(key);
     if (it == object.end()) return;
     if (it->is_string()) {

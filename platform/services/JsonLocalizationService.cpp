@@ -44,7 +44,8 @@ bool JsonLocalizationService::SetLanguage(std::string_view code) {
   code_ = code;
   texts_ = std::move(texts);
   reportedMissing_.clear();
-  Log::Info("Localization: language " + code_ + " with " + std::to_string(texts_.size()) + " texts");
+  Log::Info("Localization: language " + code_ + " with " + std::to_string(texts_.size()) +
+            " texts");
   languageChanged.Raise(code_);
   return true;
 }
@@ -78,7 +79,9 @@ bool JsonLocalizationService::Load(const std::filesystem::path& file, Texts& tex
   return true;
 }
 
-bool JsonLocalizationService::HasKey(std::string_view key) const { return texts_.find(key) != texts_.end(); }
+bool JsonLocalizationService::HasKey(std::string_view key) const {
+  return texts_.find(key) != texts_.end();
+}
 
 std::string JsonLocalizationService::GetText(std::string_view key) const {
   auto it = texts_.find(key);

@@ -25,7 +25,9 @@ class LocalAdsService : public AdsService {
   bool initialized() const override { return initialized_; }
   void SetApplicationVolume(float volume) override;
 
-  void LoadBanner(std::string_view adUnit, Done done) override { Fail("LoadBanner", adUnit, std::move(done)); }
+  void LoadBanner(std::string_view adUnit, Done done) override {
+    Fail("LoadBanner", adUnit, std::move(done));
+  }
   void ShowBanner(Done done) override { Fail("ShowBanner", {}, std::move(done)); }
   void HideBanner() override { calls_.push_back({"HideBanner", {}, {}}); }
   void DestroyBanner() override { calls_.push_back({"DestroyBanner", {}, {}}); }
@@ -33,7 +35,9 @@ class LocalAdsService : public AdsService {
     Fail("LoadInterstitial", adUnit, std::move(done));
   }
   void ShowInterstitial(Done done) override { Fail("ShowInterstitial", {}, std::move(done)); }
-  void LoadRewarded(std::string_view adUnit, Done done) override { Fail("LoadRewarded", adUnit, std::move(done)); }
+  void LoadRewarded(std::string_view adUnit, Done done) override {
+    Fail("LoadRewarded", adUnit, std::move(done));
+  }
   void ShowRewarded(Done done) override { Fail("ShowRewarded", {}, std::move(done)); }
 
   const std::vector<Call>& calls() const { return calls_; }

@@ -7,7 +7,8 @@ namespace {
 
 ConsentStatus ForGeography(ConsentStatus set, DebugGeography geography) {
   if (geography == DebugGeography::NotEEA) return ConsentStatus::NotRequired;
-  if (geography == DebugGeography::EEA && set == ConsentStatus::NotRequired) return ConsentStatus::Required;
+  if (geography == DebugGeography::EEA && set == ConsentStatus::NotRequired)
+    return ConsentStatus::Required;
   return set;
 }
 
@@ -29,7 +30,7 @@ void LocalConsentService::RequestConsentInfoUpdate(bool tagUnderAgeOfConsent,
     if (!error) {
       status_ = found;
       privacy_ = found == ConsentStatus::NotRequired ? PrivacyOptionsRequirement::NotRequired
-                                                      : PrivacyOptionsRequirement::Required;
+                                                     : PrivacyOptionsRequirement::Required;
     }
     if (done) done(error);
   });
@@ -41,8 +42,10 @@ bool LocalConsentService::CanRequestAds() const {
 
 void LocalConsentService::LoadAndShowConsentFormIfRequired(Done done) {
   calls_.push_back("LoadAndShowConsentFormIfRequired");
-  if (status_ == ConsentStatus::Unknown) return Answer(std::move(done), "consent information not updated");
-  if (status_ == ConsentStatus::Required) return Answer(std::move(done), "no consent form in this build");
+  if (status_ == ConsentStatus::Unknown)
+    return Answer(std::move(done), "consent information not updated");
+  if (status_ == ConsentStatus::Required)
+    return Answer(std::move(done), "no consent form in this build");
   Answer(std::move(done), std::nullopt);
 }
 

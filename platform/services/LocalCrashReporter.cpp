@@ -83,7 +83,8 @@ void LocalCrashReporter::Save() {
                      {"customKeys", customKeys_},
                      {"errors", errors_}};
   // Replacing invalid UTF-8 keeps a stray byte in a breadcrumb from costing the whole report.
-  auto error = WriteFileAtomically(file_, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+  auto error =
+      WriteFileAtomically(file_, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
   if (error.empty() || writeFailureLogged_) return;
   writeFailureLogged_ = true;
   Log::Warning("CrashReporter: cannot write the report: " + error);

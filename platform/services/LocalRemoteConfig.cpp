@@ -32,17 +32,11 @@ void LocalRemoteConfig::Fetch(Attributes userAttributes, Attributes appAttribute
   userAttributes_ = std::move(userAttributes);
   appAttributes_ = std::move(appAttributes);
   switch (mode_) {
-    case Mode::Never:
-      return;
-    case Mode::Error:
-      FailLater("the service answered an error");
-      return;
-    case Mode::FromCache:
-      answers_.Post([this] { Answer(std::nullopt); });
-      return;
+    case Mode::Never: return;
+    case Mode::Error: FailLater("the service answered an error"); return;
+    case Mode::FromCache: answers_.Post([this] { Answer(std::nullopt); }); return;
     case Mode::Normal:
-    case Mode::Late:
-      break;
+    case Mode::Late: break;
   }
   if (online_ && !online_()) {
     FailLater("no network");
@@ -134,9 +128,11 @@ std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::Cache() const {
 void LocalRemoteConfig::SaveCache(const Values& values) {
   if (cacheFile_.empty()) return;
   std::error_code ec;
-  if (cacheFile_.has_parent_path()) std::filesystem::create_directories(cacheFile_.parent_path(), ec);
+  if (cacheFile_.has_parent_path())
+    std::filesystem::create_directories(cacheFile_.parent_path(), ec);
   nlohmann::json doc(values);
-  auto error = WriteFileAtomically(cacheFile_, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+  auto error = WriteFileAtomically(
+      cacheFile_, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
   if (!error.empty()) Log::Warning("RemoteConfig: cache not saved: " + error);
 }
 
@@ -157,8 +153,8 @@ std::vector<std::string> LocalRemoteConfig::Keys() const {
   return keys;
 }
 
-std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ParseDocument(const std::string& text,
-                                                                          const std::string& source) {
+std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ParseDocument(
+    const std::string& text, const std::string& source) {
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text);
@@ -172,8 +168,9 @@ std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ParseDocument(const 
   }
   Values values;
   for (const auto& [key, value] : doc.items()) {
-    values[key] = value.is_string() ? value.get<std::string>()
-                                    : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    values[key] = value.is_string()
+                      ? value.get<std::string>()
+                      : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
   return values;
 }

@@ -10,7 +10,8 @@ namespace hr {
 RecordingNotifications::RecordingNotifications()
     : clock_([] {
         using namespace std::chrono;
-        return static_cast<int64_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+        return static_cast<int64_t>(
+            duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
       }) {}
 
 void RecordingNotifications::RegisterChannel(const NotificationChannel& channel) {
@@ -39,7 +40,8 @@ int RecordingNotifications::Schedule(std::string_view channel, std::string_view 
 NotificationStatus RecordingNotifications::Status(int id) const {
   auto it = notifications_.find(id);
   if (it == notifications_.end()) return NotificationStatus::Unknown;
-  return clock_() >= it->second.fireTime ? NotificationStatus::Delivered : NotificationStatus::Scheduled;
+  return clock_() >= it->second.fireTime ? NotificationStatus::Delivered
+                                         : NotificationStatus::Scheduled;
 }
 
 void RecordingNotifications::Cancel(int id) { notifications_.erase(id); }

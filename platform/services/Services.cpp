@@ -24,7 +24,8 @@ std::filesystem::path InData(const ServicesConfig& config, const char* name) {
   return config.dataDir.empty() ? std::filesystem::path{} : config.dataDir / name;
 }
 
-std::unique_ptr<LocalDeviceInfo> MakeDevice(const ServicesConfig& config, const DeveloperConfig& dev) {
+std::unique_ptr<LocalDeviceInfo> MakeDevice(const ServicesConfig& config,
+                                            const DeveloperConfig& dev) {
   auto device = std::make_unique<LocalDeviceInfo>(config.appVersion, config.dataDir);
   if (dev.reachability) device->SetReachability(*dev.reachability);
   if (dev.developmentBuild) device->SetDevelopmentBuild(*dev.developmentBuild);
@@ -32,10 +33,13 @@ std::unique_ptr<LocalDeviceInfo> MakeDevice(const ServicesConfig& config, const 
   return device;
 }
 
-std::unique_ptr<LocalRemoteConfig> MakeRemoteConfig(const ServicesConfig& config, const DeveloperConfig& dev,
+std::unique_ptr<LocalRemoteConfig> MakeRemoteConfig(const ServicesConfig& config,
+                                                    const DeveloperConfig& dev,
                                                     const DeviceInfo& device) {
-  const std::string& source = config.remoteConfigSource.empty() ? dev.remoteConfigSource : config.remoteConfigSource;
-  auto remote = std::make_unique<LocalRemoteConfig>(source, InData(config, "remote_config_cache.json"));
+  const std::string& source =
+      config.remoteConfigSource.empty() ? dev.remoteConfigSource : config.remoteConfigSource;
+  auto remote =
+      std::make_unique<LocalRemoteConfig>(source, InData(config, "remote_config_cache.json"));
   if (dev.remoteConfigMode) remote->SetMode(*dev.remoteConfigMode, dev.remoteConfigSeconds);
   remote->SetOnlineCheck([&device] { return device.reachability() != Reachability::None; });
   return remote;

@@ -15,20 +15,27 @@ struct Entry {
 };
 
 constexpr std::array kLanguages{
-    Entry{"af", "Afrikaans", "af"},   Entry{"ar", "Arabic", "ar"},      Entry{"eu", "Basque", "eu"},
-    Entry{"be", "Belarusian", "be"},  Entry{"bg", "Bulgarian", "bg"},   Entry{"ca", "Catalan", "ca"},
-    Entry{"cs", "Czech", "cs"},       Entry{"da", "Danish", "da"},      Entry{"nl", "Dutch", "nl"},
-    Entry{"en", "English", "en"},     Entry{"et", "Estonian", "et"},    Entry{"fo", "Faroese", "fo"},
-    Entry{"fi", "Finnish", "fi"},     Entry{"fr", "French", "fr"},      Entry{"de", "German", "de"},
-    Entry{"el", "Greek", "el"},       Entry{"he", "Hebrew", "he"},      Entry{"hi", "Hindi", "hi"},
-    Entry{"hu", "Hungarian", "hu"},   Entry{"is", "Icelandic", "is"},   Entry{"id", "Indonesian", "id"},
-    Entry{"it", "Italian", "it"},     Entry{"ja", "Japanese", "ja"},    Entry{"ko", "Korean", "ko"},
-    Entry{"lv", "Latvian", "lv"},     Entry{"lt", "Lithuanian", "lt"},  Entry{"no", "Norwegian", "no"},
-    Entry{"nb", "Norwegian", "no"},   Entry{"nn", "Norwegian", "no"},   Entry{"pl", "Polish", "pl"},
-    Entry{"pt", "Portuguese", "pt"},  Entry{"ro", "Romanian", "ro"},    Entry{"ru", "Russian", "ru"},
-    Entry{"sk", "Slovak", "sk"},      Entry{"sl", "Slovenian", "sl"},   Entry{"es", "Spanish", "es"},
-    Entry{"sv", "Swedish", "sv"},     Entry{"th", "Thai", "th"},        Entry{"tr", "Turkish", "tr"},
-    Entry{"uk", "Ukrainian", "uk"},   Entry{"vi", "Vietnamese", "vi"},
+    Entry{"af", "Afrikaans", "af"},  Entry{"ar", "Arabic", "ar"},
+    Entry{"eu", "Basque", "eu"},     Entry{"be", "Belarusian", "be"},
+    Entry{"bg", "Bulgarian", "bg"},  Entry{"ca", "Catalan", "ca"},
+    Entry{"cs", "Czech", "cs"},      Entry{"da", "Danish", "da"},
+    Entry{"nl", "Dutch", "nl"},      Entry{"en", "English", "en"},
+    Entry{"et", "Estonian", "et"},   Entry{"fo", "Faroese", "fo"},
+    Entry{"fi", "Finnish", "fi"},    Entry{"fr", "French", "fr"},
+    Entry{"de", "German", "de"},     Entry{"el", "Greek", "el"},
+    Entry{"he", "Hebrew", "he"},     Entry{"hi", "Hindi", "hi"},
+    Entry{"hu", "Hungarian", "hu"},  Entry{"is", "Icelandic", "is"},
+    Entry{"id", "Indonesian", "id"}, Entry{"it", "Italian", "it"},
+    Entry{"ja", "Japanese", "ja"},   Entry{"ko", "Korean", "ko"},
+    Entry{"lv", "Latvian", "lv"},    Entry{"lt", "Lithuanian", "lt"},
+    Entry{"no", "Norwegian", "no"},  Entry{"nb", "Norwegian", "no"},
+    Entry{"nn", "Norwegian", "no"},  Entry{"pl", "Polish", "pl"},
+    Entry{"pt", "Portuguese", "pt"}, Entry{"ro", "Romanian", "ro"},
+    Entry{"ru", "Russian", "ru"},    Entry{"sk", "Slovak", "sk"},
+    Entry{"sl", "Slovenian", "sl"},  Entry{"es", "Spanish", "es"},
+    Entry{"sv", "Swedish", "sv"},    Entry{"th", "Thai", "th"},
+    Entry{"tr", "Turkish", "tr"},    Entry{"uk", "Ukrainian", "uk"},
+    Entry{"vi", "Vietnamese", "vi"},
 };
 
 const Language kSimplifiedChinese{"Chinese (Simplified)", "zh-CHS"};
@@ -58,7 +65,8 @@ std::vector<std::string> LocaleParts(std::string_view locale) {
 Language Chinese(const std::vector<std::string>& parts) {
   for (size_t i = 1; i < parts.size(); ++i) {
     const std::string& p = parts[i];
-    if (p == "hant" || p == "cht" || p == "tw" || p == "hk" || p == "mo") return kTraditionalChinese;
+    if (p == "hant" || p == "cht" || p == "tw" || p == "hk" || p == "mo")
+      return kTraditionalChinese;
     if (p == "hans" || p == "chs" || p == "cn" || p == "sg") return kSimplifiedChinese;
   }
   return kSimplifiedChinese;

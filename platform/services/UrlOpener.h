@@ -11,7 +11,7 @@ class UrlOpener {
   virtual ~UrlOpener() = default;
   virtual bool Open(std::string_view url) = 0;  // false: refused or could not be opened
 
-  static bool IsAllowed(std::string_view url);  // logs why when it refuses
+  static bool IsAllowed(std::string_view url);    // logs why when it refuses
   static bool IsStoreLink(std::string_view url);  // an allowed url with a store app's scheme
 };
 

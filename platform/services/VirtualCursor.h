@@ -15,7 +15,7 @@ class VirtualCursor {
   Vec2 position() const { return position_; }
   void SetPosition(Vec2 pixels);
   Vec2 screenSize() const { return screenSize_; }
-  void SetScreenSize(Vec2 pixels);  // keeps the cursor on screen
+  void SetScreenSize(Vec2 pixels);        // keeps the cursor on screen
   float speed() const { return speed_; }  // pixels per second at full deflection
   void SetSpeed(float pixelsPerSecond);
 

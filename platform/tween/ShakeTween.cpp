@@ -9,7 +9,10 @@ namespace hr {
 
 ShakeTween::ShakeTween(TweenTarget target, std::function<Vec3()> get, std::function<void(Vec3)> set,
                        float duration, Settings settings)
-    : Tween(target, duration, Ease::Linear), get_(std::move(get)), set_(std::move(set)), settings_(settings) {}
+    : Tween(target, duration, Ease::Linear),
+      get_(std::move(get)),
+      set_(std::move(set)),
+      settings_(settings) {}
 
 void ShakeTween::Capture(bool /*relative*/) {
   start_ = get_();
@@ -19,7 +22,8 @@ void ShakeTween::Capture(bool /*relative*/) {
   offsets_.assign(1, Vec3{});
   float degrees = Random::Range(0.f, 360.f);
   for (int i = 0; i < swings; ++i) {
-    float fade = settings_.fadeOut ? static_cast<float>(swings - i) / static_cast<float>(swings) : 1.f;
+    float fade =
+        settings_.fadeOut ? static_cast<float>(swings - i) / static_cast<float>(swings) : 1.f;
     float r = degrees * 3.14159265358979f / 180.f;
     float c = std::cos(r), sn = std::sin(r);
     offsets_.push_back(Vec3{c * s.x * fade, sn * s.y * fade, c * s.z * fade});

@@ -13,13 +13,13 @@ class ShakeTween final : public Tween {
  public:
   struct Settings {
     Vec3 strength;
-    int vibrato = 10;         // direction changes per second
-    float randomness = 90;    // degrees of spread around reversing direction; 0 shakes along a line
-    bool fadeOut = true;      // each swing smaller than the one before
+    int vibrato = 10;       // direction changes per second
+    float randomness = 90;  // degrees of spread around reversing direction; 0 shakes along a line
+    bool fadeOut = true;    // each swing smaller than the one before
   };
 
-  ShakeTween(TweenTarget target, std::function<Vec3()> get, std::function<void(Vec3)> set, float duration,
-             Settings settings);
+  ShakeTween(TweenTarget target, std::function<Vec3()> get, std::function<void(Vec3)> set,
+             float duration, Settings settings);
 
  protected:
   void Capture(bool relative) override;

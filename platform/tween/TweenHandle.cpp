@@ -37,8 +37,12 @@ void TweenHandle::Kill(bool complete) const {
   // Held for the call: OnComplete may end the last other reference.
   if (auto t = tween_.lock()) t->Kill(complete);
 }
-void TweenHandle::Pause() const { With([](Tween& t) { t.Pause(); }); }
-void TweenHandle::Play() const { With([](Tween& t) { t.Play(); }); }
+void TweenHandle::Pause() const {
+  With([](Tween& t) { t.Pause(); });
+}
+void TweenHandle::Play() const {
+  With([](Tween& t) { t.Play(); });
+}
 
 bool TweenHandle::IsActive() const {
   auto t = tween_.lock();

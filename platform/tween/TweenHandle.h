@@ -36,7 +36,8 @@ class TweenHandle {
   Tween* get() const;
 
  private:
-  template <class Fn> TweenHandle With(Fn&& fn) const;
+  template <class Fn>
+  TweenHandle With(Fn&& fn) const;
   std::weak_ptr<Tween> tween_;
 };
 

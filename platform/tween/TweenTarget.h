@@ -9,7 +9,7 @@ class Component;
 // What a tween belongs to: a scene object or a component. The tween dies, silently, with it.
 class TweenTarget {
  public:
-  TweenTarget(SceneObject& object);  // NOLINT: passing the owner itself is the common case
+  TweenTarget(SceneObject& object);   // NOLINT: passing the owner itself is the common case
   TweenTarget(Component& component);  // NOLINT
 
   bool alive() const;

@@ -49,9 +49,12 @@ TweenHandle ScaleX(SceneObject& obj, float to, float duration);
 TweenHandle ScaleY(SceneObject& obj, float to, float duration);
 
 // Alpha: of a colour (the other channels are read fresh every frame), or of a plain alpha value.
-TweenHandle Fade(TweenTarget owner, Getter<hr::Color> get, Setter<hr::Color> set, float toAlpha, float duration);
-TweenHandle Fade(TweenTarget owner, Getter<float> get, Setter<float> set, float toAlpha, float duration);
-TweenHandle Color(TweenTarget owner, Getter<hr::Color> get, Setter<hr::Color> set, hr::Color to, float duration);
+TweenHandle Fade(TweenTarget owner, Getter<hr::Color> get, Setter<hr::Color> set, float toAlpha,
+                 float duration);
+TweenHandle Fade(TweenTarget owner, Getter<float> get, Setter<float> set, float toAlpha,
+                 float duration);
+TweenHandle Color(TweenTarget owner, Getter<hr::Color> get, Setter<hr::Color> set, hr::Color to,
+                  float duration);
 
 // Shakes of the local values, back to the start at the end. A float strength shakes x and y.
 TweenHandle ShakePosition(SceneObject& obj, float duration, Vec3 strength, int vibrato = 10,

@@ -9,23 +9,32 @@ namespace hr {
 
 template <class T>
 concept Tweenable = std::same_as<T, float> || std::same_as<T, Vec2> || std::same_as<T, Vec3> ||
-                    std::same_as<T, Color>;
+    std::same_as<T, Color>;
 
 namespace tween_math {
 inline Color Add(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
 inline Color Sub(Color a, Color b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
 inline Color Mul(Color a, float s) { return {a.r * s, a.g * s, a.b * s, a.a * s}; }
-template <class T> T Add(T a, T b) { return a + b; }
-template <class T> T Sub(T a, T b) { return a - b; }
-template <class T> T Mul(T a, float s) { return a * s; }
+template <class T>
+T Add(T a, T b) {
+  return a + b;
+}
+template <class T>
+T Sub(T a, T b) {
+  return a - b;
+}
+template <class T>
+T Mul(T a, float s) {
+  return a * s;
+}
 }  // namespace tween_math
 
 // A tween of one plain value read and written through a getter and a setter.
 template <Tweenable T>
 class ValueTween final : public Tween {
  public:
-  ValueTween(TweenTarget target, std::function<T()> get, std::function<void(T)> set, T to, float duration,
-             Ease ease)
+  ValueTween(TweenTarget target, std::function<T()> get, std::function<void(T)> set, T to,
+             float duration, Ease ease)
       : Tween(target, duration, ease), get_(std::move(get)), set_(std::move(set)), to_(to) {}
 
  protected:

@@ -19,7 +19,8 @@ Vec3 Mix(Vec3 a, Vec3 b, float t) { return Vec3::Lerp(a, b, t); }
 
 // The value of one property at time t, interpolated between the keys that name it.
 template <class Get>
-auto Interpolate(const std::vector<AnimatorKey>& keys, float t, Get get) -> decltype(get(keys.front())) {
+auto Interpolate(const std::vector<AnimatorKey>& keys, float t, Get get)
+    -> decltype(get(keys.front())) {
   const AnimatorKey* prev = nullptr;
   for (const auto& k : keys) {
     if (!get(k)) continue;
@@ -42,7 +43,9 @@ std::optional<bool> Step(const std::vector<AnimatorKey>& keys, float t) {
   return value;
 }
 
-Resources* ContentResources() { return Engine::resources ? Engine::resources : Resources::Current(); }
+Resources* ContentResources() {
+  return Engine::resources ? Engine::resources : Resources::Current();
+}
 
 }  // namespace
 
@@ -55,7 +58,8 @@ void Animator::Fields(FieldVisitor& f) {
 
 void Animator::Awake() {
   std::string where = "'" + gameObject().path() + "'";
-  if (!controllerData.doc.is_null()) return SetController(AnimatorController::Parse(controllerData.doc, where));
+  if (!controllerData.doc.is_null())
+    return SetController(AnimatorController::Parse(controllerData.doc, where));
   if (controllerPath.empty()) return;
   auto* res = ContentResources();
   // Resource paths carry no extension; scene files often write one anyway.
@@ -160,14 +164,17 @@ void Animator::ApplyTrack(const AnimatorTrack& track, float t) {
   auto* target = TrackTarget(track.path);
   if (!target || track.keys.empty()) return;
   auto& tr = target->transform();
-  if (auto p = Interpolate(track.keys, t, [](const AnimatorKey& k) { return k.anchoredPosition; })) {
+  if (auto p =
+          Interpolate(track.keys, t, [](const AnimatorKey& k) { return k.anchoredPosition; })) {
     if (auto* r = target->rect())
       r->anchoredPosition = *p;
     else
       tr.setLocalPosition({p->x, p->y, tr.localPosition().z});
   }
-  if (auto s = Interpolate(track.keys, t, [](const AnimatorKey& k) { return k.localScale; })) tr.setLocalScale(*s);
-  if (auto r = Interpolate(track.keys, t, [](const AnimatorKey& k) { return k.rotation; })) tr.setLocalRotation(*r);
+  if (auto s = Interpolate(track.keys, t, [](const AnimatorKey& k) { return k.localScale; }))
+    tr.setLocalScale(*s);
+  if (auto r = Interpolate(track.keys, t, [](const AnimatorKey& k) { return k.rotation; }))
+    tr.setLocalRotation(*r);
   if (auto a = Interpolate(track.keys, t, [](const AnimatorKey& k) { return k.alpha; })) {
     auto* group = target->GetComponent<CanvasGroup>();
     if (!group) group = target->AddComponent<CanvasGroup>();

@@ -33,7 +33,8 @@ std::optional<Vec3> Vector(const json& obj, const char* key, float z, const Read
     r.Warn(std::string(key) + " is not a list of 2 or 3 numbers");
     return std::nullopt;
   }
-  return Vec3{(*it)[0].get<float>(), (*it)[1].get<float>(), it->size() == 3 ? (*it)[2].get<float>() : z};
+  return Vec3{(*it)[0].get<float>(), (*it)[1].get<float>(),
+              it->size() == 3 ? (*it)[2].get<float>() : z};
 }
 
 std::string Text(const json& obj, const char* key) {
@@ -83,7 +84,8 @@ std::optional<AnimatorState> ReadState(const json& s, const Reader& parent) {
   if (s.contains("keys")) state.tracks.push_back({"", ReadKeys(s["keys"], r)});
   if (auto it = s.find("tracks"); it != s.end() && it->is_array()) {
     for (const auto& t : *it)
-      if (t.is_object()) state.tracks.push_back({Text(t, "path"), ReadKeys(t.value("keys", json::array()), r)});
+      if (t.is_object())
+        state.tracks.push_back({Text(t, "path"), ReadKeys(t.value("keys", json::array()), r)});
   }
   float last = 0;
   for (auto& t : state.tracks)
@@ -92,7 +94,8 @@ std::optional<AnimatorState> ReadState(const json& s, const Reader& parent) {
   return state;
 }
 
-std::optional<AnimatorTransition> ReadTransition(const json& t, const AnimatorController& c, const Reader& r) {
+std::optional<AnimatorTransition> ReadTransition(const json& t, const AnimatorController& c,
+                                                 const Reader& r) {
   if (!t.is_object()) return std::nullopt;
   AnimatorTransition tr;
   tr.from = Text(t, "from");

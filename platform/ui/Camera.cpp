@@ -46,7 +46,8 @@ std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
   for (Camera* c : SceneObject::FindObjectsOfType<Camera>())
     if (c->isActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return out;
 }
 

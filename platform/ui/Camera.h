@@ -36,8 +36,12 @@ class Camera : public Component {
   Vec2 WorldToScreenPoint(Vec2 world) const { return view().WorldToScreen(world); }
   Vec2 ViewportToWorldPoint(Vec2 viewport) const { return view().ViewportToWorld(viewport); }
   Vec2 WorldToViewportPoint(Vec2 world) const { return view().WorldToViewport(world); }
-  Vec2 ScreenToViewportPoint(Vec2 screen) const { return WorldToViewportPoint(ScreenToWorldPoint(screen)); }
-  Vec2 ViewportToScreenPoint(Vec2 viewport) const { return WorldToScreenPoint(ViewportToWorldPoint(viewport)); }
+  Vec2 ScreenToViewportPoint(Vec2 screen) const {
+    return WorldToViewportPoint(ScreenToWorldPoint(screen));
+  }
+  Vec2 ViewportToScreenPoint(Vec2 viewport) const {
+    return WorldToScreenPoint(ViewportToWorldPoint(viewport));
+  }
 
   // Draws this camera now, through the engine's renderer (a picture taken on demand).
   void Render();

@@ -30,7 +30,8 @@ void CanvasScaler::Update() {
 
 float CanvasScaler::ScaleFor(Vec2 screen) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.f;
-  if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.f;
+  if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0)
+    return 1.f;
   float w = screen.x / referenceResolution.x, h = screen.y / referenceResolution.y;
   switch (screenMatchMode) {
     case ScreenMatchMode::Expand: return std::min(w, h);

@@ -29,7 +29,8 @@ void ContentSizeFitter::Fit(int axis) {
   if (!rt || mode == FitMode::Unconstrained) return;
   float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(gameObject(), axis)
                                         : LayoutUtility::GetPreferredSize(gameObject(), axis);
-  rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+  rt->SetSizeWithCurrentAnchors(
+      axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 
 }  // namespace hr

@@ -24,8 +24,10 @@ struct WorldDrawable {
   MeshRenderer* mesh = nullptr;
   int order = 0;
   void Draw(UiDrawContext& ctx) const {
-    if (sprite) sprite->Draw(ctx);
-    else mesh->Draw(ctx);
+    if (sprite)
+      sprite->Draw(ctx);
+    else
+      mesh->Draw(ctx);
   }
 };
 
@@ -34,8 +36,10 @@ void CollectWorld(SceneObject& o, std::vector<WorldDrawable>& out) {
   if (!o.activeSelf() || o.GetComponent<Canvas>()) return;
   for (auto& c : o.components()) {
     if (!c->enabled()) continue;
-    if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) out.push_back({s, nullptr, s->sortingOrder});
-    else if (auto* m = dynamic_cast<MeshRenderer*>(c.get())) out.push_back({nullptr, m, m->sortingOrder});
+    if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
+      out.push_back({s, nullptr, s->sortingOrder});
+    else if (auto* m = dynamic_cast<MeshRenderer*>(c.get()))
+      out.push_back({nullptr, m, m->sortingOrder});
   }
   for (int i = 0; i < o.childCount(); ++i) CollectWorld(*o.GetChild(i), out);
 }
@@ -45,9 +49,11 @@ void Walk(SceneObject& o, float alpha, UiDrawContext& ctx, const Canvas& root) {
   Mask* mask = nullptr;
   for (auto& c : o.components()) {
     if (!c->enabled()) continue;
-    if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas != &root && canvas->drawRoot() == canvas)
+    if (auto* canvas = dynamic_cast<Canvas*>(c.get());
+        canvas && canvas != &root && canvas->drawRoot() == canvas)
       return;  // sorts and draws on its own
-    if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()))
+      alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
     if (auto* m = dynamic_cast<Mask*>(c.get())) mask = m;
   }
   if (alpha <= 0) return;
@@ -63,7 +69,8 @@ void Walk(SceneObject& o, float alpha, UiDrawContext& ctx, const Canvas& root) {
     }
   }
   const bool clips = o.childCount() > 0 && Mask::Clips(o);
-  if (clips) ctx.PushClip((ctx.worldToPixel * o.transform().localToWorld()).ApplyBounds(o.rect()->rect()));
+  if (clips)
+    ctx.PushClip((ctx.worldToPixel * o.transform().localToWorld()).ApplyBounds(o.rect()->rect()));
   for (int i = 0; i < o.childCount(); ++i) Walk(*o.GetChild(i), alpha, ctx, root);
   if (clips) ctx.PopClip();
 }
@@ -108,8 +115,9 @@ std::vector<WorldDrawable>& WorldDrawables() {
   static std::vector<WorldDrawable> world;
   world.clear();
   for (SceneObject* root : SceneObject::LoadedRoots()) CollectWorld(*root, world);
-  std::stable_sort(world.begin(), world.end(),
-                   [](const WorldDrawable& a, const WorldDrawable& b) { return a.order < b.order; });
+  std::stable_sort(world.begin(), world.end(), [](const WorldDrawable& a, const WorldDrawable& b) {
+    return a.order < b.order;
+  });
   return world;
 }
 

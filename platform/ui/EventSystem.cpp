@@ -95,7 +95,9 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
   return false;
 }
 
-PointerEventData* EventSystem::GetPointerEventData(int pointerId) const { return pointers_->Get(pointerId); }
+PointerEventData* EventSystem::GetPointerEventData(int pointerId) const {
+  return pointers_->Get(pointerId);
+}
 
 void EventSystem::SetSelectedGameObject(SceneObject* obj, BaseEventData* data) {
   if (selecting_ || obj == selected_.get()) return;

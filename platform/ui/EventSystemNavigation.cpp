@@ -25,7 +25,8 @@ bool CapturesKeyboard(const SceneObject* obj) {
 
 MoveDirection EventSystemNavigation::DirectionOf(Vec2 move) {
   if (move.x == 0 && move.y == 0) return MoveDirection::None;
-  if (std::fabs(move.x) > std::fabs(move.y)) return move.x > 0 ? MoveDirection::Right : MoveDirection::Left;
+  if (std::fabs(move.x) > std::fabs(move.y))
+    return move.x > 0 ? MoveDirection::Right : MoveDirection::Left;
   return move.y > 0 ? MoveDirection::Up : MoveDirection::Down;
 }
 
@@ -49,7 +50,8 @@ void EventSystemNavigation::Process(const Input& input) {
 bool EventSystemNavigation::RepeatAllows(MoveDirection dir) {
   float now = Time::unscaledTime();
   if (dir == lastDir_ && consecutiveMoves_ > 0) {
-    float wait = consecutiveMoves_ == 1 ? system_.repeatDelay : 1.f / std::max(system_.inputActionsPerSecond, 0.001f);
+    float wait = consecutiveMoves_ == 1 ? system_.repeatDelay
+                                        : 1.f / std::max(system_.inputActionsPerSecond, 0.001f);
     if (now < lastMoveTime_ + wait) return false;
   }
   consecutiveMoves_ = dir == lastDir_ ? consecutiveMoves_ + 1 : 1;

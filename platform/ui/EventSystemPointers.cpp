@@ -109,8 +109,8 @@ void EventSystemPointers::Press(PointerEventData& e) {
   e.pointerPressRaycast = e.pointerCurrentRaycast;
   DeselectIfSelectionChanged(hit, e);
 
-  SceneObject* pressed =
-      Handlers::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+  SceneObject* pressed = Handlers::ExecuteHierarchy<IPointerDownHandler>(
+      hit, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
   if (!pressed) pressed = Handlers::GetEventHandler<IPointerClickHandler>(hit);
   float now = Time::unscaledTime();
   bool repeat = pressed && pressed == e.lastPress.get() && now - e.clickTime < kDoubleClickSeconds;
@@ -146,10 +146,12 @@ void EventSystemPointers::Drag(PointerEventData& e) {
 void EventSystemPointers::Release(PointerEventData& e, bool canceled) {
   SceneObject* hit = e.pointerCurrentRaycast.gameObject.get();
   SceneObject* pressed = e.pointerPress.get();
-  if (pressed) Handlers::Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+  if (pressed)
+    Handlers::Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
   SceneObject* clickTarget = Handlers::GetEventHandler<IPointerClickHandler>(hit);
   if (!canceled && e.eligibleForClick && pressed && pressed == clickTarget)
-    Handlers::Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+    Handlers::Execute<IPointerClickHandler>(pressed,
+                                            [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
   if (auto* drag = e.pointerDrag.get(); drag && e.dragging)
     Handlers::Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(e); });
   e.eligibleForClick = false;
@@ -172,7 +174,8 @@ void EventSystemPointers::Hover(PointerEventData& e, SceneObject* newEnter) {
   }
   e.pointerEnter = newEnter;
   for (auto* t = newEnter; t && t != root; t = t->parent()) {
-    Handlers::Execute<IPointerEnterHandler>(t, [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
+    Handlers::Execute<IPointerEnterHandler>(t,
+                                            [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
     e.hovered.emplace_back(t);
   }
 }
@@ -183,7 +186,8 @@ void EventSystemPointers::ExitAll(PointerEventData& e) {
   e.pointerEnter = nullptr;
   for (auto& h : hovered)
     if (auto* o = h.get())
-      Handlers::Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& x) { x.OnPointerExit(e); });
+      Handlers::Execute<IPointerExitHandler>(o,
+                                             [&](IPointerExitHandler& x) { x.OnPointerExit(e); });
 }
 
 void EventSystemPointers::DeselectIfSelectionChanged(SceneObject* hit, PointerEventData& e) {

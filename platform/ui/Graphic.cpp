@@ -17,7 +17,8 @@ void Graphic::Fields(FieldVisitor& f) {
 void Graphic::Update() {
   if (fadeTime_ >= fadeDuration_) return;
   fadeTime_ += fadeUnscaled_ ? Time::unscaledDeltaTime() : Time::deltaTime();
-  tint_ = Color::Lerp(fadeFrom_, fadeTo_, fadeDuration_ > 0 ? Clamp01(fadeTime_ / fadeDuration_) : 1.f);
+  tint_ =
+      Color::Lerp(fadeFrom_, fadeTo_, fadeDuration_ > 0 ? Clamp01(fadeTime_ / fadeDuration_) : 1.f);
 }
 
 Canvas* Graphic::canvas() const { return Canvas::Of(gameObject()); }

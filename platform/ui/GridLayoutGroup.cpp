@@ -53,9 +53,13 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
 void GridLayoutGroup::CalculateLayoutInputVertical() {
   int n = std::max(1, constraintCount);
   int minRows;
-  if (constraint == Constraint::FixedColumnCount) minRows = CeilDiv(count(), n);
-  else if (constraint == Constraint::FixedRowCount) minRows = n;
-  else minRows = CeilDiv(count(), FitCount(ownSize().x, float(padding.horizontal()), cellSize.x, spacing.x));
+  if (constraint == Constraint::FixedColumnCount)
+    minRows = CeilDiv(count(), n);
+  else if (constraint == Constraint::FixedRowCount)
+    minRows = n;
+  else
+    minRows =
+        CeilDiv(count(), FitCount(ownSize().x, float(padding.horizontal()), cellSize.x, spacing.x));
   float h = float(padding.vertical()) + (cellSize.y + spacing.y) * float(minRows) - spacing.y;
   SetLayoutInputForAxis(h, h, -1, 1);
 }
@@ -102,8 +106,10 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     int y = startAxis == Axis::Horizontal ? i / perMainAxis : i % perMainAxis;
     if (cornerX == 1) x = actualX - 1 - x;
     if (cornerY == 1) y = actualY - 1 - y;
-    SetChildAlongAxis(*rectChildren[size_t(i)], 0, start.x + (cellSize.x + spacing.x) * float(x), cellSize.x);
-    SetChildAlongAxis(*rectChildren[size_t(i)], 1, start.y + (cellSize.y + spacing.y) * float(y), cellSize.y);
+    SetChildAlongAxis(*rectChildren[size_t(i)], 0, start.x + (cellSize.x + spacing.x) * float(x),
+                      cellSize.x);
+    SetChildAlongAxis(*rectChildren[size_t(i)], 1, start.y + (cellSize.y + spacing.y) * float(y),
+                      cellSize.y);
   }
 }
 

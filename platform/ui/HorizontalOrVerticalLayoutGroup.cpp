@@ -68,7 +68,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const float inner = size - combinedPadding;
     for (RectTransform* child : rectChildren) {
       ChildSizes s = GetChildSizes(*child, axis, control, expand);
-      float required = std::clamp(inner, s.min, std::max(s.min, s.flexible > 0 ? size : s.preferred));
+      float required =
+          std::clamp(inner, s.min, std::max(s.min, s.flexible > 0 ? size : s.preferred));
       float start = GetStartOffset(axis, required);
       if (control) {
         SetChildAlongAxis(*child, axis, start, required);
@@ -84,8 +85,10 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   float flexMultiplier = 0;
   const float surplus = size - totalPreferred(axis);
   if (surplus > 0) {
-    if (totalFlexible(axis) == 0) pos = GetStartOffset(axis, totalPreferred(axis) - combinedPadding);
-    else flexMultiplier = surplus / totalFlexible(axis);
+    if (totalFlexible(axis) == 0)
+      pos = GetStartOffset(axis, totalPreferred(axis) - combinedPadding);
+    else
+      flexMultiplier = surplus / totalFlexible(axis);
   }
   float minMaxLerp = 0;
   if (totalMin(axis) != totalPreferred(axis))

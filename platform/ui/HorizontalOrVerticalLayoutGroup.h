@@ -24,7 +24,8 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   struct ChildSizes {
     float min, preferred, flexible;
   };
-  ChildSizes GetChildSizes(const RectTransform& child, int axis, bool controlSize, bool forceExpand) const;
+  ChildSizes GetChildSizes(const RectTransform& child, int axis, bool controlSize,
+                           bool forceExpand) const;
 };
 
 }  // namespace hr

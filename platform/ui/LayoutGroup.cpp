@@ -16,7 +16,8 @@ bool LayoutGroup::IsLayoutRoot(const SceneObject& obj) {
   for (const SceneObject* p = obj.parent(); p; p = p->parent()) {
     for (auto& c : p->components()) {
       if (!c->enabled()) continue;
-      if (dynamic_cast<LayoutGroup*>(c.get()) || dynamic_cast<ContentSizeFitter*>(c.get())) return false;
+      if (dynamic_cast<LayoutGroup*>(c.get()) || dynamic_cast<ContentSizeFitter*>(c.get()))
+        return false;
     }
   }
   return true;
@@ -53,23 +54,28 @@ Vec2 LayoutGroup::ownSize() const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-  float required = requiredSpaceWithoutPadding + float(axis == 0 ? padding.horizontal() : padding.vertical());
+  float required =
+      requiredSpaceWithoutPadding + float(axis == 0 ? padding.horizontal() : padding.vertical());
   float available = axis == 0 ? ownSize().x : ownSize().y;
   float surplus = available - required;
   return float(axis == 0 ? padding.left : padding.top) + surplus * GetAlignmentOnAxis(axis);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
-  if (axis == 0) child.sizeDelta.x = size;
-  else child.sizeDelta.y = size;
+  if (axis == 0)
+    child.sizeDelta.x = size;
+  else
+    child.sizeDelta.y = size;
   SetChildAlongAxis(child, axis, pos);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos) {
   child.anchorMin = {0, 1};
   child.anchorMax = {0, 1};
-  if (axis == 0) child.anchoredPosition.x = pos + child.sizeDelta.x * child.pivot.x;
-  else child.anchoredPosition.y = -pos - child.sizeDelta.y * (1.f - child.pivot.y);
+  if (axis == 0)
+    child.anchoredPosition.x = pos + child.sizeDelta.x * child.pivot.x;
+  else
+    child.anchoredPosition.y = -pos - child.sizeDelta.y * (1.f - child.pivot.y);
 }
 
 }  // namespace hr

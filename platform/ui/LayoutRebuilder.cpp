@@ -13,7 +13,8 @@ namespace {
 void Collect(SceneObject& o, std::vector<SceneObject*>& out) {
   if (!o.activeSelf()) return;
   for (auto& c : o.components()) {
-    if (c->enabled() && (dynamic_cast<LayoutGroup*>(c.get()) || dynamic_cast<ContentSizeFitter*>(c.get()))) {
+    if (c->enabled() &&
+        (dynamic_cast<LayoutGroup*>(c.get()) || dynamic_cast<ContentSizeFitter*>(c.get()))) {
       out.push_back(&o);
       break;
     }
@@ -30,17 +31,23 @@ void Each(SceneObject& o, Fn&& fn) {
 void Pass(const std::vector<SceneObject*>& nodes, int axis) {
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
     Each<LayoutGroup>(**it, [axis](LayoutGroup& g) {
-      if (axis == 0) g.CalculateLayoutInputHorizontal();
-      else g.CalculateLayoutInputVertical();
+      if (axis == 0)
+        g.CalculateLayoutInputHorizontal();
+      else
+        g.CalculateLayoutInputVertical();
     });
   for (SceneObject* o : nodes) {
     Each<ContentSizeFitter>(*o, [axis](ContentSizeFitter& f) {
-      if (axis == 0) f.SetLayoutHorizontal();
-      else f.SetLayoutVertical();
+      if (axis == 0)
+        f.SetLayoutHorizontal();
+      else
+        f.SetLayoutVertical();
     });
     Each<LayoutGroup>(*o, [axis](LayoutGroup& g) {
-      if (axis == 0) g.SetLayoutHorizontal();
-      else g.SetLayoutVertical();
+      if (axis == 0)
+        g.SetLayoutHorizontal();
+      else
+        g.SetLayoutVertical();
     });
   }
 }

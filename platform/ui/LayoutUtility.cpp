@@ -35,7 +35,9 @@ float Get(const SceneObject& obj, Kind k, int axis) {
   for (auto& c : obj.components()) {
     if (!c->enabled()) continue;
     if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) {
-      float v = k == Kind::Min ? g->totalMin(axis) : k == Kind::Preferred ? g->totalPreferred(axis) : g->totalFlexible(axis);
+      float v = k == Kind::Min         ? g->totalMin(axis)
+                : k == Kind::Preferred ? g->totalPreferred(axis)
+                                       : g->totalFlexible(axis);
       best = std::max(best, v);
     } else if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && k == Kind::Preferred) {
       Vec2 p = gr->preferredSize();
@@ -47,13 +49,17 @@ float Get(const SceneObject& obj, Kind k, int axis) {
 
 }  // namespace
 
-float LayoutUtility::GetMinSize(const SceneObject& obj, int axis) { return Get(obj, Kind::Min, axis); }
+float LayoutUtility::GetMinSize(const SceneObject& obj, int axis) {
+  return Get(obj, Kind::Min, axis);
+}
 
 float LayoutUtility::GetPreferredSize(const SceneObject& obj, int axis) {
   return std::max(Get(obj, Kind::Min, axis), Get(obj, Kind::Preferred, axis));
 }
 
-float LayoutUtility::GetFlexibleSize(const SceneObject& obj, int axis) { return Get(obj, Kind::Flexible, axis); }
+float LayoutUtility::GetFlexibleSize(const SceneObject& obj, int axis) {
+  return Get(obj, Kind::Flexible, axis);
+}
 
 bool LayoutUtility::TakesPartInLayout(const SceneObject& obj) {
   if (!obj.activeSelf() || !obj.rect()) return false;

@@ -44,7 +44,8 @@ void Mesh::AppendTo(MeshBuffer& out, const Affine& toPixels, Color32 tint) const
   for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
     int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
     if (a < 0 || b < 0 || c < 0 || size_t(a) >= n || size_t(b) >= n || size_t(c) >= n) continue;
-    out.indices.insert(out.indices.end(), {base + uint32_t(a), base + uint32_t(b), base + uint32_t(c)});
+    out.indices.insert(out.indices.end(),
+                       {base + uint32_t(a), base + uint32_t(b), base + uint32_t(c)});
   }
 }
 

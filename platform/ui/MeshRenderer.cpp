@@ -23,7 +23,8 @@ void MeshRenderer::Draw(UiDrawContext& ctx) {
   if (c.a <= 0) return;
   const Image* tex = texture.sprite ? texture.sprite->texture.get() : nullptr;
   DrawState state{blendMode, grayscale};
-  mesh.AppendTo(ctx.Batch(tex, state), ctx.worldToPixel * transform().localToWorld(), Color32::From(c));
+  mesh.AppendTo(ctx.Batch(tex, state), ctx.worldToPixel * transform().localToWorld(),
+                Color32::From(c));
 }
 
 }  // namespace hr

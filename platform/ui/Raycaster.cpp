@@ -15,7 +15,9 @@ namespace {
 // here because they are draw roots of their own.
 void Collect(SceneObject& obj, Canvas& root, std::vector<Graphic*>& out) {
   if (!obj.activeInHierarchy()) return;
-  if (auto* c = obj.GetComponent<Canvas>(); c && c != &root && c->isActiveAndEnabled() && c->drawRoot() == c) return;
+  if (auto* c = obj.GetComponent<Canvas>();
+      c && c != &root && c->isActiveAndEnabled() && c->drawRoot() == c)
+    return;
   for (auto* g : obj.GetComponents<Graphic>())
     if (g->isActiveAndEnabled()) out.push_back(g);
   for (int i = 0; i < obj.childCount(); ++i) Collect(*obj.GetChild(i), root, out);
@@ -26,8 +28,8 @@ void Collect(SceneObject& obj, Canvas& root, std::vector<Graphic*>& out) {
 bool Raycaster::Hits(const Graphic& g, Vec2 p) {
   if (!g.raycastTarget || !g.isActiveAndEnabled()) return false;
   const SceneObject& obj = g.gameObject();
-  return g.ContainsScreenPoint(p) && Mask::IsVisibleThroughMasks(obj, p) && CanvasGroup::BlocksRaycasts(obj) &&
-         g.IsRaycastLocationValid(p);
+  return g.ContainsScreenPoint(p) && Mask::IsVisibleThroughMasks(obj, p) &&
+         CanvasGroup::BlocksRaycasts(obj) && g.IsRaycastLocationValid(p);
 }
 
 std::vector<RaycastResult> Raycaster::RaycastAll(Vec2 screenPoint) {

@@ -8,7 +8,8 @@
 namespace hr {
 
 RenderTexture::RenderTexture(int width, int height)
-    : width_(std::max(1, width)), height_(std::max(1, height)),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
       image_(std::make_shared<Image>(width_, height_)) {}
 
 RenderTarget* RenderTexture::TargetFor(Renderer& renderer) {
@@ -27,7 +28,9 @@ void RenderTexture::CaptureFrom(Renderer& renderer) {
   image_->version = version;
 }
 
-Image RenderTexture::ReadPixels(Renderer& renderer) { return ReadPixels(renderer, {0, 0, float(width_), float(height_)}); }
+Image RenderTexture::ReadPixels(Renderer& renderer) {
+  return ReadPixels(renderer, {0, 0, float(width_), float(height_)});
+}
 
 Image RenderTexture::ReadPixels(Renderer& renderer, Rect pixels) {
   RenderTarget* previous = renderer.target();

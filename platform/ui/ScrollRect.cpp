@@ -132,7 +132,8 @@ float ScrollRect::RubberDelta(float overStretch, float viewSize) {
   return overStretch < 0 ? -shown : shown;
 }
 
-float ScrollRect::SmoothDamp(float current, float target, float& speed, float smoothTime, float dt) {
+float ScrollRect::SmoothDamp(float current, float target, float& speed, float smoothTime,
+                             float dt) {
   smoothTime = std::max(0.0001f, smoothTime);
   float omega = 2 / smoothTime;
   float x = omega * dt;

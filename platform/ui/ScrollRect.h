@@ -48,7 +48,9 @@ class ScrollRect : public Component,
   void LateUpdate() override;
 
   // 0..1 per axis: 0 shows the left/bottom end of the content, 1 the right/top end.
-  Vec2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+  Vec2 normalizedPosition() const {
+    return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+  }
   void setNormalizedPosition(Vec2 p);
   float horizontalNormalizedPosition() const { return NormalizedAxis(0); }
   void setHorizontalNormalizedPosition(float v) { SetNormalizedAxis(v, 0); }

@@ -26,7 +26,9 @@ float Scrollbar::Constrain(float v) const {
   return v;
 }
 
-float Scrollbar::moveStep() const { return numberOfSteps > 1 ? 1.f / float(numberOfSteps - 1) : 0.1f; }
+float Scrollbar::moveStep() const {
+  return numberOfSteps > 1 ? 1.f / float(numberOfSteps - 1) : 0.1f;
+}
 
 void Scrollbar::SetSize(float s) {
   size = Clamp01(s);
@@ -52,9 +54,12 @@ void Scrollbar::OnBeginDrag(PointerEventData& e) {
   if (e.button != PointerButton::Left || !IsInteractable() || !container || !h->rect()) return;
   // Measured where the press was: the pointer has already moved by the time a drag begins.
   Vec2 inHandle, inContainer;
-  if (!Canvas::ScreenPointToLocal(*h, e.pressPosition, inHandle) || !h->rect()->rect().Contains(inHandle)) return;
+  if (!Canvas::ScreenPointToLocal(*h, e.pressPosition, inHandle) ||
+      !h->rect()->rect().Contains(inHandle))
+    return;
   if (!Canvas::ScreenPointToLocal(*container, e.pressPosition, inContainer)) return;
-  Vec2 centre = container->transform().InverseTransformPoint(h->transform().TransformPoint(h->rect()->rect().center()));
+  Vec2 centre = container->transform().InverseTransformPoint(
+      h->transform().TransformPoint(h->rect()->rect().center()));
   grabOffset_ = inContainer - centre;
 }
 

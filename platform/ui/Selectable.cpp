@@ -37,16 +37,11 @@ void ColorBlock::Fields(FieldVisitor& f) {
 
 Color ColorBlock::ColorOf(SelectionState s) const {
   switch (s) {
-    case SelectionState::Highlighted:
-      return highlightedColor;
-    case SelectionState::Pressed:
-      return pressedColor;
-    case SelectionState::Selected:
-      return selectedColor;
-    case SelectionState::Disabled:
-      return disabledColor;
-    case SelectionState::Normal:
-      break;
+    case SelectionState::Highlighted: return highlightedColor;
+    case SelectionState::Pressed: return pressedColor;
+    case SelectionState::Selected: return selectedColor;
+    case SelectionState::Disabled: return disabledColor;
+    case SelectionState::Normal: break;
   }
   return normalColor;
 }
@@ -88,11 +83,14 @@ void Selectable::OnDisable() {
 // Groups and the interactable flag can change from anywhere; the tint follows within a frame.
 void Selectable::Update() { RefreshState(false); }
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::Interactable(gameObject()); }
+bool Selectable::IsInteractable() const {
+  return interactable && CanvasGroup::Interactable(gameObject());
+}
 
 SelectionState Selectable::currentSelectionState() const {
   if (!IsInteractable()) return SelectionState::Disabled;
-  if ((pointerDown_ && pointerInside_) || Time::unscaledTime() < pressedUntil_) return SelectionState::Pressed;
+  if ((pointerDown_ && pointerInside_) || Time::unscaledTime() < pressedUntil_)
+    return SelectionState::Pressed;
   if (hasSelection_) return SelectionState::Selected;
   if (pointerInside_) return SelectionState::Highlighted;
   return SelectionState::Normal;
@@ -157,25 +155,29 @@ Selectable* Selectable::FindSelectable(Vec2 dir) const {
 
 Selectable* Selectable::FindSelectableOnLeft() const {
   if (navigation.mode == NavigationMode::Explicit) return navigation.selectOnLeft.get();
-  bool horizontal = navigation.mode == NavigationMode::Horizontal || navigation.mode == NavigationMode::Automatic;
+  bool horizontal =
+      navigation.mode == NavigationMode::Horizontal || navigation.mode == NavigationMode::Automatic;
   return horizontal ? FindSelectable({-1, 0}) : nullptr;
 }
 
 Selectable* Selectable::FindSelectableOnRight() const {
   if (navigation.mode == NavigationMode::Explicit) return navigation.selectOnRight.get();
-  bool horizontal = navigation.mode == NavigationMode::Horizontal || navigation.mode == NavigationMode::Automatic;
+  bool horizontal =
+      navigation.mode == NavigationMode::Horizontal || navigation.mode == NavigationMode::Automatic;
   return horizontal ? FindSelectable({1, 0}) : nullptr;
 }
 
 Selectable* Selectable::FindSelectableOnUp() const {
   if (navigation.mode == NavigationMode::Explicit) return navigation.selectOnUp.get();
-  bool vertical = navigation.mode == NavigationMode::Vertical || navigation.mode == NavigationMode::Automatic;
+  bool vertical =
+      navigation.mode == NavigationMode::Vertical || navigation.mode == NavigationMode::Automatic;
   return vertical ? FindSelectable({0, 1}) : nullptr;
 }
 
 Selectable* Selectable::FindSelectableOnDown() const {
   if (navigation.mode == NavigationMode::Explicit) return navigation.selectOnDown.get();
-  bool vertical = navigation.mode == NavigationMode::Vertical || navigation.mode == NavigationMode::Automatic;
+  bool vertical =
+      navigation.mode == NavigationMode::Vertical || navigation.mode == NavigationMode::Automatic;
   return vertical ? FindSelectable({0, -1}) : nullptr;
 }
 
@@ -186,20 +188,11 @@ void Selectable::Navigate(Selectable* next) {
 
 void Selectable::OnMove(AxisEventData& e) {
   switch (e.moveDir) {
-    case MoveDirection::Left:
-      Navigate(FindSelectableOnLeft());
-      break;
-    case MoveDirection::Right:
-      Navigate(FindSelectableOnRight());
-      break;
-    case MoveDirection::Up:
-      Navigate(FindSelectableOnUp());
-      break;
-    case MoveDirection::Down:
-      Navigate(FindSelectableOnDown());
-      break;
-    case MoveDirection::None:
-      break;
+    case MoveDirection::Left: Navigate(FindSelectableOnLeft()); break;
+    case MoveDirection::Right: Navigate(FindSelectableOnRight()); break;
+    case MoveDirection::Up: Navigate(FindSelectableOnUp()); break;
+    case MoveDirection::Down: Navigate(FindSelectableOnDown()); break;
+    case MoveDirection::None: break;
   }
 }
 

@@ -17,7 +17,8 @@ class Shadow : public Component {
   void Fields(FieldVisitor& f) override;
 
   // Appends the effect's copies of `src` (pixels) to `dst`; groupAlpha multiplies their colour.
-  virtual void AppendCopies(const MeshBuffer& src, const Affine& toPixels, float groupAlpha, MeshBuffer& dst) const;
+  virtual void AppendCopies(const MeshBuffer& src, const Affine& toPixels, float groupAlpha,
+                            MeshBuffer& dst) const;
 
  protected:
   void AppendCopy(const MeshBuffer& src, Vec2 pixelOffset, float groupAlpha, MeshBuffer& dst) const;

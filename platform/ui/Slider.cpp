@@ -56,7 +56,9 @@ void Slider::UpdateVisuals() {
 }
 
 void Slider::DragTo(const PointerEventData& e) {
-  auto* track = handleRect.get() ? handleRect->parent() : fillRect.get() ? fillRect->parent() : nullptr;
+  auto* track = handleRect.get() ? handleRect->parent()
+                : fillRect.get() ? fillRect->parent()
+                                 : nullptr;
   auto* rt = track ? track->rect() : nullptr;
   Vec2 local;
   if (!rt || !Canvas::ScreenPointToLocal(*track, e.position, local)) return;

@@ -16,7 +16,8 @@ void SlidingSelectable::Fields(FieldVisitor& f) {
 }
 
 int SlidingSelectable::axis() const {
-  return direction == SlideDirection::LeftToRight || direction == SlideDirection::RightToLeft ? 0 : 1;
+  return direction == SlideDirection::LeftToRight || direction == SlideDirection::RightToLeft ? 0
+                                                                                              : 1;
 }
 
 bool SlidingSelectable::reversed() const {
@@ -30,17 +31,21 @@ void SlidingSelectable::Set(float v, bool notify) {
   UpdateVisuals();
   if (!changed || !notify) return;
   onValueChanged.Invoke(value);
-  UiActions::InvokeAll(onValueChangedCalls, gameObject().path() + " onValueChanged", std::to_string(value));
+  UiActions::InvokeAll(onValueChangedCalls, gameObject().path() + " onValueChanged",
+                       std::to_string(value));
 }
 
-void SlidingSelectable::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void SlidingSelectable::OnInitializePotentialDrag(PointerEventData& e) {
+  e.useDragThreshold = false;
+}
 
 void SlidingSelectable::OnDrag(PointerEventData& e) {
   if (e.button == PointerButton::Left && IsInteractable()) DragTo(e);
 }
 
 void SlidingSelectable::OnMove(AxisEventData& e) {
-  bool along = (axis() == 0) == (e.moveDir == MoveDirection::Left || e.moveDir == MoveDirection::Right);
+  bool along =
+      (axis() == 0) == (e.moveDir == MoveDirection::Left || e.moveDir == MoveDirection::Right);
   if (!along || !IsInteractable() || e.moveDir == MoveDirection::None) return Selectable::OnMove(e);
   bool up = e.moveDir == MoveDirection::Right || e.moveDir == MoveDirection::Up;
   float step = moveStep();

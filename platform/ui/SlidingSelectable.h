@@ -12,7 +12,9 @@ enum class SlideDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom }
 
 // Base of Scrollbar and Slider: a value that runs along one axis of the handle's parent rect, set
 // by dragging there or by move keys along that axis, and announced when it changes.
-class SlidingSelectable : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
+class SlidingSelectable : public Selectable,
+                          public IInitializePotentialDragHandler,
+                          public IDragHandler {
  public:
   Handle<SceneObject> handleRect;
   SlideDirection direction = SlideDirection::LeftToRight;

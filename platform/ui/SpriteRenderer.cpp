@@ -30,8 +30,8 @@ void SpriteRenderer::Draw(UiDrawContext& ctx) {
   if (c.a <= 0) return;
   DrawState state;
   state.grayscale = grayscale;
-  SpriteMesh::Simple(s, SpriteMesh::NativeRect(*s), ctx.worldToPixel * spriteToWorld(), Color32::From(c),
-                     ctx.Batch(s->texture.get(), state));
+  SpriteMesh::Simple(s, SpriteMesh::NativeRect(*s), ctx.worldToPixel * spriteToWorld(),
+                     Color32::From(c), ctx.Batch(s->texture.get(), state));
 }
 
 Rect SpriteRenderer::bounds() const {

@@ -18,12 +18,14 @@ REGISTER_COMPONENT(Text);
 namespace {
 
 bool Same(const TextSettings& a, const TextSettings& b) {
-  return a.font == b.font && a.fallbackFont == b.fallbackFont && a.fontSize == b.fontSize && a.color == b.color &&
-         a.alignment == b.alignment && a.horizontalOverflow == b.horizontalOverflow &&
-         a.verticalOverflow == b.verticalOverflow && a.lineSpacing == b.lineSpacing && a.richText == b.richText &&
-         a.bestFit == b.bestFit && a.minSize == b.minSize && a.maxSize == b.maxSize && a.shadow == b.shadow &&
-         a.shadowColor == b.shadowColor && a.shadowDistance == b.shadowDistance && a.outline == b.outline &&
-         a.outlineColor == b.outlineColor && a.outlineWidth == b.outlineWidth;
+  return a.font == b.font && a.fallbackFont == b.fallbackFont && a.fontSize == b.fontSize &&
+         a.color == b.color && a.alignment == b.alignment &&
+         a.horizontalOverflow == b.horizontalOverflow && a.verticalOverflow == b.verticalOverflow &&
+         a.lineSpacing == b.lineSpacing && a.richText == b.richText && a.bestFit == b.bestFit &&
+         a.minSize == b.minSize && a.maxSize == b.maxSize && a.shadow == b.shadow &&
+         a.shadowColor == b.shadowColor && a.shadowDistance == b.shadowDistance &&
+         a.outline == b.outline && a.outlineColor == b.outlineColor &&
+         a.outlineWidth == b.outlineWidth;
 }
 
 struct SizeCache {
@@ -75,8 +77,11 @@ const std::string& Text::FontPath() {
   fallbackPath_.clear();
   if (!font.path.empty()) {
     Resources* res = Resources::Current();
-    if (auto found = res ? res->FindFont(font.path) : std::nullopt) fontPath_ = found->string();
-    else Log::Warning("Text '" + gameObject().path() + "': font '" + font.path + "' not found, using the system font");
+    if (auto found = res ? res->FindFont(font.path) : std::nullopt)
+      fontPath_ = found->string();
+    else
+      Log::Warning("Text '" + gameObject().path() + "': font '" + font.path +
+                   "' not found, using the system font");
   }
   if (fontPath_.empty()) {
     if (auto sys = SystemFonts::ForLanguage(defaultLanguage)) fontPath_ = sys->string();
@@ -186,7 +191,8 @@ void Text::Draw(UiDrawContext& ctx) {
   if (toPixels.b == 0 && toPixels.c == 0 && toPixels.a > 0 && toPixels.d < 0) {
     // Upright: place the picture on whole pixels so it stays 1:1 and sharp.
     Vec2 p = toPixels.Apply(topLeft);
-    SpriteMesh::Quad({std::round(p.x), std::round(p.y), float(img.width), float(img.height)}, vc, out);
+    SpriteMesh::Quad({std::round(p.x), std::round(p.y), float(img.width), float(img.height)}, vc,
+                     out);
     return;
   }
   Vec2 size{img.width / scale, img.height / scale};

@@ -43,7 +43,8 @@ void Toggle::Set(bool value, bool notify) {
   ShowGraphic();
   if (!notify) return;
   onValueChanged.Invoke(isOn);
-  UiActions::InvokeAll(onValueChangedCalls, gameObject().path() + " onValueChanged", isOn ? "true" : "false");
+  UiActions::InvokeAll(onValueChangedCalls, gameObject().path() + " onValueChanged",
+                       isOn ? "true" : "false");
 }
 
 void Toggle::ShowGraphic() {

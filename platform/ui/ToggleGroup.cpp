@@ -12,7 +12,8 @@ void ToggleGroup::Fields(FieldVisitor& f) { f("allowSwitchOff", allowSwitchOff);
 void ToggleGroup::Start() { EnsureValidState(); }
 
 void ToggleGroup::RegisterToggle(Toggle* t) {
-  if (std::none_of(toggles_.begin(), toggles_.end(), [t](auto& h) { return h.get() == t; })) toggles_.emplace_back(t);
+  if (std::none_of(toggles_.begin(), toggles_.end(), [t](auto& h) { return h.get() == t; }))
+    toggles_.emplace_back(t);
 }
 
 void ToggleGroup::UnregisterToggle(Toggle* t) {
@@ -32,7 +33,8 @@ std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
 
 bool ToggleGroup::RefusesOff(const Toggle* t) const {
   if (allowSwitchOff) return false;
-  return std::none_of(toggles_.begin(), toggles_.end(), [t](auto& h) { return h && h.get() != t && h->isOn; });
+  return std::none_of(toggles_.begin(), toggles_.end(),
+                      [t](auto& h) { return h && h.get() != t && h->isOn; });
 }
 
 void ToggleGroup::NotifyToggleOn(Toggle* t, bool sendCallback) {

@@ -15,7 +15,9 @@ namespace {
 
 constexpr float kReferencePixelsPerUnit = 100.f;
 
-float SpritePpu(const Sprite& s) { return s.pixelsPerUnit > 0 ? s.pixelsPerUnit : kReferencePixelsPerUnit; }
+float SpritePpu(const Sprite& s) {
+  return s.pixelsPerUnit > 0 ? s.pixelsPerUnit : kReferencePixelsPerUnit;
+}
 
 // Local coordinate -> fraction 0..1 across a nine-slice axis (destination cuts d, source cuts s).
 float SliceInverse(float v, const float d[4], const float s[4]) {
@@ -79,7 +81,8 @@ void UIImage::PopulateMesh(const Affine& toPixels, Color32 c, MeshBuffer& out) {
   Rect dest = drawRect();
   switch (type) {
     case Type::Simple: return SpriteMesh::Simple(sprite.get(), dest, toPixels, c, out);
-    case Type::Sliced: return SpriteMesh::Sliced(sprite.get(), dest, toPixels, c, out, borderScale(), fillCenter);
+    case Type::Sliced:
+      return SpriteMesh::Sliced(sprite.get(), dest, toPixels, c, out, borderScale(), fillCenter);
     case Type::Filled: {
       FillSettings fill{fillMethod, fillOrigin, fillAmount, fillClockwise};
       return SpriteMesh::Filled(sprite.get(), dest, toPixels, c, fill, out);
@@ -101,7 +104,8 @@ float UIImage::AlphaAtLocal(Vec2 local) const {
   float fx = (local.x - dest.x) / dest.width, fy = (local.y - dest.y) / dest.height;
   if (type == Type::Sliced && s->hasBorder()) {
     float k = borderScale();
-    float l = s->borderLeft * k, r = s->borderRight * k, b = s->borderBottom * k, t = s->borderTop * k;
+    float l = s->borderLeft * k, r = s->borderRight * k, b = s->borderBottom * k,
+          t = s->borderTop * k;
     if (l + r > dest.width) l *= dest.width / (l + r), r = dest.width - l;
     if (b + t > dest.height) b *= dest.height / (b + t), t = dest.height - b;
     const float dx[4] = {dest.xMin(), dest.xMin() + l, dest.xMax() - r, dest.xMax()};
@@ -114,7 +118,8 @@ float UIImage::AlphaAtLocal(Vec2 local) const {
   }
   int x0 = int(s->rect.x), y0 = int(s->rect.y);
   int px = std::clamp(int(s->rect.x + fx * s->rect.width), x0, x0 + int(s->rect.width) - 1);
-  int py = std::clamp(int(s->rect.y + (1.f - fy) * s->rect.height), y0, y0 + int(s->rect.height) - 1);
+  int py =
+      std::clamp(int(s->rect.y + (1.f - fy) * s->rect.height), y0, y0 + int(s->rect.height) - 1);
   px = std::clamp(px, 0, s->texture->width - 1);
   py = std::clamp(py, 0, s->texture->height - 1);
   return s->texture->at(px, py).a / 255.f;

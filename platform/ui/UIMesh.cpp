@@ -12,9 +12,13 @@ void UIMesh::Fields(FieldVisitor& f) {
   f("blendMode", blendMode);
 }
 
-void UIMesh::PopulateMesh(const Affine& toPixels, Color32 c, MeshBuffer& out) { mesh.AppendTo(out, toPixels, c); }
+void UIMesh::PopulateMesh(const Affine& toPixels, Color32 c, MeshBuffer& out) {
+  mesh.AppendTo(out, toPixels, c);
+}
 
-const Image* UIMesh::mainTexture() const { return texture.sprite ? texture.sprite->texture.get() : nullptr; }
+const Image* UIMesh::mainTexture() const {
+  return texture.sprite ? texture.sprite->texture.get() : nullptr;
+}
 
 DrawState UIMesh::drawState() const { return {blendMode, grayscale}; }
 

@@ -13,7 +13,9 @@ using Key = std::pair<std::string, std::string>;
 std::map<Key, UiActions::Action, std::less<>>& Table() {
   static std::map<Key, UiActions::Action, std::less<>> table = [] {
     std::map<Key, UiActions::Action, std::less<>> t;
-    t[{"SceneObject", "SetActive"}] = [](SceneObject& o, std::string_view arg) { o.SetActive(arg != "false"); };
+    t[{"SceneObject", "SetActive"}] = [](SceneObject& o, std::string_view arg) {
+      o.SetActive(arg != "false");
+    };
     t[{"SceneObject", "Destroy"}] = [](SceneObject& o, std::string_view) { o.Destroy(); };
     return t;
   }();
@@ -32,7 +34,9 @@ void UiActions::Register(std::string component, std::string method, Action actio
   Table()[{std::move(component), std::move(method)}] = std::move(action);
 }
 
-bool UiActions::Has(std::string_view component, std::string_view method) { return Find(component, method); }
+bool UiActions::Has(std::string_view component, std::string_view method) {
+  return Find(component, method);
+}
 
 bool UiActions::Invoke(const UiActionCall& call, std::string_view where, std::string_view value) {
   auto* target = call.target.get();
@@ -55,7 +59,8 @@ bool UiActions::Invoke(const UiActionCall& call, std::string_view where, std::st
   return true;
 }
 
-void UiActions::InvokeAll(const std::vector<UiActionCall>& calls, std::string_view where, std::string_view value) {
+void UiActions::InvokeAll(const std::vector<UiActionCall>& calls, std::string_view where,
+                          std::string_view value) {
   auto copy = calls;  // a call may change the widget that owns the list
   std::string v(value);
   for (const auto& c : copy) Invoke(c, where, v);

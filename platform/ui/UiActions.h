@@ -46,7 +46,8 @@ class UiActions {
 
   // Runs each call in order; a dangling target or unknown method is logged and skipped. A call
   // without its own argument gets `value` (a toggle's new state, a field's text).
-  static void InvokeAll(const std::vector<UiActionCall>& calls, std::string_view where, std::string_view value = {});
+  static void InvokeAll(const std::vector<UiActionCall>& calls, std::string_view where,
+                        std::string_view value = {});
   static bool Invoke(const UiActionCall& call, std::string_view where, std::string_view value = {});
 };
 

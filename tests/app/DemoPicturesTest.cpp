@@ -77,11 +77,18 @@ TEST(DemoPictures, StartScreenAndMapAreDrawnWithTheirKeyAreas) {
 
 // The same frame in a real window (under Xvfb) and from the software backend.
 TEST(DemoPictures, RealWindowMatchesTheSoftwareFrame) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not installed";
   test::TempDir dir;
   auto args = [&](const std::string& name, bool headless) {
-    std::vector<std::string> a = {test::ProgramPath().string(), "--content", test::GameHarness::DemoContent().string(),
-                                  "--data-dir", (dir / name).string(), "--frames", "20", "--screenshot",
+    std::vector<std::string> a = {test::ProgramPath().string(),
+                                  "--content",
+                                  test::GameHarness::DemoContent().string(),
+                                  "--data-dir",
+                                  (dir / name).string(),
+                                  "--frames",
+                                  "20",
+                                  "--screenshot",
                                   (dir / (name + ".png")).string()};
     if (headless) a.push_back("--headless");
     return a;
@@ -91,7 +98,8 @@ TEST(DemoPictures, RealWindowMatchesTheSoftwareFrame) {
   auto windowArgs = args("window", false);
   windowArgs.insert(windowArgs.begin(), {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24"});
   // The X and GL libraries keep memory until exit, which is not the game's to free.
-  auto win = test::RunCommand(windowArgs, {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"},
+  auto win = test::RunCommand(windowArgs, {{"SDL_VIDEODRIVER", "x11"},
+                                           {"SDL_AUDIODRIVER", "dummy"},
                                            {"ASAN_OPTIONS", "detect_leaks=0"}});
   ASSERT_EQ(win.exitCode, 0) << win.err;
   ASSERT_NE(win.err.find("drawing in a window"), std::string::npos) << win.err;

@@ -10,8 +10,9 @@ namespace hr {
 namespace {
 
 std::vector<std::string> Headless(const test::TempDir& data, std::vector<std::string> more = {}) {
-  std::vector<std::string> a = {"--headless", "--content", test::GameHarness::DemoContent().string(),
-                                "--data-dir", data.path().string()};
+  std::vector<std::string> a = {"--headless", "--content",
+                                test::GameHarness::DemoContent().string(), "--data-dir",
+                                data.path().string()};
   a.insert(a.end(), more.begin(), more.end());
   return a;
 }
@@ -48,7 +49,8 @@ TEST(Program, DamagedPreferencesFileDoesNotStopTheStart) {
 TEST(Program, StatsAndScreenshotAtExit) {
   test::TempDir data;
   auto shot = data / "shot.png";
-  auto r = test::RunProgram(Headless(data, {"--frames", "30", "--stats", "--screenshot", shot.string()}));
+  auto r = test::RunProgram(
+      Headless(data, {"--frames", "30", "--stats", "--screenshot", shot.string()}));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("frames: 30"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("update ms: median"), std::string::npos);
@@ -57,7 +59,8 @@ TEST(Program, StatsAndScreenshotAtExit) {
 }
 
 TEST(Program, BadCommandLineIsRefusedWithUsage) {
-  for (auto args : std::vector<std::vector<std::string>>{{"--frames"}, {"--frames", "x"}, {"--bogus"}, {"--window", "10"}}) {
+  for (auto args : std::vector<std::vector<std::string>>{
+           {"--frames"}, {"--frames", "x"}, {"--bogus"}, {"--window", "10"}}) {
     auto r = test::RunProgram(args);
     EXPECT_EQ(r.exitCode, 2) << args[0];
     EXPECT_NE(r.err.find("Usage:"), std::string::npos);
@@ -68,7 +71,8 @@ TEST(Game, DemoScenesLoadByIndexAndNameAndSwitchHeadless) {
   test::GameHarness h;
   ASSERT_TRUE(h.ok());
   EXPECT_EQ(h.sceneName(), "PreMenu");
-  for (auto name : {"MainMenu", "Attic", "LoadScreen", "MainMenu"}) EXPECT_TRUE(h.StepUntilScene(name, 200)) << name;
+  for (auto name : {"MainMenu", "Attic", "LoadScreen", "MainMenu"})
+    EXPECT_TRUE(h.StepUntilScene(name, 200)) << name;
   auto& scenes = h.game().scenes();
   for (int i = 0; i < scenes.sceneCountInBuildSettings(); ++i) {
     scenes.LoadScene(i);

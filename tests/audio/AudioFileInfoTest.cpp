@@ -39,12 +39,16 @@ TEST(AudioFileInfo, WavLengthComesFromTheHeader) {
     float seconds;
     bool extraChunk;
   };
-  const Case cases[] = {{22050, 1, 16, 0.5f, false}, {44100, 2, 16, 1.25f, false}, {8000, 1, 8, 2.f, false},
+  const Case cases[] = {{22050, 1, 16, 0.5f, false},
+                        {44100, 2, 16, 1.25f, false},
+                        {8000, 1, 8, 2.f, false},
                         {48000, 2, 16, 0.1f, true}};
   test::TempDir dir;
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " ch, " << c.bits << " bit");
-    auto path = dir.Write("tone.wav", test::MakeWav(c.rate, c.channels, c.bits, c.seconds, c.extraChunk));
+    SCOPED_TRACE(testing::Message()
+                 << c.rate << " Hz, " << c.channels << " ch, " << c.bits << " bit");
+    auto path =
+        dir.Write("tone.wav", test::MakeWav(c.rate, c.channels, c.bits, c.seconds, c.extraChunk));
     auto seconds = ReadAudioDuration(path);
     ASSERT_TRUE(seconds.has_value());
     EXPECT_NEAR(*seconds, c.seconds, 1e-3f);

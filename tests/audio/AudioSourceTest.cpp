@@ -39,7 +39,8 @@ TEST_F(AudioSourceTest, PlaysOnAwakeAndStopsWithItsObject) {
   for (auto& c : audio.calls())
     if (c.op != "load") ops.push_back(c.op);
   EXPECT_EQ(ops, (std::vector<std::string>{"play", "volume", "stop"}));
-  auto play = std::find_if(audio.calls().begin(), audio.calls().end(), [](auto& c) { return c.op == "play"; });
+  auto play = std::find_if(audio.calls().begin(), audio.calls().end(),
+                           [](auto& c) { return c.op == "play"; });
   EXPECT_EQ(play->channel, AudioChannel::Music);
   EXPECT_TRUE(play->loop);
   EXPECT_FLOAT_EQ(play->volume, 0.5f);

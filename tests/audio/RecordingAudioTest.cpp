@@ -78,7 +78,8 @@ TEST(RecordingAudio, NonLoopingClipEndsAfterItsDuration) {
   audio.setDefaultDuration(2.f);
   VoiceId once = audio.Play(audio.AddClip("once.wav", 0.5f), AudioChannel::Effects, 1.f, false);
   VoiceId loop = audio.Play(audio.AddClip("loop.wav", 0.5f), AudioChannel::Music, 1.f, true);
-  VoiceId unknown = audio.Play(audio.AddClip("unknown.ogg", std::nullopt), AudioChannel::Effects, 1.f, false);
+  VoiceId unknown =
+      audio.Play(audio.AddClip("unknown.ogg", std::nullopt), AudioChannel::Effects, 1.f, false);
   VoiceId held = audio.Play(audio.AddClip("held.wav", 0.5f), AudioChannel::Effects, 1.f, false);
   audio.Pause(held);
 

@@ -79,7 +79,8 @@ TEST_F(SdlMixerAudioTest, PauseOneAndPauseAllCombine) {
 TEST_F(SdlMixerAudioTest, ChannelsGrowWhenManyVoicesSound) {
   ClipPtr clip = audio_->LoadClip(tone_);
   std::vector<VoiceId> voices;
-  for (int i = 0; i < 40; ++i) voices.push_back(audio_->Play(clip, AudioChannel::Effects, 0.1f, true));
+  for (int i = 0; i < 40; ++i)
+    voices.push_back(audio_->Play(clip, AudioChannel::Effects, 0.1f, true));
   EXPECT_GE(audio_->mixerChannelCount(), 40);
   for (VoiceId v : voices) EXPECT_TRUE(audio_->IsPlaying(v));
 }

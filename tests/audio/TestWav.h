@@ -11,7 +11,8 @@ inline void PutLE(std::string& out, uint32_t v, int bytes) {
 
 // A PCM WAV holding a quiet 440 Hz tone; `extraChunk` adds an odd-sized chunk before the data,
 // as some editors write.
-inline std::string MakeWav(int rate, int channels, int bits, float seconds, bool extraChunk = false) {
+inline std::string MakeWav(int rate, int channels, int bits, float seconds,
+                           bool extraChunk = false) {
   int frames = static_cast<int>(std::lround(rate * seconds));
   int bytesPerSample = bits / 8;
   uint32_t dataSize = static_cast<uint32_t>(frames * channels * bytesPerSample);

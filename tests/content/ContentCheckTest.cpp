@@ -35,7 +35,8 @@ TEST_F(ContentCheck, EverySceneOfTheBuildListLoadsCleanly) {
     fx.scenes.LoadScene(i);
     fx.Step();
     EXPECT_EQ(fx.scenes.GetActiveScene().buildIndex, i);
-    for (auto& m : log.messages()) EXPECT_NE(m.level, LogLevel::Error) << fx.scenes.buildList()[size_t(i)] << ": " << m.text;
+    for (auto& m : log.messages())
+      EXPECT_NE(m.level, LogLevel::Error) << fx.scenes.buildList()[size_t(i)] << ": " << m.text;
   }
 }
 

@@ -17,20 +17,34 @@ class CatalogueTest : public ::testing::Test {
   void Catalogue(const std::string& locations) {
     disk.WriteContent("Resources/Images/Map/gamemap.xml", "<gamemap>" + locations + "</gamemap>");
   }
-  const LevelParameters& Level(const std::string& name) { return AppController::Instance->LevelsData.at(name); }
+  const LevelParameters& Level(const std::string& name) {
+    return AppController::Instance->LevelsData.at(name);
+  }
 
   test::Disk disk;
   test::CoreRun run{disk};
 };
 
 TEST_F(CatalogueTest, GameTypesNameTheLevelType) {
-  struct Case { const char* gameType; LevelType expected; };
-  const Case cases[] = {{"list", LevelType::Find}, {"0", LevelType::Find}, {"contour", LevelType::Find},
-                        {"1", LevelType::Find}, {"pairs", LevelType::FindPair}, {"2", LevelType::FindPair},
-                        {"differences", LevelType::Difference}, {"diff", LevelType::Difference},
-                        {"3", LevelType::Difference}, {"xrotationx", LevelType::Puzzle},
-                        {"swapable", LevelType::Puzzle}, {"5", LevelType::Puzzle}, {"Rotation", LevelType::Other},
-                        {"4", LevelType::Other}, {"", LevelType::Other}};
+  struct Case {
+    const char* gameType;
+    LevelType expected;
+  };
+  const Case cases[] = {{"list", LevelType::Find},
+                        {"0", LevelType::Find},
+                        {"contour", LevelType::Find},
+                        {"1", LevelType::Find},
+                        {"pairs", LevelType::FindPair},
+                        {"2", LevelType::FindPair},
+                        {"differences", LevelType::Difference},
+                        {"diff", LevelType::Difference},
+                        {"3", LevelType::Difference},
+                        {"xrotationx", LevelType::Puzzle},
+                        {"swapable", LevelType::Puzzle},
+                        {"5", LevelType::Puzzle},
+                        {"Rotation", LevelType::Other},
+                        {"4", LevelType::Other},
+                        {"", LevelType::Other}};
   std::string locations;
   for (size_t i = 0; i < std::size(cases); ++i) {
     auto name = "L" + std::to_string(i);
@@ -44,10 +58,12 @@ TEST_F(CatalogueTest, GameTypesNameTheLevelType) {
 }
 
 TEST_F(CatalogueTest, SceneAttributesFillTheRecordWithTheirDefaults) {
-  Catalogue("<map skip_map='no'/><location name='A' roundToMax='7'/><location name='B'/><location name='C'/>"
-            "<location name='D'/>");
-  Describe("A", "<scene name='AtticPics' game_type='list' baseScore='900' itemScore='50' baseTime='120' "
-                "items_to_find='9' drawinactive='1' drawInactiveLimit='4'/>");
+  Catalogue(
+      "<map skip_map='no'/><location name='A' roundToMax='7'/><location name='B'/><location name='C'/>"
+      "<location name='D'/>");
+  Describe("A",
+           "<scene name='AtticPics' game_type='list' baseScore='900' itemScore='50' baseTime='120' "
+           "items_to_find='9' drawinactive='1' drawInactiveLimit='4'/>");
   Describe("B", "<scene name='B' drawInactive='true'/><items_to_find count='7'/>");
   Describe("C", "<scene name='C'/><drawInactive value='0'/>");
   Describe("D", "<scene name='D' baseScore='lots'/>");
@@ -72,9 +88,10 @@ TEST_F(CatalogueTest, SceneAttributesFillTheRecordWithTheirDefaults) {
   EXPECT_FALSE(Level("C").DrawInactive);
   EXPECT_EQ(Level("D").BaseScore, -1);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "baseScore is not a whole number: \"lots\""));
-  EXPECT_TRUE(log.Contains("Add LevelParameters for level A (index=0, folderName=AtticPics, levelType=Find, "
-                           "baseScore=900, baseTime=120, itemScore=50, itemsToFind=9, roundToMax=7, "
-                           "drawInactive=True, drawInactiveLimit=4) to LevelsData"));
+  EXPECT_TRUE(log.Contains(
+      "Add LevelParameters for level A (index=0, folderName=AtticPics, levelType=Find, "
+      "baseScore=900, baseTime=120, itemScore=50, itemsToFind=9, roundToMax=7, "
+      "drawInactive=True, drawInactiveLimit=4) to LevelsData"));
   EXPECT_FALSE(AppController::Instance->isSkipMap);
 }
 
@@ -106,7 +123,8 @@ TEST_F(CatalogueTest, AnUnreadableCatalogueIsAnEmptyOneAndSaysNothing) {
 
 TEST(DemoCatalogueTest, TheDemoCatalogueHoldsTheAtticAsTheFirstLocation) {
   test::Disk disk;
-  std::filesystem::copy(test::SourceDir() / "content", disk.content(), std::filesystem::copy_options::recursive);
+  std::filesystem::copy(test::SourceDir() / "content", disk.content(),
+                        std::filesystem::copy_options::recursive);
   test::CoreRun run(disk);
   run.StartController();
   auto* app = AppController::Instance.get();

@@ -32,9 +32,12 @@ class ConfigReadTest : public ::testing::Test {
 };
 
 TEST_F(ConfigReadTest, BooleansAreTrueOnlyForLowerCaseTrueOrYes) {
-  struct Case { const char* key; bool expected; };
-  for (auto [key, expected] : {Case{"yes", true}, Case{"true", true}, Case{"YES", false}, Case{"True", false},
-                               Case{"one", false}, Case{"no_such_key", false}})
+  struct Case {
+    const char* key;
+    bool expected;
+  };
+  for (auto [key, expected] : {Case{"yes", true}, Case{"true", true}, Case{"YES", false},
+                               Case{"True", false}, Case{"one", false}, Case{"no_such_key", false}})
     EXPECT_EQ(HelpFunctions::GetBoolConfig(key), expected) << key;
 }
 
@@ -43,7 +46,8 @@ TEST_F(ConfigReadTest, IntegersAllowBlanksAroundAndOneLeadingSign) {
   EXPECT_EQ(HelpFunctions::GetIntConfig("int_minus"), -7);
   EXPECT_EQ(HelpFunctions::GetIntConfig("int_plus"), 5);
   EXPECT_EQ(HelpFunctions::GetIntConfig("int_min"), -2147483647 - 1);
-  for (auto key : {"int_inner_blank", "int_trailing_sign", "int_point", "int_word", "int_big", "no_such_key"})
+  for (auto key :
+       {"int_inner_blank", "int_trailing_sign", "int_point", "int_word", "int_big", "no_such_key"})
     EXPECT_THROW(HelpFunctions::GetIntConfig(key), ConfigFormatError) << key;
 }
 
@@ -55,15 +59,45 @@ TEST_F(ConfigReadTest, EmptyOrEmptyObjectRemoteValuesFallBackToTheDefault) {
 }
 
 TEST(InvariantFloatTest, ReadsNumbersAsTheInvariantCultureWritesThem) {
-  struct Case { const char* text; std::optional<float> expected; };
+  struct Case {
+    const char* text;
+    std::optional<float> expected;
+  };
   const Case cases[] = {
-      {"0.5", 0.5f}, {"  1.5\t", 1.5f}, {"-2", -2.0f}, {"+2", 2.0f}, {"5-", -5.0f}, {"5+", 5.0f},
-      {"(2.5)", -2.5f}, {"1,234.5", 1234.5f}, {"0,5", 5.0f}, {"1e3", 1000.0f}, {"2.5E-1", 0.25f},
-      {".5", 0.5f}, {"5.", 5.0f}, {"\xC2\xA4" "3.5", 3.5f}, {"-\xC2\xA4 3", -3.0f}, {"3\xC2\xA4", 3.0f},
-      {"", std::nullopt}, {" ", std::nullopt}, {".", std::nullopt}, {",5", std::nullopt},
-      {"1e", std::nullopt}, {"1.2.3", std::nullopt}, {"- 5", std::nullopt}, {"--5", std::nullopt},
-      {"+5-", std::nullopt}, {"(5", std::nullopt}, {"(-5)", std::nullopt}, {"$1", std::nullopt},
-      {"1,5 kg", std::nullopt}, {"NaN", std::nullopt}, {"0x10", std::nullopt}, {"1e99", std::nullopt},
+      {"0.5", 0.5f},
+      {"  1.5\t", 1.5f},
+      {"-2", -2.0f},
+      {"+2", 2.0f},
+      {"5-", -5.0f},
+      {"5+", 5.0f},
+      {"(2.5)", -2.5f},
+      {"1,234.5", 1234.5f},
+      {"0,5", 5.0f},
+      {"1e3", 1000.0f},
+      {"2.5E-1", 0.25f},
+      {".5", 0.5f},
+      {"5.", 5.0f},
+      {"\xC2\xA4"
+       "3.5",
+       3.5f},
+      {"-\xC2\xA4 3", -3.0f},
+      {"3\xC2\xA4", 3.0f},
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {".", std::nullopt},
+      {",5", std::nullopt},
+      {"1e", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"- 5", std::nullopt},
+      {"--5", std::nullopt},
+      {"+5-", std::nullopt},
+      {"(5", std::nullopt},
+      {"(-5)", std::nullopt},
+      {"$1", std::nullopt},
+      {"1,5 kg", std::nullopt},
+      {"NaN", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1e99", std::nullopt},
   };
   for (const auto& c : cases) {
     auto got = HelpFunctions::ParseInvariantFloat(c.text);
@@ -78,9 +112,7 @@ TEST(InvariantFloatTest, ReadsNumbersAsTheInvariantCultureWritesThem) {
 class NumberReader : public Component {
  public:
   bool before = false, after = false;
-  void Start() override {
-    StartSequence(Read());
-  }
+  void Start() override { StartSequence(Read()); }
   Sequence Read() {
     before = true;
     co_await Wait::Frame();
@@ -95,7 +127,8 @@ TEST_F(ConfigReadTest, ABadNumberEndsOnlyTheSequenceThatReadIt) {
   run.Step(5);
   EXPECT_TRUE(reader->before);
   EXPECT_FALSE(reader->after);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "value of \"int_word\" is not a whole number: \"abc\"")) ;
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "value of \"int_word\" is not a whole number: \"abc\""));
   run.Step(5);  // the game goes on
   EXPECT_TRUE(SceneObject::Find("AppController"));
 }

@@ -19,7 +19,8 @@ void Disk::WriteCatalogue(const std::vector<std::string>& names) const {
     if (!described) name.erase(0, 1);
     xml += "  <location name=\"" + name + "\"/>\n";
     if (described)
-      WriteContent("Resources/Levels/" + name + ".xml", "<level><scene name=\"" + name + "\" game_type=\"list\"/></level>");
+      WriteContent("Resources/Levels/" + name + ".xml",
+                   "<level><scene name=\"" + name + "\" game_type=\"list\"/></level>");
   }
   WriteContent("Resources/Images/Map/gamemap.xml", xml + "</gamemap>\n");
 }
@@ -70,7 +71,9 @@ void CoreRun::StartController() {
   Step();
 }
 
-void CoreRun::LoadScene(const std::string& name, int buildIndex) { fx.scenes.LoadEmptyScene(name, buildIndex); }
+void CoreRun::LoadScene(const std::string& name, int buildIndex) {
+  fx.scenes.LoadEmptyScene(name, buildIndex);
+}
 
 bool CoreRun::StepUntil(const std::function<bool()>& done, int maxFrames) {
   for (int i = 0; i < maxFrames; ++i) {

@@ -25,7 +25,9 @@ struct Disk {
   void WriteRemote(const std::string& json) const { dir.Write("remote.json", json); }
   // A catalogue of these locations, each with a description unless its name starts with '-'.
   void WriteCatalogue(const std::vector<std::string>& names) const;
-  void WriteContent(const std::string& rel, const std::string& text) const { dir.Write("content/" + rel, text); }
+  void WriteContent(const std::string& rel, const std::string& text) const {
+    dir.Write("content/" + rel, text);
+  }
 };
 
 // One run of the game's core on a Disk: engine parts, local services, fixed frames, a development

@@ -41,12 +41,14 @@ class CrossPromoTest : public ::testing::Test {
 
   // The remote list: a title with both pictures, the same title again, a title without a launch picture.
   void WriteList(const std::string& version, const std::string& extra = {}) {
-    std::string items = R"({"PackageName": "com.hiddenroute.mansion", "NameKey": "mansion", "Version": ")" + version +
-                        R"(", "GalleryCrosspromoImage": ")" + server.Url("/gallery/mansion.png") +
-                        R"(", "StartCrosspromoImage": ")" + server.Url("/start/mansion.png") + R"("},
+    std::string items =
+        R"({"PackageName": "com.hiddenroute.mansion", "NameKey": "mansion", "Version": ")" +
+        version + R"(", "GalleryCrosspromoImage": ")" + server.Url("/gallery/mansion.png") +
+        R"(", "StartCrosspromoImage": ")" + server.Url("/start/mansion.png") + R"("},
       {"PackageName": "com.hiddenroute.mansion", "NameKey": "duplicate"},
       {"PackageName": "com.hiddenroute.lighthouse", "Version": "1", "StartCrosspromoImage": "",
-       "GalleryCrosspromoImage": ")" + server.Url("/gallery/lighthouse.png") + R"("})" + extra;
+       "GalleryCrosspromoImage": ")" +
+        server.Url("/gallery/lighthouse.png") + R"("})" + extra;
     nlohmann::json doc = {{"promo_galleryGamesInfo", "{\"Items\":[" + items + "]}"}};
     disk.WriteRemote(doc.dump());
   }
@@ -54,7 +56,8 @@ class CrossPromoTest : public ::testing::Test {
   bool AllPictures() {
     auto* m = Tags()->GetCrossPromoGame("com.hiddenroute.mansion");
     auto* l = Tags()->GetCrossPromoGame("com.hiddenroute.lighthouse");
-    return m && l && m->GalleryCrosspromoSprite && m->StartCrosspromoSprite && l->GalleryCrosspromoSprite;
+    return m && l && m->GalleryCrosspromoSprite && m->StartCrosspromoSprite &&
+           l->GalleryCrosspromoSprite;
   }
 
   // Every file the pictures left behind.
@@ -78,8 +81,10 @@ TEST_F(CrossPromoTest, PicturesAreDownloadedOnceAndReusedByTheNextRun) {
     run.StartController();
     ASSERT_TRUE(run.StepUntil([this] { return AllPictures(); }));
     EXPECT_EQ(Tags()->GetCrossPromoGame("com.hiddenroute.mansion")->NameKey, "mansion");
-    EXPECT_TRUE(log.Contains("cross promotion lists com.hiddenroute.mansion twice; the first record is kept"));
-    auto* sprite = Tags()->GetCrossPromoGame("com.hiddenroute.mansion")->GalleryCrosspromoSprite.get();
+    EXPECT_TRUE(log.Contains(
+        "cross promotion lists com.hiddenroute.mansion twice; the first record is kept"));
+    auto* sprite =
+        Tags()->GetCrossPromoGame("com.hiddenroute.mansion")->GalleryCrosspromoSprite.get();
     EXPECT_EQ(sprite->texture->at(0, 0), (Color32{255, 0, 0, 255}));
   }
   EXPECT_EQ(disk.prefs.GetString("com.hiddenroute.mansion_version_True"), "1");
@@ -103,7 +108,8 @@ TEST_F(CrossPromoTest, ANewVersionOrADamagedFileDownloadsAgain) {
     ASSERT_TRUE(run.StepUntil([this] { return AllPictures(); }));
   }
   for (auto& file : PersistentFiles())
-    if (file.string().find("lighthouse") != std::string::npos) std::ofstream(file, std::ios::trunc) << "broken";
+    if (file.string().find("lighthouse") != std::string::npos)
+      std::ofstream(file, std::ios::trunc) << "broken";
   WriteList("2");
   test::CoreRun next(disk);
   next.StartController();
@@ -123,7 +129,8 @@ TEST_F(CrossPromoTest, AFailedOrNonPictureAnswerIsRetriedAfterSixtySecondsOfGame
   LogCapture log;
   run.StartController();
   ASSERT_TRUE(run.StepUntil([&log] {
-    return log.Contains(LogLevel::Error, "mansion.png: HTTP 503") && log.Contains("is not a picture; not cached");
+    return log.Contains(LogLevel::Error, "mansion.png: HTTP 503") &&
+           log.Contains("is not a picture; not cached");
   }));
   EXPECT_FALSE(disk.prefs.HasKey("com.hiddenroute.mansion_version_False"));
 
@@ -142,7 +149,8 @@ TEST_F(CrossPromoTest, AFailedOrNonPictureAnswerIsRetriedAfterSixtySecondsOfGame
 TEST_F(CrossPromoTest, PicturesAreNeverWrittenOutsideThePictureFolder) {
   server.SetBytes("/dir/", PngBytes({8, 8, 8, 255}), "image/png");
   WriteList("1", R"(, {"PackageName": "evil", "GalleryCrosspromoImage": ")" +
-                     server.Url("/gallery/mansion.png") + R"(?to=../../../escape.png", "StartCrosspromoImage": ")" +
+                     server.Url("/gallery/mansion.png") +
+                     R"(?to=../../../escape.png", "StartCrosspromoImage": ")" +
                      server.Url("/dir/") + R"("})");
   test::CoreRun run(disk);
   run.StartController();
@@ -184,8 +192,11 @@ TEST(JsonHelperTest, ItemsListsRoundTripAndAnythingElseGivesNothing) {
   EXPECT_EQ((*back)[0].PackageName, "a.b");
   EXPECT_EQ((*back)[0].GooglePlayLink, "gp");
   EXPECT_EQ((*back)[0].Version, "3");
-  EXPECT_EQ(JsonHelper::FromJson<CrossPromoGame>(R"({"Items":[{"PackageName": 5, "NameKey": "k"}]})")->at(0).NameKey,
-            "k");
+  EXPECT_EQ(
+      JsonHelper::FromJson<CrossPromoGame>(R"({"Items":[{"PackageName": 5, "NameKey": "k"}]})")
+          ->at(0)
+          .NameKey,
+      "k");
   for (auto text : {"", "{}", "[]", R"({"Items": {}})", R"({"Items": [)", "null"})
     EXPECT_FALSE(JsonHelper::FromJson<CrossPromoGame>(text)) << text;
 }
@@ -193,17 +204,22 @@ TEST(JsonHelperTest, ItemsListsRoundTripAndAnythingElseGivesNothing) {
 TEST(PicturePathTest, AddressesBecomeSafeNamesInsideThePictureFolder) {
   TAGsManager::persistentDataPath = "/data-root";
   const fs::path folder = "/data-root/data/Images";
-  for (auto address : {"https://files.example/promo/Mansion_Gallery.png?v=3", "https://h/../../etc/passwd",
-                       "https://h/a/%2e%2e%2f%2e%2e%2fx.png", "https://h/", "https://h", "..\\..\\win.png", ""}) {
+  for (auto address :
+       {"https://files.example/promo/Mansion_Gallery.png?v=3", "https://h/../../etc/passwd",
+        "https://h/a/%2e%2e%2f%2e%2e%2fx.png", "https://h/", "https://h", "..\\..\\win.png", ""}) {
     auto p = TAGsManager::PicturePath(address);
     EXPECT_EQ(p.parent_path(), folder) << address;
     auto name = p.filename().string();
-    EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum((unsigned char)c) || c == '_' || c == '-'; }))
-        << name;
+    EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) {
+      return std::isalnum((unsigned char)c) || c == '_' || c == '-';
+    })) << name;
   }
   EXPECT_TRUE(TAGsManager::PicturePath("https://files.example/promo/Mansion_Gallery.png?v=3")
-                  .filename().string().starts_with("Mansion_Gallery-"));
-  EXPECT_NE(TAGsManager::PicturePath("https://a.example/icon.png"), TAGsManager::PicturePath("https://b.example/icon.png"));
+                  .filename()
+                  .string()
+                  .starts_with("Mansion_Gallery-"));
+  EXPECT_NE(TAGsManager::PicturePath("https://a.example/icon.png"),
+            TAGsManager::PicturePath("https://b.example/icon.png"));
   TAGsManager::persistentDataPath.clear();
 }
 

@@ -61,7 +61,8 @@ TEST(GameLogicFacadeTest, TheFacadeReachesEveryLiveControllerAndForgetsDestroyed
   EXPECT_FALSE(HelpFunctions::isPrescriptEnd());
   HelpFunctions::SetPrescriptEnd();
   EXPECT_TRUE(puzzle->flags.isPrescriptEnds);
-  EXPECT_TRUE(HelpFunctions::IsActiveItemAmong({SceneObject::Create("Key"), SceneObject::Create("Cup")}));
+  EXPECT_TRUE(
+      HelpFunctions::IsActiveItemAmong({SceneObject::Create("Key"), SceneObject::Create("Cup")}));
 
   find->gameObject().Destroy();
   run.Step();
@@ -102,13 +103,18 @@ TEST(GameLogicFacadeTest, AnActiveItemIsOneTheMousePointerHovers) {
   };
   auto box = [](const char* name, float x) {
     return nlohmann::json{{"name", name},
-                          {"rect", {{"anchors", {0, 0, 0, 0}}, {"pivot", {0, 0}}, {"anchoredPosition", {x, 100}},
-                                    {"sizeDelta", {100, 100}}}},
+                          {"rect",
+                           {{"anchors", {0, 0, 0, 0}},
+                            {"pivot", {0, 0}},
+                            {"anchoredPosition", {x, 100}},
+                            {"sizeDelta", {100, 100}}}},
                           {"components", {{{"type", "Image"}}}}};
   };
   nlohmann::json scene = {
       {"objects",
-       {{{"name", "Canvas"}, {"rect", nlohmann::json::object()}, {"components", {{{"type", "Canvas"}}}},
+       {{{"name", "Canvas"},
+         {"rect", nlohmann::json::object()},
+         {"components", {{{"type", "Canvas"}}}},
          {"children", {box("Cup", 0), box("Key", 200)}}},
         {{"name", "EventSystem"}, {"components", {{{"type", "EventSystem"}}}}}}}};
   run.fx.LoadJson(scene.dump(), "Attic", 2);
@@ -116,9 +122,13 @@ TEST(GameLogicFacadeTest, AnActiveItemIsOneTheMousePointerHovers) {
   find->Enter(Slot::Find);
   find->findable = {"Cup"};
 
-  struct Case { Vec2 mouse; bool active; };
+  struct Case {
+    Vec2 mouse;
+    bool active;
+  };
   // Screen points are y down: the boxes span y 100..200 of the 300-pixel screen.
-  for (auto [mouse, active] : {Case{{50, 150}, true}, Case{{250, 150}, false}, Case{{150, 150}, false}}) {
+  for (auto [mouse, active] :
+       {Case{{50, 150}, true}, Case{{250, 150}, false}, Case{{150, 150}, false}}) {
     input.Push(MouseMoveEvent{mouse});
     run.Step();
     EXPECT_EQ(HelpFunctions::IsActiveItem(mouse), active) << mouse.x;

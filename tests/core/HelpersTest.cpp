@@ -90,10 +90,14 @@ TEST_F(HelpersTest, ThePlayAreaLeavesOutTheHudStripAndTheMargins) {
   auto* camera = SceneObject::Create("Main Camera")->AddComponent<Camera>();
   camera->transform().setPosition({7, -3, 0});  // where the camera looks does not matter
   // Screen points, y down on a 400x300 screen: the bottom 15% starts at y 255.
-  struct Case { Vec2 screen; bool inside; };
-  for (auto [screen, inside] : {Case{{200, 270}, false}, Case{{200, 256}, false}, Case{{200, 252}, true},
-                                Case{{200, 150}, true}, Case{{4, 150}, false}, Case{{396, 150}, false},
-                                Case{{200, 3}, false}})
+  struct Case {
+    Vec2 screen;
+    bool inside;
+  };
+  for (auto [screen, inside] :
+       {Case{{200, 270}, false}, Case{{200, 256}, false}, Case{{200, 252}, true},
+        Case{{200, 150}, true}, Case{{4, 150}, false}, Case{{396, 150}, false},
+        Case{{200, 3}, false}})
     EXPECT_EQ(HelpFunctions::IsPlayArea(screen, 0.85f), inside) << screen.x << "," << screen.y;
   Canvas::SetScreenSize({0, 0});
 }
@@ -158,11 +162,13 @@ TEST_F(HelpersTest, PictureNamesOfObjectsAndTheirShadows) {
   cup2->AddComponent<UIImage>()->SetSprite(picture("cup"));
   auto* plain = SceneObject::Create("Plain", items, true);
   plain->AddComponent<UIImage>();
-  for (auto name : {"cup_screen", "cup_shading", "key_screen"}) SceneObject::Create(name, items, true);
+  for (auto name : {"cup_screen", "cup_shading", "key_screen"})
+    SceneObject::Create(name, items, true);
 
   EXPECT_EQ(HelpFunctions::GetSpriteName(cup), "cup");
   EXPECT_EQ(HelpFunctions::GetSpriteName(plain), "");
-  EXPECT_EQ(HelpFunctions::GetElementsImageNames({cup, plain, cup2}), (std::vector<std::string>{"cup", "cup"}));
+  EXPECT_EQ(HelpFunctions::GetElementsImageNames({cup, plain, cup2}),
+            (std::vector<std::string>{"cup", "cup"}));
   std::vector<std::string> names{"key"};
   HelpFunctions::AddUniqueObjectImageNamesToList(names, {cup, plain, cup2});
   EXPECT_EQ(names, (std::vector<std::string>{"key", "cup"}));

@@ -92,7 +92,8 @@ TEST(LoggingTest, TheCrashReporterDependencyAnswerIsHandledOnTheGameThread) {
     run.Step();
     EXPECT_EQ(tags->firebaseIsInitialized, available);
     EXPECT_EQ(crash->started(), available);
-    EXPECT_EQ(log.Contains(LogLevel::Error, "Could not resolve all crash reporting dependencies"), !available);
+    EXPECT_EQ(log.Contains(LogLevel::Error, "Could not resolve all crash reporting dependencies"),
+              !available);
   }
 }
 

@@ -23,17 +23,23 @@ class ProgressStoreTest : public ::testing::Test {
 };
 
 TEST_F(ProgressStoreTest, StarsAccumulateToTheMaximumAndCountTheLocationsThatReachIt) {
-  struct Case { float stored; float gain; float expected; int achievement; };
+  struct Case {
+    float stored;
+    float gain;
+    float expected;
+    int achievement;
+  };
   const Case cases[] = {
-      {-1.0f, 0.34f, 0.4f, 0}, {4.7f, 0.5f, 5.0f, 1}, {5.0f, 1.0f, 5.0f, 0}, {2.0f, 3.5f, 5.0f, 1},
-      {-1.0f, 5.0f, 5.0f, 1},  // never finished, to the top in one pass
+      {-1.0f, 0.34f, 0.4f, 0}, {4.7f, 0.5f, 5.0f, 1},  {5.0f, 1.0f, 5.0f, 0},
+      {2.0f, 3.5f, 5.0f, 1},   {-1.0f, 5.0f, 5.0f, 1},  // never finished, to the top in one pass
       {-1.0f, 0.0f, 0.0f, 0},  {2.9f, 0.05f, 3.0f, 0},
   };
   for (const auto& c : cases) {
     prefs().DeleteAll();
     if (c.stored >= 0) prefs().SetFloat("Stars_LAttic", c.stored);
     HelpFunctions::SetStarsForLevel("Attic", c.gain);
-    EXPECT_FLOAT_EQ(HelpFunctions::GetStarsForLevel("Attic"), c.expected) << c.stored << " + " << c.gain;
+    EXPECT_FLOAT_EQ(HelpFunctions::GetStarsForLevel("Attic"), c.expected)
+        << c.stored << " + " << c.gain;
     EXPECT_EQ(prefs().GetInt("AchivMaxStarsLevels"), c.achievement) << c.stored << " + " << c.gain;
   }
 }
@@ -57,7 +63,12 @@ TEST_F(ProgressStoreTest, RepeatedSmallGainsLandExactlyOnWholeStars) {
 
 TEST_F(ProgressStoreTest, TheOldStarsLogicKeepsTheBestResult) {
   GameSettings::useNewStarsLogic = false;
-  struct Case { float stored; float stars; float expected; int achievement; };
+  struct Case {
+    float stored;
+    float stars;
+    float expected;
+    int achievement;
+  };
   for (auto c : {Case{2, 3, 3, 1}, Case{3, 2, 3, 0}, Case{-1, 2, 2, 0}, Case{3, 3, 3, 0}}) {
     prefs().DeleteAll();
     if (c.stored >= 0) prefs().SetFloat("Stars_LAttic", c.stored);
@@ -79,7 +90,8 @@ TEST_F(ProgressStoreTest, ValuesUnderTheOldSceneIndexKeysAreCopiedOnce) {
   EXPECT_EQ(prefs().GetFloat("Stars_LAttic"), 2.5f);
   EXPECT_EQ(HelpFunctions::GetMaxPlayedItemsCountForLevel("Attic"), 14);
   EXPECT_EQ(prefs().GetInt("MaxPlayedItemsCount_Attic"), 14);
-  EXPECT_EQ(HelpFunctions::GetPlayedItemsForLevel("Attic"), (std::vector<std::string>{"Cup", "Key"}));
+  EXPECT_EQ(HelpFunctions::GetPlayedItemsForLevel("Attic"),
+            (std::vector<std::string>{"Cup", "Key"}));
   EXPECT_EQ(HelpFunctions::GetPlayedItemsCountForLevel("Attic"), 2);
   EXPECT_TRUE(HelpFunctions::FindInTime("Attic", 90));
   EXPECT_FALSE(HelpFunctions::FindInTime("Attic", 0));

@@ -33,7 +33,8 @@ TEST(RemoteConfigTest, BeforeAnyAnswerACachedValueWinsOverTheBuiltInDefault) {
 
 TEST(RemoteConfigTest, ARemoteAnswerIsUsedCachedWhereItHasAValueAndLogged) {
   test::Disk disk;
-  disk.WriteRemote(R"({"HintTimeout": "12", "showBanner": "", "feature_ScenesWithMasterPackSpecial": "{}",
+  disk.WriteRemote(
+      R"({"HintTimeout": "12", "showBanner": "", "feature_ScenesWithMasterPackSpecial": "{}",
                        "IAP_Skip": "Skip:3", "notOurs": "x"})");
   test::CoreRun run(disk);
   LogCapture log;
@@ -84,7 +85,8 @@ TEST_P(QuietAnswerTest, ACachedOrDefaultAnswerWritesNothing) {
   test::Disk disk;
   disk.WriteRemote(R"({"HintTimeout": "12"})");
   if (GetParam().serviceCache)
-    disk.dir.Write("services/remote_config_cache.json", R"({"HintTimeout": "20", "promo_galleryGamesInfo":
+    disk.dir.Write("services/remote_config_cache.json",
+                   R"({"HintTimeout": "20", "promo_galleryGamesInfo":
       "{\"Items\":[{\"PackageName\": \"com.hiddenroute.mansion\"}]}"})");
   test::CoreRun run(disk);
   run.remote().SetMode(GetParam().mode);
@@ -95,15 +97,18 @@ TEST_P(QuietAnswerTest, ACachedOrDefaultAnswerWritesNothing) {
   run.Step(5);
   EXPECT_TRUE(log.Contains(GetParam().line));
   EXPECT_EQ(disk.prefs.Entries(), before);
-  EXPECT_EQ(Tags()->GetCrossPromoGame("com.hiddenroute.mansion") != nullptr, GetParam().serviceCache);
+  EXPECT_EQ(Tags()->GetCrossPromoGame("com.hiddenroute.mansion") != nullptr,
+            GetParam().serviceCache);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Origins, QuietAnswerTest,
     ::testing::Values(
-        QuietAnswer{LocalRemoteConfig::Mode::FromCache, true,
-                    "No settings loaded this session; using cached values from a previous session."},
-        QuietAnswer{LocalRemoteConfig::Mode::Error, false, "No settings loaded this session; using default values."}));
+        QuietAnswer{
+            LocalRemoteConfig::Mode::FromCache, true,
+            "No settings loaded this session; using cached values from a previous session."},
+        QuietAnswer{LocalRemoteConfig::Mode::Error, false,
+                    "No settings loaded this session; using default values."}));
 
 TEST(RemoteConfigTest, NoAnswerLeavesTheConfigurationUnfetched) {
   test::Disk disk;

@@ -32,7 +32,9 @@ TEST(SceneIdentityTest, TenLocationsMakeThirteenScenes) {
   for (int index = 2; index <= 11; ++index) {
     run.LoadScene(HelpFunctions::GetSceneName(index), index);
     EXPECT_TRUE(HelpFunctions::IsPlayLevel()) << index;
-    EXPECT_FALSE(HelpFunctions::IsMenu() || HelpFunctions::IsPreMenu() || HelpFunctions::IsLoadingScreen()) << index;
+    EXPECT_FALSE(HelpFunctions::IsMenu() || HelpFunctions::IsPreMenu() ||
+                 HelpFunctions::IsLoadingScreen())
+        << index;
     EXPECT_EQ(HelpFunctions::GetLocationIndex(""), index - 2);
   }
 }
@@ -81,8 +83,9 @@ TEST(SceneIdentityTest, WithoutACatalogueOnlyTheFixedScenesCount) {
 
 TEST(SceneIdentityTest, LocationsAreCountedAtAnyDepth) {
   test::Disk disk;
-  disk.WriteContent("Resources/Images/Map/gamemap.xml",
-                    "<gamemap><chapter><location name='A'/></chapter><location name='B'/></gamemap>");
+  disk.WriteContent(
+      "Resources/Images/Map/gamemap.xml",
+      "<gamemap><chapter><location name='A'/></chapter><location name='B'/></gamemap>");
   test::CoreRun run(disk);
   run.StartController();
   EXPECT_EQ(HelpFunctions::GetLocationCountInGame(), 2);

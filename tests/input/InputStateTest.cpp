@@ -41,9 +41,11 @@ TEST(InputKeys, DownAndUpLastOneFrameWhileHeldPersists) {
 
 TEST(InputKeys, EventsApplyInOrderWithinAFrame) {
   Input in;
-  Frame(in, {KeyEvent{Key::A, true}, KeyEvent{Key::A, false}, KeyEvent{Key::B, false}, KeyEvent{Key::B, true}});
+  Frame(in, {KeyEvent{Key::A, true}, KeyEvent{Key::A, false}, KeyEvent{Key::B, false},
+             KeyEvent{Key::B, true}});
   EXPECT_EQ(KeyState(in, Key::A), (Seen{false, true, true}));
-  EXPECT_EQ(KeyState(in, Key::B), (Seen{true, true, false}));  // a release before any press is nothing
+  EXPECT_EQ(KeyState(in, Key::B),
+            (Seen{true, true, false}));  // a release before any press is nothing
   Frame(in);
   EXPECT_EQ(KeyState(in, Key::A), (Seen{false, false, false}));
   EXPECT_TRUE(in.anyKey());
@@ -90,7 +92,8 @@ TEST(InputText, TypedTextLastsOneFrame) {
 
 TEST(InputTouch, PhasesAndDeltasOverFrames) {
   Input in;
-  Frame(in, {TouchEvent{3, TouchPhase::Began, {100, 100}}, TouchEvent{3, TouchPhase::Moved, {105, 100}}});
+  Frame(in, {TouchEvent{3, TouchPhase::Began, {100, 100}},
+             TouchEvent{3, TouchPhase::Moved, {105, 100}}});
   ASSERT_EQ(in.touchCount(), 1);
   EXPECT_TRUE(in.touchSupported);
   Touch t = in.GetTouch(0);
@@ -99,7 +102,8 @@ TEST(InputTouch, PhasesAndDeltasOverFrames) {
   EXPECT_EQ(t.position, Vec2(105, 100));
   EXPECT_EQ(t.deltaPosition, Vec2(0, 0));
 
-  Frame(in, {TouchEvent{3, TouchPhase::Moved, {110, 90}}, TouchEvent{3, TouchPhase::Moved, {115, 80}}});
+  Frame(in,
+        {TouchEvent{3, TouchPhase::Moved, {110, 90}}, TouchEvent{3, TouchPhase::Moved, {115, 80}}});
   t = in.GetTouch(0);
   EXPECT_EQ(t.phase, TouchPhase::Moved);
   EXPECT_EQ(t.deltaPosition, Vec2(10, -20));
@@ -135,7 +139,8 @@ TEST(InputTouch, ATapWithinOneFrameIsSeenAsBeganThenEnded) {
 TEST(InputTouch, FingersAreIndependentAndCancelIsReportedOnce) {
   Input in;
   Frame(in, {TouchEvent{0, TouchPhase::Began, {0, 0}}, TouchEvent{1, TouchPhase::Began, {50, 50}}});
-  Frame(in, {TouchEvent{1, TouchPhase::Canceled, {50, 50}}, TouchEvent{9, TouchPhase::Moved, {1, 1}}});
+  Frame(in,
+        {TouchEvent{1, TouchPhase::Canceled, {50, 50}}, TouchEvent{9, TouchPhase::Moved, {1, 1}}});
   ASSERT_EQ(in.touchCount(), 2);  // the move of an unknown finger is dropped
   EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Stationary);
   EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Canceled);
@@ -146,12 +151,15 @@ TEST(InputTouch, FingersAreIndependentAndCancelIsReportedOnce) {
 
 TEST(InputTouch, FirstFingerDrivesMouseButtonZeroWithoutClaimingAMouse) {
   Input in;
-  Frame(in, {TouchEvent{0, TouchPhase::Began, {30, 40}}, TouchEvent{1, TouchPhase::Began, {90, 90}}});
+  Frame(in,
+        {TouchEvent{0, TouchPhase::Began, {30, 40}}, TouchEvent{1, TouchPhase::Began, {90, 90}}});
   EXPECT_EQ(MouseState(in, 0), (Seen{true, true, false}));
   EXPECT_EQ(in.mousePosition(), Vec2(30, 40));
   EXPECT_FALSE(in.mousePresent());
-  Frame(in, {TouchEvent{1, TouchPhase::Ended, {90, 90}}, TouchEvent{0, TouchPhase::Moved, {35, 45}}});
-  EXPECT_EQ(MouseState(in, 0), (Seen{true, false, false}));  // the second finger does not release it
+  Frame(in,
+        {TouchEvent{1, TouchPhase::Ended, {90, 90}}, TouchEvent{0, TouchPhase::Moved, {35, 45}}});
+  EXPECT_EQ(MouseState(in, 0),
+            (Seen{true, false, false}));  // the second finger does not release it
   EXPECT_EQ(in.mousePosition(), Vec2(35, 45));
   Frame(in, {TouchEvent{0, TouchPhase::Ended, {36, 45}}});
   EXPECT_EQ(MouseState(in, 0), (Seen{false, false, true}));
@@ -166,7 +174,8 @@ TEST(InputGamepad, ButtonsAxesAndUnplugging) {
   Input in;
   EXPECT_FALSE(in.gamepadPresent());
   Frame(in, {GamepadDeviceEvent{4, true}, GamepadButtonEvent{4, GamepadButton::A, true},
-             GamepadAxisEvent{4, GamepadAxis::LeftX, 0.5f}, GamepadButtonEvent{7, GamepadButton::B, true},
+             GamepadAxisEvent{4, GamepadAxis::LeftX, 0.5f},
+             GamepadButtonEvent{7, GamepadButton::B, true},
              GamepadAxisEvent{7, GamepadAxis::LeftX, -0.75f}});
   EXPECT_TRUE(in.gamepadPresent());
   EXPECT_TRUE(in.GetGamepadButtonDown(GamepadButton::A));
@@ -188,8 +197,9 @@ TEST(InputGamepad, ButtonsAxesAndUnplugging) {
 
 TEST(InputRelease, ReleaseAllReportsUpAndCancelsTouches) {
   Input in;
-  Frame(in, {KeyEvent{Key::W, true}, MouseButtonEvent{2, true, {}}, GamepadButtonEvent{0, GamepadButton::Y, true},
-             TouchEvent{0, TouchPhase::Began, {1, 1}}});
+  Frame(in,
+        {KeyEvent{Key::W, true}, MouseButtonEvent{2, true, {}},
+         GamepadButtonEvent{0, GamepadButton::Y, true}, TouchEvent{0, TouchPhase::Began, {1, 1}}});
   Frame(in, {TouchEvent{1, TouchPhase::Began, {2, 2}}});
   in.ReleaseAll();
   EXPECT_TRUE(in.GetKeyUp(Key::W));

@@ -44,11 +44,20 @@ TEST(SdlInput, KeysTranslateAndRepeatsAreDropped) {
     SDL_Keycode sym;
     Key key;
   };
-  const Case cases[] = {{SDLK_ESCAPE, Key::Escape}, {SDLK_RETURN, Key::Return}, {SDLK_KP_ENTER, Key::KeypadEnter},
-                        {SDLK_a, Key::A},           {SDLK_z, Key::Z},           {SDLK_0, Key::Alpha0},
-                        {SDLK_9, Key::Alpha9},      {SDLK_F1, Key::F1},         {SDLK_F12, Key::F12},
-                        {SDLK_LEFT, Key::LeftArrow}, {SDLK_KP_0, Key::Keypad0}, {SDLK_KP_9, Key::Keypad9},
-                        {SDLK_BACKSPACE, Key::Backspace}, {SDLK_TAB, Key::Tab}};
+  const Case cases[] = {{SDLK_ESCAPE, Key::Escape},
+                        {SDLK_RETURN, Key::Return},
+                        {SDLK_KP_ENTER, Key::KeypadEnter},
+                        {SDLK_a, Key::A},
+                        {SDLK_z, Key::Z},
+                        {SDLK_0, Key::Alpha0},
+                        {SDLK_9, Key::Alpha9},
+                        {SDLK_F1, Key::F1},
+                        {SDLK_F12, Key::F12},
+                        {SDLK_LEFT, Key::LeftArrow},
+                        {SDLK_KP_0, Key::Keypad0},
+                        {SDLK_KP_9, Key::Keypad9},
+                        {SDLK_BACKSPACE, Key::Backspace},
+                        {SDLK_TAB, Key::Tab}};
   SdlInput sdl;
   for (const auto& c : cases) {
     SCOPED_TRACE(ToString(c.key));
@@ -107,7 +116,8 @@ TEST(SdlInput, FingersGetSmallIdsAndWindowPixels) {
   EXPECT_TRUE(sdl.Translate(Finger(SDL_FINGERDOWN, 42, 0.f, 1.f), kWindow, out));
   EXPECT_TRUE(sdl.Translate(Finger(SDL_FINGERMOTION, 42, 0.1f, 1.f), kWindow, out));
   EXPECT_TRUE(sdl.Translate(Finger(SDL_FINGERUP, 987654321, 0.5f, 0.5f), kWindow, out));
-  EXPECT_TRUE(sdl.Translate(Finger(SDL_FINGERDOWN, 7, 1.f, 0.f), kWindow, out));  // reuses the freed id
+  EXPECT_TRUE(
+      sdl.Translate(Finger(SDL_FINGERDOWN, 7, 1.f, 0.f), kWindow, out));  // reuses the freed id
   EXPECT_FALSE(sdl.Translate(Finger(SDL_FINGERMOTION, 555, 0.f, 0.f), kWindow, out));
   ASSERT_EQ(out.size(), 5u);
   struct Want {

@@ -193,11 +193,13 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsEverythingInFlight) {
   doomed->Get({server.Url("/quick"), 20}, [&](const HttpResponse&) { ++calls; });
 
   auto deadline = Clock::now() + 5s;
-  while ((server.HitCount("/never") == 0 || server.HitCount("/quick") == 0) && Clock::now() < deadline) {
+  while ((server.HitCount("/never") == 0 || server.HitCount("/quick") == 0) &&
+         Clock::now() < deadline) {
     std::this_thread::sleep_for(2ms);
   }
   ASSERT_EQ(server.HitCount("/quick"), 1);
-  std::this_thread::sleep_for(200ms);  // lets the quick answer reach the game-thread queue undrained
+  std::this_thread::sleep_for(
+      200ms);  // lets the quick answer reach the game-thread queue undrained
 
   auto started = Clock::now();
   doomed.reset();

@@ -119,10 +119,9 @@ TEST(PrefsDumpJson, TypedEntriesSortedByKey) {
   prefs.SetFloat("b.volume", 0.25f);
   prefs.SetString("c.name", "Ann");
   prefs.SetInt("a.level", 3);
-  EXPECT_EQ(DumpJson(prefs).dump(),
-            R"({"a.level":{"type":"int","value":3},)"
-            R"("b.volume":{"type":"float","value":0.25},)"
-            R"("c.name":{"type":"string","value":"Ann"}})");
+  EXPECT_EQ(DumpJson(prefs).dump(), R"({"a.level":{"type":"int","value":3},)"
+                                    R"("b.volume":{"type":"float","value":0.25},)"
+                                    R"("c.name":{"type":"string","value":"Ann"}})");
 }
 
 }  // namespace

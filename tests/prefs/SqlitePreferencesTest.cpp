@@ -110,8 +110,8 @@ TEST_F(SqlitePrefs, FrameCommittedBeforeSigkillSurvives) {
 
   LogCapture log;
   SqlitePreferences prefs(path());
-  EXPECT_EQ(prefs.Entries(), (std::vector<PrefEntry>{{"level", PrefType::Int, 5},
-                                                     {"old", PrefType::Int, 1}}));
+  EXPECT_EQ(prefs.Entries(),
+            (std::vector<PrefEntry>{{"level", PrefType::Int, 5}, {"old", PrefType::Int, 1}}));
   EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
   EXPECT_TRUE(DamagedCopies(dir_.path()).empty());
 }
@@ -192,7 +192,8 @@ TEST_F(SqlitePrefs, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     fs::create_directories(dir_.path());
     {
       SqlitePreferences prefs(path());
-      for (int i = 0; i < 300; ++i) prefs.SetString("key" + std::to_string(i), std::string(40, 'v'));
+      for (int i = 0; i < 300; ++i)
+        prefs.SetString("key" + std::to_string(i), std::string(40, 'v'));
     }
     damage.apply(path());
     auto damagedSize = fs::file_size(path());

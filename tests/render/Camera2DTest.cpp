@@ -33,7 +33,8 @@ TEST(Camera2D, ViewportRectIsBottomLeftBasedAndScreenIsYDown) {
   ExpectNear(cam.WorldToScreen({0, 0}), {150, 75}, 1e-4f, "centre of the quarter");
   ExpectNear(cam.WorldToViewport({0, 0}), {0.5f, 0.5f}, 1e-6f, "viewport centre");
   ExpectNear(cam.WorldToViewport({-2, -1}), {0, 0}, 1e-6f, "viewport bottom-left");
-  ExpectNear(cam.WorldToScreen(cam.ViewportToWorld({1, 1})), {200, 50}, 1e-3f, "viewport top-right on screen");
+  ExpectNear(cam.WorldToScreen(cam.ViewportToWorld({1, 1})), {200, 50}, 1e-3f,
+             "viewport top-right on screen");
 }
 
 TEST(Camera2D, ConversionsRoundTrip) {

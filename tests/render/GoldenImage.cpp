@@ -19,12 +19,13 @@ std::filesystem::path GoldenPath(const std::string& name) {
   return SourceDir() / "tests" / "render" / "golden" / (name + ".png");
 }
 
-::testing::AssertionResult Judge(const Image& expected, const Image& actual, const std::string& name,
-                                 int tolerance, double maxFraction) {
+::testing::AssertionResult Judge(const Image& expected, const Image& actual,
+                                 const std::string& name, int tolerance, double maxFraction) {
   if (expected.width != actual.width || expected.height != actual.height) {
     Png::Write(actual, TestOutputDir() / (name + ".actual.png"));
-    return ::testing::AssertionFailure() << name << ": size " << actual.width << "x" << actual.height
-                                         << ", expected " << expected.width << "x" << expected.height;
+    return ::testing::AssertionFailure()
+           << name << ": size " << actual.width << "x" << actual.height << ", expected "
+           << expected.width << "x" << expected.height;
   }
   ImageDiff d = CompareImages(expected, actual, tolerance);
   double fraction = double(d.mismatched) / double(std::max<size_t>(actual.pixels.size(), 1));
@@ -34,9 +35,9 @@ std::filesystem::path GoldenPath(const std::string& name) {
   auto diffPath = dir / (name + ".diff.png");
   Png::Write(actual, actualPath);
   Png::Write(d.diff, diffPath);
-  return ::testing::AssertionFailure() << name << ": " << d.mismatched << " pixels differ by more than "
-                                       << tolerance << " (max " << d.maxDelta << "), see " << actualPath.string()
-                                       << " and " << diffPath.string();
+  return ::testing::AssertionFailure()
+         << name << ": " << d.mismatched << " pixels differ by more than " << tolerance << " (max "
+         << d.maxDelta << "), see " << actualPath.string() << " and " << diffPath.string();
 }
 
 }  // namespace
@@ -46,7 +47,8 @@ ImageDiff CompareImages(const Image& expected, const Image& actual, int toleranc
   d.diff = Image(actual.width, actual.height);
   for (size_t i = 0; i < actual.pixels.size() && i < expected.pixels.size(); ++i) {
     const Color32 e = expected.pixels[i], a = actual.pixels[i];
-    int delta = std::max({std::abs(e.r - a.r), std::abs(e.g - a.g), std::abs(e.b - a.b), std::abs(e.a - a.a)});
+    int delta = std::max(
+        {std::abs(e.r - a.r), std::abs(e.g - a.g), std::abs(e.b - a.b), std::abs(e.a - a.a)});
     d.maxDelta = std::max(d.maxDelta, delta);
     if (delta > tolerance) {
       ++d.mismatched;
@@ -61,33 +63,38 @@ ImageDiff CompareImages(const Image& expected, const Image& actual, int toleranc
 
 std::filesystem::path TestOutputDir() {
   std::filesystem::path dir;
-  if (const char* v = std::getenv("HR_TEST_OUTPUT"); v && *v) dir = v;
-  else if (const char* b = std::getenv("HR_BINARY_DIR"); b && *b) dir = std::filesystem::path(b) / "test-output";
-  else dir = std::filesystem::temp_directory_path() / "hr-test-output";
+  if (const char* v = std::getenv("HR_TEST_OUTPUT"); v && *v)
+    dir = v;
+  else if (const char* b = std::getenv("HR_BINARY_DIR"); b && *b)
+    dir = std::filesystem::path(b) / "test-output";
+  else
+    dir = std::filesystem::temp_directory_path() / "hr-test-output";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   return dir;
 }
 
-::testing::AssertionResult MatchesGolden(const Image& actual, const std::string& name, int tolerance,
-                                         double maxMismatchFraction) {
+::testing::AssertionResult MatchesGolden(const Image& actual, const std::string& name,
+                                         int tolerance, double maxMismatchFraction) {
   auto path = GoldenPath(name);
   if (UpdateRequested()) {
-    if (!Png::Write(actual, path)) return ::testing::AssertionFailure() << "cannot write " << path.string();
+    if (!Png::Write(actual, path))
+      return ::testing::AssertionFailure() << "cannot write " << path.string();
     std::cout << "[golden] wrote " << path.string() << "\n";
     return ::testing::AssertionSuccess();
   }
   auto expected = Png::Read(path);
   if (!expected) {
     Png::Write(actual, TestOutputDir() / (name + ".actual.png"));
-    return ::testing::AssertionFailure() << "no reference " << path.string()
-                                         << " (run with HR_UPDATE_GOLDEN=1 to make it)";
+    return ::testing::AssertionFailure()
+           << "no reference " << path.string() << " (run with HR_UPDATE_GOLDEN=1 to make it)";
   }
   return Judge(*expected, actual, name, tolerance, maxMismatchFraction);
 }
 
-::testing::AssertionResult ImagesMatch(const Image& expected, const Image& actual, const std::string& name,
-                                       int tolerance, double maxMismatchFraction) {
+::testing::AssertionResult ImagesMatch(const Image& expected, const Image& actual,
+                                       const std::string& name, int tolerance,
+                                       double maxMismatchFraction) {
   auto result = Judge(expected, actual, name, tolerance, maxMismatchFraction);
   if (!result) Png::Write(expected, TestOutputDir() / (name + ".expected.png"));
   return result;

@@ -34,7 +34,8 @@ TEST(Golden, SpriteWithPivotAndRotation) {
   whole.pivot = {0.25f, 0.25f};
   whole.pixelsPerUnit = 0.5f;  // 32 local units a side
   MeshBuffer m;
-  SpriteMesh::Simple(&whole, SpriteMesh::NativeRect(whole), LocalToPixels({30, 60}, 30), {255, 255, 255, 255}, m);
+  SpriteMesh::Simple(&whole, SpriteMesh::NativeRect(whole), LocalToPixels({30, 60}, 30),
+                     {255, 255, 255, 255}, m);
   r.DrawMesh(tex.get(), m);
   Dot(r, {30, 60}, {255, 0, 255, 255});
 
@@ -44,7 +45,8 @@ TEST(Golden, SpriteWithPivotAndRotation) {
   corner.pivot = {1, 0};
   corner.pixelsPerUnit = 0.25f;
   m.Clear();
-  SpriteMesh::Simple(&corner, SpriteMesh::NativeRect(corner), LocalToPixels({86, 40}, -45), {255, 255, 255, 200}, m);
+  SpriteMesh::Simple(&corner, SpriteMesh::NativeRect(corner), LocalToPixels({86, 40}, -45),
+                     {255, 255, 255, 200}, m);
   r.DrawMesh(tex.get(), m);
   Dot(r, {86, 40}, {255, 0, 255, 255});
   EXPECT_TRUE(test::MatchesGolden(r.screen(), "sprite_pivot_rotation"));
@@ -60,7 +62,8 @@ TEST(Golden, SlicedAndFilledImages) {
   panel.borderLeft = panel.borderRight = panel.borderTop = panel.borderBottom = 6;
   MeshBuffer m;
   SpriteMesh::Sliced(&panel, {4, 4, 120, 30}, LocalToPixels({0, 38}), {255, 255, 255, 255}, m);
-  SpriteMesh::Sliced(&panel, {0, 0, 10, 8}, LocalToPixels({110, 120}), {255, 255, 255, 255}, m);  // too small for its borders
+  SpriteMesh::Sliced(&panel, {0, 0, 10, 8}, LocalToPixels({110, 120}), {255, 255, 255, 255},
+                     m);  // too small for its borders
   r.DrawMesh(panelTex.get(), m);
 
   auto tex = test::Quadrants(16);
@@ -80,7 +83,8 @@ TEST(Golden, SlicedAndFilledImages) {
   for (const Fill& f : fills) {
     // Local y up with the rectangle's bottom-left at its pixel bottom-left.
     Affine to = LocalToPixels({f.at.x, f.at.y + f.at.height});
-    SpriteMesh::Filled(sprite.get(), {0, 0, f.at.width, f.at.height}, to, {255, 255, 255, 255}, f.fill, m);
+    SpriteMesh::Filled(sprite.get(), {0, 0, f.at.width, f.at.height}, to, {255, 255, 255, 255},
+                       f.fill, m);
   }
   r.DrawMesh(tex.get(), m);
   EXPECT_TRUE(test::MatchesGolden(r.screen(), "sliced_filled"));
@@ -116,7 +120,8 @@ TEST(Golden, TextWithColourSpanAndBestFit) {
   auto place = [&](const TextImage& t, Vec2 boxTopLeft) {
     m.Clear();
     Vec2 tl = boxTopLeft + t.offset;
-    SpriteMesh::Quad({tl.x, tl.y, float(t.image.width), float(t.image.height)}, {255, 255, 255, 255}, m);
+    SpriteMesh::Quad({tl.x, tl.y, float(t.image.width), float(t.image.height)},
+                     {255, 255, 255, 255}, m);
     r.DrawMesh(&t.image, m);
   };
   place(img, {4, 4});
@@ -130,7 +135,8 @@ TEST(Golden, ClipMasks) {
   auto tex = test::Quadrants(16);
   auto sprite = Sprite::FromImage(tex);
   MeshBuffer m;
-  SpriteMesh::Simple(sprite.get(), {-40, -40, 80, 80}, LocalToPixels({48, 48}, 20), {255, 255, 255, 255}, m);
+  SpriteMesh::Simple(sprite.get(), {-40, -40, 80, 80}, LocalToPixels({48, 48}, 20),
+                     {255, 255, 255, 255}, m);
   r.PushClip({10.5f, 14, 60, 50});
   r.DrawMesh(tex.get(), m);
   r.PushClip({40, 30, 50, 60});  // intersects with the first: only the overlap is painted
@@ -160,7 +166,8 @@ TEST(Golden, MeshWithAdditiveBlend) {
       Color32 rim = cores[b];
       rim.a = 0;
       m.vertices.push_back({centres[b] + Vec2(std::cos(a), std::sin(a)) * 28.f, {}, rim});
-      if (i > 0) m.indices.insert(m.indices.end(), {base, base + uint32_t(i), base + uint32_t(i) + 1});
+      if (i > 0)
+        m.indices.insert(m.indices.end(), {base, base + uint32_t(i), base + uint32_t(i) + 1});
     }
   }
   r.DrawMesh(nullptr, m, {BlendMode::Additive});
@@ -176,7 +183,8 @@ TEST(Golden, GreyScale) {
   SpriteMesh::Simple(sprite.get(), {4, 4, 40, 88}, LocalToPixels({0, 96}), {255, 255, 255, 255}, m);
   r.DrawMesh(tex.get(), m);
   m.Clear();
-  SpriteMesh::Simple(sprite.get(), {52, 4, 40, 88}, LocalToPixels({0, 96}), {255, 200, 120, 255}, m);
+  SpriteMesh::Simple(sprite.get(), {52, 4, 40, 88}, LocalToPixels({0, 96}), {255, 200, 120, 255},
+                     m);
   r.DrawMesh(tex.get(), m, {BlendMode::Alpha, true});
   EXPECT_TRUE(test::MatchesGolden(r.screen(), "grayscale"));
 }

@@ -28,7 +28,8 @@ class SdlWindowRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (RealWindow()) {
-      if (const char* d = std::getenv("SDL_VIDEODRIVER"); d && std::strcmp(d, "dummy") == 0) unsetenv("SDL_VIDEODRIVER");
+      if (const char* d = std::getenv("SDL_VIDEODRIVER"); d && std::strcmp(d, "dummy") == 0)
+        unsetenv("SDL_VIDEODRIVER");
     } else {
       setenv("SDL_VIDEODRIVER", "dummy", 1);
     }
@@ -91,8 +92,8 @@ TEST_F(SdlWindowRendererTest, DrawsTheSameFrameAsTheSoftwareRenderer) {
   Image actual = DrawScene(*window, *sprite);
   window->EndFrame();
   test::ImageDiff d = test::CompareImages(expected, actual, 2);
-  std::cout << "[sdl] " << window->rendererName() << ": " << d.mismatched << " pixels off by more than 2, max "
-            << d.maxDelta << "\n";
+  std::cout << "[sdl] " << window->rendererName() << ": " << d.mismatched
+            << " pixels off by more than 2, max " << d.maxDelta << "\n";
   // Edges and filtering of magnified texels may differ by a pixel; colours, blending, clips must not.
   EXPECT_TRUE(test::ImagesMatch(expected, actual, "sdl_vs_software", 12, 0.06))
       << window->rendererName() << (window->accelerated() ? " accelerated" : " software");
@@ -104,7 +105,8 @@ TEST_F(SdlWindowRendererTest, RenderTargetsReadBackTheirPixels) {
   window->BeginFrame(Color::Black());
   window->SetTarget(target.get());
   EXPECT_EQ(window->size(), Vec2(20, 10));
-  EXPECT_EQ(window->ReadPixels({0, 0, 20, 10}).at(5, 5), (Color32{0, 0, 0, 0})) << "new targets start clear";
+  EXPECT_EQ(window->ReadPixels({0, 0, 20, 10}).at(5, 5), (Color32{0, 0, 0, 0}))
+      << "new targets start clear";
   MeshBuffer m;
   SpriteMesh::Quad({2, 3, 5, 4}, {10, 200, 30, 255}, m);
   window->DrawMesh(nullptr, m);
@@ -143,7 +145,8 @@ TEST_F(SdlWindowRendererTest, TextureCacheNoticesChangedAndReplacedImages) {
   // freed Image's address is reused.
   img = Image(4, 4, {0, 0, 255, 255});
   EXPECT_EQ(DrawAndRead(*window, img), (Color32{0, 0, 255, 255}));
-  std::fill(img.pixels.begin(), img.pixels.end(), Color32{255, 255, 0, 255});  // same buffer, no bump
+  std::fill(img.pixels.begin(), img.pixels.end(),
+            Color32{255, 255, 0, 255});  // same buffer, no bump
   EXPECT_EQ(DrawAndRead(*window, img), (Color32{255, 255, 0, 255}));
 
   EXPECT_EQ(window->textures().size(), 1u);

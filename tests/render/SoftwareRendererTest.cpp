@@ -11,8 +11,8 @@
 namespace hr {
 namespace {
 
-void Quad(Renderer& r, Rect px, Color32 color, BlendMode blend = BlendMode::Alpha, const Image* tex = nullptr,
-          Rect uv = {0, 0, 1, 1}, bool gray = false) {
+void Quad(Renderer& r, Rect px, Color32 color, BlendMode blend = BlendMode::Alpha,
+          const Image* tex = nullptr, Rect uv = {0, 0, 1, 1}, bool gray = false) {
   Vertex v[4] = {{{px.xMin(), px.yMin()}, {uv.xMin(), uv.yMin()}, color},
                  {{px.xMax(), px.yMin()}, {uv.xMax(), uv.yMin()}, color},
                  {{px.xMax(), px.yMax()}, {uv.xMax(), uv.yMax()}, color},
@@ -39,8 +39,14 @@ bool CentreInside(int x, int y, Rect r) {
 }
 
 TEST(SoftwareRenderer, CoversEachPixelWhoseCentreIsInsideExactlyOnce) {
-  const Rect cases[] = {{0, 0, 4, 4},          {0.5f, 0.5f, 4, 4},   {0.6f, 0.6f, 4, 4},  {1.25f, 2.75f, 3.5f, 0.5f},
-                        {1.25f, 2.25f, 3.5f, 1}, {2.3f, 1.7f, 9.1f, 7.9f}, {-3, -2, 8, 30}, {10.5f, 3, 20, 0.999f}};
+  const Rect cases[] = {{0, 0, 4, 4},
+                        {0.5f, 0.5f, 4, 4},
+                        {0.6f, 0.6f, 4, 4},
+                        {1.25f, 2.75f, 3.5f, 0.5f},
+                        {1.25f, 2.25f, 3.5f, 1},
+                        {2.3f, 1.7f, 9.1f, 7.9f},
+                        {-3, -2, 8, 30},
+                        {10.5f, 3, 20, 0.999f}};
   for (const Rect& rc : cases) {
     for (int split = 0; split < 2; ++split) {
       SoftwareRenderer r(16, 16);
@@ -49,7 +55,8 @@ TEST(SoftwareRenderer, CoversEachPixelWhoseCentreIsInsideExactlyOnce) {
       split ? Fan(r, rc, step, BlendMode::Additive) : Quad(r, rc, step, BlendMode::Additive);
       int wrong = 0;
       for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) wrong += r.screen().at(x, y).r != (CentreInside(x, y, rc) ? 60 : 0);
+        for (int x = 0; x < 16; ++x)
+          wrong += r.screen().at(x, y).r != (CentreInside(x, y, rc) ? 60 : 0);
       EXPECT_EQ(wrong, 0) << "rect " << rc.x << "," << rc.y << " " << rc.width << "x" << rc.height
                           << (split ? " as a fan" : " as a quad");
     }
@@ -62,7 +69,8 @@ TEST(SoftwareRenderer, OneToOneTextureCopiesTexelsExactly) {
   r.BeginFrame(Color::Black());
   Quad(r, {3, 2, 8, 8}, {255, 255, 255, 255}, BlendMode::Alpha, tex.get());
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) ASSERT_EQ(r.screen().at(x + 3, y + 2), tex->at(x, y)) << x << "," << y;
+    for (int x = 0; x < 8; ++x)
+      ASSERT_EQ(r.screen().at(x + 3, y + 2), tex->at(x, y)) << x << "," << y;
 }
 
 TEST(SoftwareRenderer, MagnifiesBilinearlyAndClampsToTheEdge) {
@@ -86,12 +94,32 @@ struct BlendCase {
 
 TEST(SoftwareRenderer, BlendModes) {
   const BlendCase cases[] = {
-      {"alpha over opaque", BlendMode::Alpha, {0, 0, 255, 255}, {255, 0, 0, 128}, {128, 0, 127, 255}},
+      {"alpha over opaque",
+       BlendMode::Alpha,
+       {0, 0, 255, 255},
+       {255, 0, 0, 128},
+       {128, 0, 127, 255}},
       {"alpha over clear", BlendMode::Alpha, {0, 0, 0, 0}, {255, 0, 0, 128}, {128, 0, 0, 128}},
-      {"alpha transparent source", BlendMode::Alpha, {10, 20, 30, 40}, {255, 255, 255, 0}, {10, 20, 30, 40}},
-      {"additive", BlendMode::Additive, {100, 100, 100, 255}, {200, 50, 0, 128}, {200, 125, 100, 255}},
-      {"additive saturates", BlendMode::Additive, {200, 10, 0, 90}, {255, 255, 255, 255}, {255, 255, 255, 90}},
-      {"premultiplied", BlendMode::Premultiplied, {0, 0, 200, 255}, {100, 0, 0, 128}, {100, 0, 100, 255}},
+      {"alpha transparent source",
+       BlendMode::Alpha,
+       {10, 20, 30, 40},
+       {255, 255, 255, 0},
+       {10, 20, 30, 40}},
+      {"additive",
+       BlendMode::Additive,
+       {100, 100, 100, 255},
+       {200, 50, 0, 128},
+       {200, 125, 100, 255}},
+      {"additive saturates",
+       BlendMode::Additive,
+       {200, 10, 0, 90},
+       {255, 255, 255, 255},
+       {255, 255, 255, 90}},
+      {"premultiplied",
+       BlendMode::Premultiplied,
+       {0, 0, 200, 255},
+       {100, 0, 0, 128},
+       {100, 0, 100, 255}},
       {"opaque", BlendMode::Opaque, {1, 2, 3, 4}, {10, 20, 30, 40}, {10, 20, 30, 40}},
   };
   for (const BlendCase& c : cases) {
@@ -99,8 +127,8 @@ TEST(SoftwareRenderer, BlendModes) {
     r.BeginFrame(c.dst.ToColor());
     Quad(r, {0, 0, 2, 2}, c.src, c.mode);
     Color32 got = r.screen().at(1, 1);
-    EXPECT_EQ(got, c.expected) << c.name << ": got " << int(got.r) << "," << int(got.g) << "," << int(got.b)
-                               << "," << int(got.a);
+    EXPECT_EQ(got, c.expected) << c.name << ": got " << int(got.r) << "," << int(got.g) << ","
+                               << int(got.b) << "," << int(got.a);
   }
 }
 
@@ -114,10 +142,18 @@ struct TintCase {
 TEST(SoftwareRenderer, VertexColourTintsTexelsAndGreyScaleUsesLuma) {
   const TintCase cases[] = {
       {"tint", {200, 100, 50, 255}, {128, 255, 0, 255}, false, {100, 100, 0, 255}},
-      {"tint alpha", {200, 100, 50, 255}, {255, 255, 255, 51}, false, {40, 20, 10, 255}},  // over black
+      {"tint alpha",
+       {200, 100, 50, 255},
+       {255, 255, 255, 51},
+       false,
+       {40, 20, 10, 255}},  // over black
       {"grey red texel", {255, 0, 0, 255}, {255, 255, 255, 255}, true, {77, 77, 77, 255}},
       {"grey green tint", {255, 255, 255, 255}, {0, 255, 0, 255}, true, {149, 149, 149, 255}},
-      {"grey blue both", {0, 0, 255, 255}, {0, 0, 255, 255}, true, {3, 3, 3, 255}},  // 29 * 29 / 255
+      {"grey blue both",
+       {0, 0, 255, 255},
+       {0, 0, 255, 255},
+       true,
+       {3, 3, 3, 255}},  // 29 * 29 / 255
   };
   for (const TintCase& c : cases) {
     Image tex(1, 1, c.texel);
@@ -125,7 +161,8 @@ TEST(SoftwareRenderer, VertexColourTintsTexelsAndGreyScaleUsesLuma) {
     r.BeginFrame(Color::Black());
     Quad(r, {0, 0, 2, 2}, c.vertex, BlendMode::Alpha, &tex, {0, 0, 1, 1}, c.gray);
     Color32 got = r.screen().at(0, 0);
-    EXPECT_EQ(got, c.expected) << c.name << ": got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+    EXPECT_EQ(got, c.expected) << c.name << ": got " << int(got.r) << "," << int(got.g) << ","
+                               << int(got.b);
   }
 }
 
@@ -205,7 +242,9 @@ TEST(SoftwareRenderer, BadGeometryIsDroppedNotDrawn) {
   LogCapture log;
   SoftwareRenderer r(8, 8);
   r.BeginFrame(Color::Black());
-  Vertex v[3] = {{{0, 0}, {}, {255, 0, 0, 255}}, {{8, 0}, {}, {255, 0, 0, 255}}, {{0, 8}, {}, {255, 0, 0, 255}}};
+  Vertex v[3] = {{{0, 0}, {}, {255, 0, 0, 255}},
+                 {{8, 0}, {}, {255, 0, 0, 255}},
+                 {{0, 8}, {}, {255, 0, 0, 255}}};
   const uint16_t bad[3] = {0, 1, 3};
   r.DrawTriangles(nullptr, v, std::span<const uint16_t>(bad));
   EXPECT_EQ(CountLit(r.screen()), 0);
@@ -218,7 +257,8 @@ TEST(SoftwareRenderer, BadGeometryIsDroppedNotDrawn) {
   Vertex nan[3] = {v[0], v[1], v[2]};
   nan[1].pos.x = std::nanf("");
   r.DrawTriangles(nullptr, nan, std::span<const uint16_t>());
-  Vertex huge[3] = {{{-1e30f, -1e30f}, {}, {255, 0, 0, 255}}, {{1e30f, 0}, {}, {255, 0, 0, 255}},
+  Vertex huge[3] = {{{-1e30f, -1e30f}, {}, {255, 0, 0, 255}},
+                    {{1e30f, 0}, {}, {255, 0, 0, 255}},
                     {{0, 1e30f}, {}, {255, 0, 0, 255}}};
   r.DrawTriangles(nullptr, huge, std::span<const uint16_t>());
   EXPECT_EQ(r.screen().at(4, 4).r, 255) << "a huge triangle still covers the screen";
@@ -235,7 +275,8 @@ struct BusyScene {
     for (int i = 0; i < 400; ++i) {
       float x = float((i * 97) % 1200), y = float((i * 61) % 660), s = 48.f + float(i % 5) * 8.f;
       Vec2 c{x + s / 2, y + s / 2};
-      Affine rot = Affine::Translate(c) * Affine::Rotate(5.7f * float(i % 7)) * Affine::Translate(-c);
+      Affine rot =
+          Affine::Translate(c) * Affine::Rotate(5.7f * float(i % 7)) * Affine::Translate(-c);
       Color32 tint{255, 255, 255, uint8_t(i % 3 ? 255 : 200)};
       AddQuad(sprites, spriteIdx, rot, {x, y, s, s}, {tint, tint, tint, tint});
     }
@@ -258,7 +299,8 @@ struct BusyScene {
     r.BeginFrame(Color::Black());
     Quad(r, {0, 0, 1280, 720}, {255, 255, 255, 255}, BlendMode::Alpha, background.get());
     r.DrawTriangles(sprite.get(), sprites, std::span<const uint32_t>(spriteIdx));
-    r.DrawTriangles(nullptr, particles, std::span<const uint32_t>(particleIdx), {BlendMode::Additive});
+    r.DrawTriangles(nullptr, particles, std::span<const uint32_t>(particleIdx),
+                    {BlendMode::Additive});
     r.EndFrame();
   }
 };
@@ -270,7 +312,9 @@ TEST(SoftwareRenderer, BusyFrameAt720pIsQuick) {
   for (int frame = 0; frame < 5; ++frame) {
     auto start = std::chrono::steady_clock::now();
     scene.Draw(r);
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    best = std::min(
+        best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                  .count());
   }
   std::cout << "[perf] 1280x720, background + 400 sprites + 300 particles: " << best << " ms\n";
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)

@@ -23,7 +23,8 @@ const Vertex* At(const MeshBuffer& m, Vec2 pos) {
 float Area(const MeshBuffer& m) {
   float a = 0;
   for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    Vec2 p = m.vertices[m.indices[i]].pos, q = m.vertices[m.indices[i + 1]].pos, r = m.vertices[m.indices[i + 2]].pos;
+    Vec2 p = m.vertices[m.indices[i]].pos, q = m.vertices[m.indices[i + 1]].pos,
+         r = m.vertices[m.indices[i + 2]].pos;
     a += std::fabs((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x)) / 2;
   }
   return a;
@@ -31,8 +32,11 @@ float Area(const MeshBuffer& m) {
 
 bool Covers(const MeshBuffer& m, Vec2 pt) {
   for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    Vec2 p = m.vertices[m.indices[i]].pos, q = m.vertices[m.indices[i + 1]].pos, r = m.vertices[m.indices[i + 2]].pos;
-    auto side = [&](Vec2 a, Vec2 b) { return (b.x - a.x) * (pt.y - a.y) - (b.y - a.y) * (pt.x - a.x); };
+    Vec2 p = m.vertices[m.indices[i]].pos, q = m.vertices[m.indices[i + 1]].pos,
+         r = m.vertices[m.indices[i + 2]].pos;
+    auto side = [&](Vec2 a, Vec2 b) {
+      return (b.x - a.x) * (pt.y - a.y) - (b.y - a.y) * (pt.x - a.x);
+    };
     float d1 = side(p, q), d2 = side(q, r), d3 = side(r, p);
     if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0)) return true;
   }
@@ -150,24 +154,32 @@ TEST(SpriteMesh, RadialFillSweepsFromItsOriginInItsDirection) {
     float amount;
     Vec2 inside, outside;  // probe points, as fractions of the rectangle
   } cases[] = {
-      {2, true, 0.25f, {0.6f, 0.9f}, {0.4f, 0.9f}},    // from the top towards the right
-      {2, false, 0.25f, {0.4f, 0.9f}, {0.6f, 0.9f}},   // from the top towards the left
-      {0, true, 0.125f, {0.3f, 0.1f}, {0.7f, 0.1f}},   // from the bottom towards the left corner
-      {1, true, 0.5f, {0.5f, 0.1f}, {0.5f, 0.9f}},     // right, clockwise: the bottom half
-      {3, false, 0.75f, {0.1f, 0.4f}, {0.1f, 0.6f}},   // left, counter-clockwise: all but the upper left
+      {2, true, 0.25f, {0.6f, 0.9f}, {0.4f, 0.9f}},   // from the top towards the right
+      {2, false, 0.25f, {0.4f, 0.9f}, {0.6f, 0.9f}},  // from the top towards the left
+      {0, true, 0.125f, {0.3f, 0.1f}, {0.7f, 0.1f}},  // from the bottom towards the left corner
+      {1, true, 0.5f, {0.5f, 0.1f}, {0.5f, 0.9f}},    // right, clockwise: the bottom half
+      {3,
+       false,
+       0.75f,
+       {0.1f, 0.4f},
+       {0.1f, 0.6f}},  // left, counter-clockwise: all but the upper left
       {0, false, 0.99f, {0.45f, 0.05f}, {0.49f, 0.02f}},
   };
   for (const Case& c : cases) {
     MeshBuffer m;
-    SpriteMesh::Filled(s.get(), dest, {}, {}, {FillMethod::Radial360, c.origin, c.amount, c.clockwise}, m);
+    SpriteMesh::Filled(s.get(), dest, {}, {},
+                       {FillMethod::Radial360, c.origin, c.amount, c.clockwise}, m);
     auto at = [&](Vec2 f) { return Vec2{dest.width * f.x, dest.height * f.y}; };
-    EXPECT_TRUE(Covers(m, at(c.inside))) << c.origin << (c.clockwise ? " cw " : " ccw ") << c.amount;
-    EXPECT_FALSE(Covers(m, at(c.outside))) << c.origin << (c.clockwise ? " cw " : " ccw ") << c.amount;
+    EXPECT_TRUE(Covers(m, at(c.inside)))
+        << c.origin << (c.clockwise ? " cw " : " ccw ") << c.amount;
+    EXPECT_FALSE(Covers(m, at(c.outside)))
+        << c.origin << (c.clockwise ? " cw " : " ccw ") << c.amount;
   }
   for (float amount : {0.125f, 0.375f, 0.5f, 0.875f, 1.f}) {
     MeshBuffer m;
     SpriteMesh::Filled(s.get(), dest, {}, {}, {FillMethod::Radial360, 1, amount}, m);
-    EXPECT_NEAR(Area(m) / (dest.width * dest.height), amount, 1e-4f) << amount;  // corners sit at eighths
+    EXPECT_NEAR(Area(m) / (dest.width * dest.height), amount, 1e-4f)
+        << amount;  // corners sit at eighths
   }
   MeshBuffer none;
   SpriteMesh::Filled(s.get(), dest, {}, {}, {FillMethod::Radial360, 0, 0.f}, none);

@@ -14,7 +14,8 @@ constexpr const char* kCjk = "/usr/share/fonts/truetype/droid/DroidSansFallbackF
 class TextRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kLatin) || !std::filesystem::exists(kCjk)) GTEST_SKIP() << "test fonts missing";
+    if (!std::filesystem::exists(kLatin) || !std::filesystem::exists(kCjk))
+      GTEST_SKIP() << "test fonts missing";
     settings.font = kLatin;
     settings.fontSize = 16;
   }
@@ -51,8 +52,9 @@ TEST_F(TextRendererTest, ColourSpansColourOnlyTheirText) {
 
 TEST_F(TextRendererTest, MalformedTagsShowAsWritten) {
   const char* cases[] = {
-      "<color=#ff0000>never closed", "closed twice</color>", "<color=#zzzzzz>bad</color>", "<color=#ff00>short</color>",
-      "<color=#ff0000 no end", "<color=>empty</color>", "<colour=#ff0000>x</colour>", "< color=#ff0000>x</color>",
+      "<color=#ff0000>never closed", "closed twice</color>",      "<color=#zzzzzz>bad</color>",
+      "<color=#ff00>short</color>",  "<color=#ff0000 no end",     "<color=>empty</color>",
+      "<colour=#ff0000>x</colour>",  "< color=#ff0000>x</color>",
   };
   TextSettings plain = settings;
   plain.richText = false;
@@ -86,7 +88,8 @@ TEST_F(TextRendererTest, WrapsAtSpacesAroundCjkAndCutsLongWords) {
 
   TextSettings spaced = settings;
   spaced.lineSpacing = 2;
-  EXPECT_GT(text.PreferredSize("a\nb", spaced).y, text.PreferredSize("a\nb", settings).y + lineHeight * 0.8f);
+  EXPECT_GT(text.PreferredSize("a\nb", spaced).y,
+            text.PreferredSize("a\nb", settings).y + lineHeight * 0.8f);
 }
 
 TEST_F(TextRendererTest, OtherScriptsRenderAndMissingGlyphsComeFromTheFallback) {
@@ -102,7 +105,8 @@ TEST_F(TextRendererTest, OtherScriptsRenderAndMissingGlyphsComeFromTheFallback) 
   cjkOnly.font = kCjk;
   Vec2 latinPart = text.PreferredSize("Key", settings);
   Vec2 hanPart = text.PreferredSize("钥匙", cjkOnly);
-  EXPECT_NEAR(withFallback.x, latinPart.x + hanPart.x, 2.f) << "each part measured in the font that has it";
+  EXPECT_NEAR(withFallback.x, latinPart.x + hanPart.x, 2.f)
+      << "each part measured in the font that has it";
   EXPECT_GT(Count(text.Render("钥匙", mixed, {100, 40}).image, Ink), 30);
 }
 
@@ -129,7 +133,8 @@ TEST_F(TextRendererTest, BestFitPicksTheLargestSizeThatFits) {
     if (size < settings.maxSize) {
       at.fontSize = size + 1;
       Vec2 bigger = text.PreferredSize(c.text, at, c.box.x);
-      EXPECT_TRUE(bigger.y > c.box.y + 0.5f || bigger.x > c.box.x) << c.text << " could be " << size + 1;
+      EXPECT_TRUE(bigger.y > c.box.y + 0.5f || bigger.x > c.box.x)
+          << c.text << " could be " << size + 1;
     }
     EXPECT_EQ(text.Render(c.text, settings, c.box).fontSize, size);
   }

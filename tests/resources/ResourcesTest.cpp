@@ -16,9 +16,9 @@ namespace {
 class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (auto rel : {"Images/key.png", "Images/Map/gamemap.xml", "Images/Map/gamemap.png", "Levels/level1.xml",
-                     "Levels/both.xml", "Levels/both.json", "Sounds/click.ogg", "Fonts/Main.ttf",
-                     "Localization/en.json", "Images/notes.md"}) {
+    for (auto rel : {"Images/key.png", "Images/Map/gamemap.xml", "Images/Map/gamemap.png",
+                     "Levels/level1.xml", "Levels/both.xml", "Levels/both.json", "Sounds/click.ogg",
+                     "Fonts/Main.ttf", "Localization/en.json", "Images/notes.md"}) {
       Put(rel, "x");
     }
     tmp.Write("content/outside.txt", "secret");
@@ -90,13 +90,14 @@ TEST_F(ResourcesTest, PathsLeavingTheRootAreRefusedAndLogged) {
   fs::create_directories(tmp / "elsewhere");
   tmp.Write("elsewhere/page.txt", "secret");
   fs::create_directory_symlink(tmp / "elsewhere", Res() / "Linked");
-  for (auto request : {"../outside", "../outside.txt", "Images/../../outside", "..\\outside", "Levels/leak",
-                       "Linked/page"}) {
+  for (auto request : {"../outside", "../outside.txt", "Images/../../outside", "..\\outside",
+                       "Levels/leak", "Linked/page"}) {
     SCOPED_TRACE(request);
     LogCapture log;
     EXPECT_FALSE(res.Find(request).has_value());
     EXPECT_FALSE(res.LoadText(request).has_value());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("Resources: refused path outside content: ") + request));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             std::string("Resources: refused path outside content: ") + request));
   }
   EXPECT_EQ(res.List("Levels"), (std::vector<std::string>{"Levels/both", "Levels/level1"}));
   EXPECT_TRUE(res.List("Linked").empty());
@@ -137,8 +138,9 @@ TEST_F(ResourcesTest, XmlAndJsonParseCacheAndLogFailures) {
     const char* path;
     bool xml;
   };
-  for (auto [path, xml] : {Case{"Levels/bad", true}, Case{"Levels/missing", true},
-                           Case{"Localization/broken", false}, Case{"Localization/missing", false}}) {
+  for (auto [path, xml] :
+       {Case{"Levels/bad", true}, Case{"Levels/missing", true}, Case{"Localization/broken", false},
+        Case{"Localization/missing", false}}) {
     SCOPED_TRACE(path);
     LogCapture log;
     if (xml) {
@@ -198,7 +200,8 @@ TEST_F(ResourcesTest, UndecodablePicturesGiveNull) {
 
 TEST_F(ResourcesTest, SidecarSetsRectPivotBorderAndScale) {
   ASSERT_TRUE(Resources::SavePng(Checker(), Res() / "Images/panel.png"));
-  Put("Images/panel.sprite.json", R"({"rect":[1,0,2,2],"pivot":[0,1],"border":[1,0,0.5,0],"pixelsPerUnit":50})");
+  Put("Images/panel.sprite.json",
+      R"({"rect":[1,0,2,2],"pivot":[0,1],"border":[1,0,0.5,0],"pixelsPerUnit":50})");
   auto sprite = res.LoadSprite("Images/panel");
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->rect, (Rect{1, 0, 2, 2}));
@@ -206,7 +209,8 @@ TEST_F(ResourcesTest, SidecarSetsRectPivotBorderAndScale) {
   EXPECT_EQ(sprite->borderLeft, 1);
   EXPECT_EQ(sprite->borderRight, 0.5f);
   EXPECT_EQ(sprite->pixelsPerUnit, 50);
-  EXPECT_EQ(res.List("Images"), (std::vector<std::string>{"Images/key", "Images/panel"})) << "sidecars are not listed";
+  EXPECT_EQ(res.List("Images"), (std::vector<std::string>{"Images/key", "Images/panel"}))
+      << "sidecars are not listed";
 }
 
 TEST_F(ResourcesTest, BadSidecarIsLoggedAndDefaultsKept) {
@@ -239,8 +243,8 @@ TEST_F(ResourcesTest, ListIsSortedAndRecursiveListingReachesSubfolders) {
   Put("Images/a.json", "x");
   EXPECT_EQ(res.List("Images/"), (std::vector<std::string>{"Images/a", "Images/b", "Images/key"}));
   EXPECT_EQ(res.ListRecursive("Images"),
-            (std::vector<std::string>{"Images/Map/alpha", "Images/Map/gamemap", "Images/a", "Images/b",
-                                      "Images/key"}));
+            (std::vector<std::string>{"Images/Map/alpha", "Images/Map/gamemap", "Images/a",
+                                      "Images/b", "Images/key"}));
   EXPECT_TRUE(res.List("Nowhere").empty());
   LogCapture log;
   EXPECT_TRUE(res.List("..").empty());

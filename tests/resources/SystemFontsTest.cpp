@@ -17,10 +17,14 @@ TEST(SystemFonts, LanguagesMapToTheirInstalledFace) {
     const char* culture;
     const char* file;
   };
-  const Case cases[] = {{"zh-CHS", "DroidSansFallbackFull.ttf"}, {"zh-CHT", "DroidSansFallbackFull.ttf"},
-                        {"ja", "DroidSansFallbackFull.ttf"},     {"ko", "DroidSansFallbackFull.ttf"},
-                        {"en", "DejaVuSans.ttf"},                {"ru", "DejaVuSans.ttf"},
-                        {"el", "DejaVuSans.ttf"},                {"", "DejaVuSans.ttf"}};
+  const Case cases[] = {{"zh-CHS", "DroidSansFallbackFull.ttf"},
+                        {"zh-CHT", "DroidSansFallbackFull.ttf"},
+                        {"ja", "DroidSansFallbackFull.ttf"},
+                        {"ko", "DroidSansFallbackFull.ttf"},
+                        {"en", "DejaVuSans.ttf"},
+                        {"ru", "DejaVuSans.ttf"},
+                        {"el", "DejaVuSans.ttf"},
+                        {"", "DejaVuSans.ttf"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.culture);
     auto font = SystemFonts::ForLanguage(c.culture);

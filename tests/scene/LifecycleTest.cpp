@@ -47,11 +47,13 @@ const char* kScene = R"({"objects": [
 ]})";
 
 TEST_F(LifecycleTest, SceneLoadRunsCreationThenLoadedEventThenFirstFrame) {
-  auto sub = fx.scenes.sceneLoaded.Subscribe([this](const SceneInfo& s) { calls.push_back("loaded:" + s.name); });
+  auto sub = fx.scenes.sceneLoaded.Subscribe(
+      [this](const SceneInfo& s) { calls.push_back("loaded:" + s.name); });
   fx.LoadJson(kScene);
   fx.Step();
-  std::vector<std::string> expected = {"Awake:a", "OnEnable:a", "Awake:b", "OnEnable:b", "loaded:Test",
-                                       "Start:a", "Start:b",    "Update:a", "Update:b"};
+  std::vector<std::string> expected = {"Awake:a",    "OnEnable:a",  "Awake:b",
+                                       "OnEnable:b", "loaded:Test", "Start:a",
+                                       "Start:b",    "Update:a",    "Update:b"};
   EXPECT_EQ(calls, expected);
 
   calls.clear();
@@ -69,7 +71,7 @@ TEST_F(LifecycleTest, DeactivationDisablesAndDestroyIsDeferredToFrameEnd) {
   calls.clear();
   a->SetActive(false);
   EXPECT_EQ(calls, (std::vector<std::string>{"OnDisable:a"}));  // the hidden child never woke
-  EXPECT_EQ(SceneObject::Find("A"), nullptr);                    // find sees active objects only
+  EXPECT_EQ(SceneObject::Find("A"), nullptr);                   // find sees active objects only
   a->SetActive(true);
   a->Destroy();
   EXPECT_TRUE(rec);  // still there until the frame ends
@@ -88,7 +90,8 @@ TEST_F(LifecycleTest, FindsByNamePathAndTagAndLooksUpComponents) {
   EXPECT_EQ(SceneObject::Find("Panel/Button"), button);
   EXPECT_EQ(SceneObject::Find("/Panel/Button"), nullptr);  // anchored: Panel is no root
   EXPECT_EQ(SceneObject::Find("Off/Button"), nullptr);
-  EXPECT_NE(SceneObject::Find("Canvas")->FindChild("Off/Button"), nullptr);  // child lookup sees inactive
+  EXPECT_NE(SceneObject::Find("Canvas")->FindChild("Off/Button"),
+            nullptr);  // child lookup sees inactive
   EXPECT_EQ(SceneObject::FindWithTag("Items")->name(), "Panel");
   auto* canvas = SceneObject::Find("Canvas");
   EXPECT_NE(canvas->GetComponentInChildren<Recorder>(), nullptr);
@@ -97,7 +100,8 @@ TEST_F(LifecycleTest, FindsByNamePathAndTagAndLooksUpComponents) {
 }
 
 TEST_F(LifecycleTest, SiblingOrderAndReparenting) {
-  fx.LoadJson(R"({"objects": [{"name": "P", "children": [{"name": "x"}, {"name": "y"}, {"name": "z"}]},
+  fx.LoadJson(
+      R"({"objects": [{"name": "P", "children": [{"name": "x"}, {"name": "y"}, {"name": "z"}]},
                                 {"name": "Q", "position": [10, 0, 0]}]})");
   auto* p = SceneObject::Find("P");
   auto* x = p->FindChild("x");

@@ -37,9 +37,18 @@ class Probe : public Component {
   Handle<Probe> peer;
   TemplateRef popup;
   void Fields(FieldVisitor& f) override {
-    f("count", count); f("speed", speed); f("on", on); f("text", text); f("kind", kind);
-    f("color", color); f("offset", offset); f("numbers", numbers); f("rewards", rewards);
-    f("target", target); f("peer", peer); f("popup", popup);
+    f("count", count);
+    f("speed", speed);
+    f("on", on);
+    f("text", text);
+    f("kind", kind);
+    f("color", color);
+    f("offset", offset);
+    f("numbers", numbers);
+    f("rewards", rewards);
+    f("target", target);
+    f("peer", peer);
+    f("popup", popup);
   }
 };
 REGISTER_COMPONENT(Probe);
@@ -54,9 +63,11 @@ namespace {
 class SceneFileTest : public ::testing::Test {
  protected:
   SceneFileTest() {
-    dir.Write("Templates/Popup.json", R"({"name": "Popup", "rect": {}, "components": [{"type": "Probe", "target": "Label"}],
+    dir.Write("Templates/Popup.json",
+              R"({"name": "Popup", "rect": {}, "components": [{"type": "Probe", "target": "Label"}],
                                           "children": [{"name": "Label"}]})");
-    dir.Write("Scenes/BuildList.json", R"({"scenes": ["PreMenu", "MainMenu", "Attic", "LoadScreen"]})");
+    dir.Write("Scenes/BuildList.json",
+              R"({"scenes": ["PreMenu", "MainMenu", "Attic", "LoadScreen"]})");
     for (auto name : {"PreMenu", "MainMenu", "Attic", "LoadScreen"})
       dir.Write(std::string("Scenes/") + name + ".json",
                 std::string(R"({"objects": [{"name": ")") + name + R"(Root"}]})");
@@ -97,15 +108,17 @@ TEST_F(SceneFileTest, BadEntriesAreLoggedWithTheirPathAndTheRestLoads) {
         {"type": "Probe", "count": "many", "speed": 2, "missing": 1, "rewards": [{"type": "A", "value": "x"}],
          "target": "Root/Nowhere", "popup": "NoSuchTemplate"},
         {"type": "NoSuchComponent"}]},
-      {"name": "Next", "components": [{"type": "Probe", "count": 7}]}]}]})", "Scenes/Bad.json");
+      {"name": "Next", "components": [{"type": "Probe", "count": 7}]}]}]})",
+                              "Scenes/Bad.json");
   auto* item = SceneObject::Find("Root/Item")->GetComponent<Probe>();
   EXPECT_FLOAT_EQ(item->speed, 2);  // good fields beside bad ones still load
   EXPECT_EQ(item->count, 0);
   EXPECT_EQ(SceneObject::Find("Root/Next")->GetComponent<Probe>()->count, 7);
-  for (auto fragment : {"Scenes/Bad.json: object 'Root/Item': Probe.count: expected a whole number",
-                        "Probe.missing: no such field", "Probe.rewards[0].value: expected a whole number",
-                        "dangling reference 'Root/Nowhere'", "no template 'NoSuchTemplate'",
-                        "object 'Root/Item': NoSuchComponent: unknown component"})
+  for (auto fragment :
+       {"Scenes/Bad.json: object 'Root/Item': Probe.count: expected a whole number",
+        "Probe.missing: no such field", "Probe.rewards[0].value: expected a whole number",
+        "dangling reference 'Root/Nowhere'", "no template 'NoSuchTemplate'",
+        "object 'Root/Item': NoSuchComponent: unknown component"})
     EXPECT_TRUE(log.Contains(LogLevel::Error, fragment)) << fragment;
 }
 
@@ -164,7 +177,8 @@ TEST_F(SceneFileTest, BackgroundLoadReportsProgressAndWaitsForActivation) {
     fx.Step();
     EXPECT_GE(op->progress, last);
     last = op->progress;
-    if (op->progress < 0.9f) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the worker parses
+    if (op->progress < 0.9f)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the worker parses
   }
   fx.Step(3);
   EXPECT_FLOAT_EQ(op->progress, 0.9f);

@@ -178,15 +178,18 @@ TEST_F(SequenceTest, NestedSequencesRunInlineAndPropagateErrors) {
 
 TEST_F(SequenceTest, DelayedCallsAreOwnedAndCancellable) {
   int fired = 0;
-  owner->Invoke("DialogTrue", [&] { ++fired; }, 2.0f);
-  owner->Invoke("Other", [&] { fired += 10; }, 0.5f);
+  owner->Invoke(
+      "DialogTrue", [&] { ++fired; }, 2.0f);
+  owner->Invoke(
+      "Other", [&] { fired += 10; }, 0.5f);
   EXPECT_TRUE(owner->IsInvoking("DialogTrue"));
   owner->CancelInvoke("Other");
   fx.Step(89);
   EXPECT_EQ(fired, 0);
   fx.Step(2);
   EXPECT_EQ(fired, 1);
-  owner->Invoke("Late", [&] { fired = 100; }, 1.0f);
+  owner->Invoke(
+      "Late", [&] { fired = 100; }, 1.0f);
   owner->gameObject().Destroy();
   fx.Step(60);
   EXPECT_EQ(fired, 1);

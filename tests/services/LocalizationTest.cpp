@@ -24,7 +24,8 @@ class LocalizationTest : public ::testing::Test {
 
 TEST_F(LocalizationTest, SwitchesLanguages) {
   std::vector<std::string> changes;
-  auto sub = texts.languageChanged.Subscribe([&](const std::string& code) { changes.push_back(code); });
+  auto sub =
+      texts.languageChanged.Subscribe([&](const std::string& code) { changes.push_back(code); });
   EXPECT_EQ(texts.language(), "");
   ASSERT_TRUE(texts.SetLanguage("en"));
   EXPECT_EQ(texts.GetText("hello"), "Hello");

@@ -18,7 +18,8 @@ namespace {
 
 using Mode = LocalRemoteConfig::Mode;
 
-const char* kDocument = R"({"title":"Hello","count":42,"on":true,"offer":{"id":"x","price":[1,2]}})";
+const char* kDocument =
+    R"({"title":"Hello","count":42,"on":true,"offer":{"id":"x","price":[1,2]}})";
 
 class RemoteConfigTest : public ::testing::Test {
  protected:
@@ -26,8 +27,10 @@ class RemoteConfigTest : public ::testing::Test {
   void TearDown() override { MainThread::Clear(); }
 
   std::unique_ptr<LocalRemoteConfig> Make(std::string source, bool withCache = true) {
-    auto config = std::make_unique<LocalRemoteConfig>(std::move(source), withCache ? cache : std::filesystem::path{});
-    subscription = config->fetchCompleted.Subscribe([this](ConfigOrigin o) { answers.push_back(o); });
+    auto config = std::make_unique<LocalRemoteConfig>(std::move(source),
+                                                      withCache ? cache : std::filesystem::path{});
+    subscription =
+        config->fetchCompleted.Subscribe([this](ConfigOrigin o) { answers.push_back(o); });
     return config;
   }
 

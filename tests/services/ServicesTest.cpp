@@ -38,7 +38,8 @@ TEST_F(ServicesTest, DeveloperConfigDrivesTheLocalServices) {
   EXPECT_EQ(services->device->dpi(), 320);
 
   std::vector<ConfigOrigin> origins;
-  auto sub = services->remoteConfig->fetchCompleted.Subscribe([&](ConfigOrigin o) { origins.push_back(o); });
+  auto sub = services->remoteConfig->fetchCompleted.Subscribe(
+      [&](ConfigOrigin o) { origins.push_back(o); });
   services->remoteConfig->Fetch({}, {});
   test::RunFrames(1);
   EXPECT_EQ(origins, std::vector{ConfigOrigin::Default}) << "offline fails at once";
@@ -58,7 +59,8 @@ TEST_F(ServicesTest, DeveloperConfigDrivesTheLocalServices) {
 }
 
 TEST_F(ServicesTest, BadDeveloperConfigLeavesDefaults) {
-  for (const char* text : {"{", "[1]", R"({"reachability":"moon","review":"yes","remoteConfig":7})"}) {
+  for (const char* text :
+       {"{", "[1]", R"({"reachability":"moon","review":"yes","remoteConfig":7})"}) {
     LogCapture log;
     auto services = Make(text);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "In: developer config error: ")) << text;
@@ -96,7 +98,8 @@ TEST_F(ServicesTest, AdsFailWithTheirReason) {
 TEST_F(ServicesTest, LateRemoteConfigWaitsForServicesUpdate) {
   auto services = Make(R"({"remoteConfig":{"mode":"late","seconds":1}})");
   std::vector<ConfigOrigin> origins;
-  auto sub = services->remoteConfig->fetchCompleted.Subscribe([&](ConfigOrigin o) { origins.push_back(o); });
+  auto sub = services->remoteConfig->fetchCompleted.Subscribe(
+      [&](ConfigOrigin o) { origins.push_back(o); });
   services->remoteConfig->Fetch({}, {});
   int frames = 0;
   for (; origins.empty() && frames < 200; ++frames) {
@@ -120,7 +123,8 @@ TEST_F(ServicesTest, RemoteDocumentComesFromTheCommandLineElseTheDeveloperConfig
     ServicesConfig config;
     config.dataDir = dir / (fromCommandLine ? "d1" : "d2");
     config.contentDir = dir.path();
-    if (fromCommandLine) config.remoteConfigSource = dir.Write("remote.json", R"({"a":"cli"})").string();
+    if (fromCommandLine)
+      config.remoteConfigSource = dir.Write("remote.json", R"({"a":"cli"})").string();
     config.developerConfig = R"({"remoteConfig":{"source":")" + devDoc + R"("}})";
     auto services = MakeLocalServices(config);
     services->remoteConfig->Fetch({}, {});

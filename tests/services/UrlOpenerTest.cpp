@@ -59,7 +59,8 @@ TEST(UrlOpenerTest, DesktopCannotOpenStoreLinks) {
   SdlUrlOpener opener;
   EXPECT_FALSE(opener.Open("market://details?id=com.example"));
   EXPECT_FALSE(opener.Open("file:///etc/passwd"));
-  EXPECT_EQ(opener.unopenedStoreLinks(), std::vector<std::string>{"market://details?id=com.example"});
+  EXPECT_EQ(opener.unopenedStoreLinks(),
+            std::vector<std::string>{"market://details?id=com.example"});
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot be opened on this platform"));
 }
 

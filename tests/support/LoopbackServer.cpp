@@ -16,9 +16,9 @@ constexpr size_t kChunkBytes = 4096;
 
 std::string ContentTypeFor(const std::filesystem::path& file) {
   static const std::map<std::string, std::string> kTypes = {
-      {".json", "application/json"}, {".txt", "text/plain"},   {".xml", "application/xml"},
-      {".html", "text/html"},        {".png", "image/png"},    {".jpg", "image/jpeg"},
-      {".jpeg", "image/jpeg"},       {".webp", "image/webp"},  {".gif", "image/gif"},
+      {".json", "application/json"}, {".txt", "text/plain"},  {".xml", "application/xml"},
+      {".html", "text/html"},        {".png", "image/png"},   {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},       {".webp", "image/webp"}, {".gif", "image/gif"},
   };
   auto it = kTypes.find(file.extension().string());
   return it == kTypes.end() ? "application/octet-stream" : it->second;
@@ -142,7 +142,8 @@ int LoopbackServer::HitCount(const std::string& path) const {
 
 bool LoopbackServer::WaitUnlessStopping(int milliseconds) {
   std::unique_lock lock(mutex_);
-  return !stopCv_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return stopping_; });
+  return !stopCv_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                           [this] { return stopping_; });
 }
 
 void LoopbackServer::Handle(const std::string& path, httplib::Response& res) {
@@ -172,12 +173,14 @@ void LoopbackServer::Handle(const std::string& path, httplib::Response& res) {
     return;
   }
   auto body = std::make_shared<std::string>(std::move(route.body));
-  res.set_chunked_content_provider(route.contentType, [body](size_t offset, httplib::DataSink& sink) {
-    size_t n = std::min(kChunkBytes, body->size() - offset);
-    if (n > 0 && !sink.write(body->data() + offset, n)) return false;
-    if (offset + n >= body->size()) sink.done();
-    return true;
-  });
+  res.set_chunked_content_provider(route.contentType,
+                                   [body](size_t offset, httplib::DataSink& sink) {
+                                     size_t n = std::min(kChunkBytes, body->size() - offset);
+                                     if (n > 0 && !sink.write(body->data() + offset, n))
+                                       return false;
+                                     if (offset + n >= body->size()) sink.done();
+                                     return true;
+                                   });
 }
 
 void LoopbackServer::ServeFile(const std::string& path, httplib::Response& res) {
@@ -189,7 +192,8 @@ void LoopbackServer::ServeFile(const std::string& path, httplib::Response& res) 
   res.status = 404;
   if (root.empty()) return;
   std::error_code ec;
-  auto file = std::filesystem::weakly_canonical(root / std::filesystem::path(path).relative_path(), ec);
+  auto file =
+      std::filesystem::weakly_canonical(root / std::filesystem::path(path).relative_path(), ec);
   if (ec || !IsInside(root, file) || !std::filesystem::is_regular_file(file, ec)) return;
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1,9 +1,9 @@
 #include "tests/support/TempDir.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 
 namespace hr::test {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,8 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kObjects[] = {"key",  "cup",  "candle", "book", "clock", "lamp", "coin",    "shell", "star",
-                                "bell", "leaf", "ring",   "vase", "ball",  "hat",  "feather", "apple", "bottle"};
+const char* const kObjects[] = {"key",  "cup",   "candle", "book",    "clock", "lamp",
+                                "coin", "shell", "star",   "bell",    "leaf",  "ring",
+                                "vase", "ball",  "hat",    "feather", "apple", "bottle"};
 
 struct Picture {
   int w = 0, h = 0;
@@ -41,7 +42,8 @@ Picture Load(const fs::path& p) {
   pic.w = s->w, pic.h = s->h;
   pic.rgba.resize(size_t(s->w) * s->h * 4);
   for (int y = 0; y < s->h; ++y)
-    std::memcpy(&pic.rgba[size_t(y) * s->w * 4], static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, size_t(s->w) * 4);
+    std::memcpy(&pic.rgba[size_t(y) * s->w * 4],
+                static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, size_t(s->w) * 4);
   SDL_FreeSurface(s);
   return pic;
 }
@@ -62,7 +64,8 @@ class ArtgenTest : public ::testing::Test {
     dir_ = std::make_unique<TempDir>();
     const char* bin = std::getenv("HR_BINARY_DIR");
     fs::path exe = fs::path(bin ? bin : ".") / "bin" / "artgen";
-    std::string cmd = "\"" + exe.string() + "\" \"" + (dir_->path() / "Resources").string() + "\" > /dev/null";
+    std::string cmd =
+        "\"" + exe.string() + "\" \"" + (dir_->path() / "Resources").string() + "\" > /dev/null";
     status_ = std::system(cmd.c_str());
   }
   static void TearDownTestSuite() { dir_.reset(); }
@@ -74,21 +77,46 @@ class ArtgenTest : public ::testing::Test {
 
 TEST_F(ArtgenTest, WritesEveryListedFile) {
   ASSERT_EQ(status_, 0);
-  std::vector<std::string> files = {
-      "Images/Levels/Attic/background.png",       "Images/Levels/Library/background.png",
-      "Images/Levels/Garden/background_left.png", "Images/Levels/Garden/background_right.png",
-      "Images/Levels/Garden/differences.json",    "Images/Levels/Bridge/background.png",
-      "Images/Levels/Kitchen/background.png",     "Images/Levels/Harbour/puzzle.png",
-      "Images/Levels/Market/background.png",      "Images/Levels/Market/parallax.png",
-      "Images/Levels/Cellar/background.png",      "Images/Map/map.png",
-      "Images/Map/point.png",                     "Images/Map/point_locked.png",
-      "Images/Map/point_done.png"};
-  for (const char* ui : {"button", "button_pressed", "button_round", "panel", "star_full", "star_empty", "lootbox_gold",
-                         "lootbox_silver", "lootbox_bronze", "hint", "photo_hint", "menu", "close", "lock", "logo",
-                         "premenu_background", "loadscreen_background", "spinner", "particle", "scope"})
+  std::vector<std::string> files = {"Images/Levels/Attic/background.png",
+                                    "Images/Levels/Library/background.png",
+                                    "Images/Levels/Garden/background_left.png",
+                                    "Images/Levels/Garden/background_right.png",
+                                    "Images/Levels/Garden/differences.json",
+                                    "Images/Levels/Bridge/background.png",
+                                    "Images/Levels/Kitchen/background.png",
+                                    "Images/Levels/Harbour/puzzle.png",
+                                    "Images/Levels/Market/background.png",
+                                    "Images/Levels/Market/parallax.png",
+                                    "Images/Levels/Cellar/background.png",
+                                    "Images/Map/map.png",
+                                    "Images/Map/point.png",
+                                    "Images/Map/point_locked.png",
+                                    "Images/Map/point_done.png"};
+  for (const char* ui : {"button",
+                         "button_pressed",
+                         "button_round",
+                         "panel",
+                         "star_full",
+                         "star_empty",
+                         "lootbox_gold",
+                         "lootbox_silver",
+                         "lootbox_bronze",
+                         "hint",
+                         "photo_hint",
+                         "menu",
+                         "close",
+                         "lock",
+                         "logo",
+                         "premenu_background",
+                         "loadscreen_background",
+                         "spinner",
+                         "particle",
+                         "scope"})
     files.push_back(std::string("Images/UI/") + ui + ".png");
-  for (const char* s : {"click", "hint", "found", "penalty", "rotate", "star", "win"}) files.push_back(std::string("Sounds/") + s + ".wav");
-  for (const char* m : {"menu", "attic", "library", "garden", "market"}) files.push_back(std::string("Sounds/Music/") + m + ".wav");
+  for (const char* s : {"click", "hint", "found", "penalty", "rotate", "star", "win"})
+    files.push_back(std::string("Sounds/") + s + ".wav");
+  for (const char* m : {"menu", "attic", "library", "garden", "market"})
+    files.push_back(std::string("Sounds/Music/") + m + ".wav");
   for (const char* o : kObjects) {
     files.push_back(std::string("Images/Objects/") + o + ".png");
     files.push_back(std::string("Images/Objects/") + o + "_contour.png");
@@ -106,9 +134,12 @@ TEST_F(ArtgenTest, PicturesHaveTheirSizes) {
     const char* file;
     int w, h;
   };
-  const Case cases[] = {{"Images/Levels/Attic/background.png", 1280, 720}, {"Images/Levels/Market/background.png", 2560, 720},
-                        {"Images/Levels/Market/parallax.png", 2560, 720},  {"Images/Levels/Harbour/puzzle.png", 1280, 720},
-                        {"Images/Map/map.png", 2400, 1350},                {"Images/UI/premenu_background.png", 1280, 720}};
+  const Case cases[] = {{"Images/Levels/Attic/background.png", 1280, 720},
+                        {"Images/Levels/Market/background.png", 2560, 720},
+                        {"Images/Levels/Market/parallax.png", 2560, 720},
+                        {"Images/Levels/Harbour/puzzle.png", 1280, 720},
+                        {"Images/Map/map.png", 2400, 1350},
+                        {"Images/UI/premenu_background.png", 1280, 720}};
   for (const Case& c : cases) {
     Picture p = Load(Res(c.file));
     EXPECT_EQ(p.w, c.w) << c.file;
@@ -163,12 +194,14 @@ TEST_F(ArtgenTest, GardenPicturesDifferExactlyInTheListedRects) {
   }
   int stray = 0;
   for (int y = 0; y < left.h; ++y)
-    for (int x = 0; x < left.w; ++x) stray += !inside[size_t(y) * left.w + x] && Differs(left, right, x, y);
+    for (int x = 0; x < left.w; ++x)
+      stray += !inside[size_t(y) * left.w + x] && Differs(left, right, x, y);
   EXPECT_EQ(stray, 0);
 }
 
 TEST_F(ArtgenTest, MarketLayersTileLeftToRight) {
-  for (const char* f : {"Images/Levels/Market/background.png", "Images/Levels/Market/parallax.png"}) {
+  for (const char* f :
+       {"Images/Levels/Market/background.png", "Images/Levels/Market/parallax.png"}) {
     Picture p = Load(Res(f));
     ASSERT_GT(p.w, 2);
     // The step across the wrap, from the last column to the first, should look like an ordinary
@@ -200,11 +233,15 @@ TEST_F(ArtgenTest, SpriteBordersFitTheirPictures) {
 }
 
 TEST_F(ArtgenTest, SoundsArePcmMonoAndMusicLoopsForSeconds) {
-  auto header = [](const fs::path& p, uint32_t& rate, uint16_t& channels, uint16_t& bits, uint32_t& bytes) {
+  auto header = [](const fs::path& p, uint32_t& rate, uint16_t& channels, uint16_t& bits,
+                   uint32_t& bytes) {
     std::ifstream f(p, std::ios::binary);
     char h[44] = {};
     f.read(h, 44);
-    auto u32 = [&](int o) { return uint32_t(uint8_t(h[o])) | uint32_t(uint8_t(h[o + 1])) << 8 | uint32_t(uint8_t(h[o + 2])) << 16 | uint32_t(uint8_t(h[o + 3])) << 24; };
+    auto u32 = [&](int o) {
+      return uint32_t(uint8_t(h[o])) | uint32_t(uint8_t(h[o + 1])) << 8 |
+             uint32_t(uint8_t(h[o + 2])) << 16 | uint32_t(uint8_t(h[o + 3])) << 24;
+    };
     auto u16 = [&](int o) { return uint16_t(uint8_t(h[o]) | uint8_t(h[o + 1]) << 8); };
     channels = u16(22), rate = u32(24), bits = u16(34), bytes = u32(40);
     return std::string(h, 4) == "RIFF" && std::string(h + 8, 4) == "WAVE" && u16(20) == 1;
@@ -212,7 +249,8 @@ TEST_F(ArtgenTest, SoundsArePcmMonoAndMusicLoopsForSeconds) {
   for (const char* m : {"menu", "attic", "library", "garden", "market"}) {
     uint32_t rate = 0, bytes = 0;
     uint16_t channels = 0, bits = 0;
-    ASSERT_TRUE(header(Res(std::string("Sounds/Music/") + m + ".wav"), rate, channels, bits, bytes)) << m;
+    ASSERT_TRUE(header(Res(std::string("Sounds/Music/") + m + ".wav"), rate, channels, bits, bytes))
+        << m;
     EXPECT_EQ(rate, 22050u);
     EXPECT_EQ(channels, 1);
     EXPECT_EQ(bits, 16);

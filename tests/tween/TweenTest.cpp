@@ -51,8 +51,8 @@ TEST_F(TweenTest, LandsExactlyOnItsEndValueOnItsLastFrameThenCompletesOnce) {
     int frames;
   };
   const Case cases[] = {
-      {Ease::Linear, 1.f, 45},          {Ease::OutQuad, 0.5f, 23},   {Ease::InOutSine, 2.f / 3.f, 30},
-      {Ease::OutBounce, 1.f, 45},       {Ease::OutElastic, 0.3f, 14}, {Ease::InOutBack, 0.1f, 5},
+      {Ease::Linear, 1.f, 45},    {Ease::OutQuad, 0.5f, 23},    {Ease::InOutSine, 2.f / 3.f, 30},
+      {Ease::OutBounce, 1.f, 45}, {Ease::OutElastic, 0.3f, 14}, {Ease::InOutBack, 0.1f, 5},
   };
   const Vec3 from{0.1f, 0.3f, 0}, to{0.7f, -0.9f, 0.2f};
   for (const auto& c : cases) {
@@ -78,7 +78,8 @@ TEST_F(TweenTest, LandsExactlyOnItsEndValueOnItsLastFrameThenCompletesOnce) {
 TEST_F(TweenTest, OutBackOvershootsMidwayAndEndsExactly) {
   auto* owner = a->AddComponent<Owner>();
   float peak = 0, seen = 0;
-  Tweens::To<float>(*owner, [owner] { return owner->value; }, [owner](float v) { owner->value = v; }, 10.f, 1.f)
+  Tweens::To<float>(
+      *owner, [owner] { return owner->value; }, [owner](float v) { owner->value = v; }, 10.f, 1.f)
       .SetEase(Ease::OutBack)
       .OnUpdate([&] {
         seen = owner->value;
@@ -96,9 +97,10 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensWithoutCallbacks) {
   auto* owner = b->AddComponent<Owner>();
   int calls = 0;
   auto onObject = Tweens::MoveLocalX(*a, 10, 1).OnComplete([&] { ++calls; });
-  auto onComponent =
-      Tweens::To<float>(*owner, [owner] { return owner->value; }, [owner](float v) { owner->value = v; }, 10.f, 1.f)
-          .OnComplete([&] { ++calls; });
+  auto onComponent = Tweens::To<float>(
+                         *owner, [owner] { return owner->value; },
+                         [owner](float v) { owner->value = v; }, 10.f, 1.f)
+                         .OnComplete([&] { ++calls; });
   fx.Step(10);
   Handle<Owner> watched = owner;
   a->Destroy();
@@ -119,7 +121,8 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensWithoutCallbacks) {
 
 TEST_F(TweenTest, KillStopsWhereItIsOrCompletesWithItsCallback) {
   int completes = 0;
-  auto move = Tweens::MoveLocalX(*a, 10, 1).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++completes; });
+  auto move =
+      Tweens::MoveLocalX(*a, 10, 1).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++completes; });
   auto turn = Tweens::RotateLocal(*a, 90, 1).OnComplete([&] { ++completes; });
   auto other = Tweens::MoveLocalX(*b, 10, 1);
   auto delayed = Tweens::ScaleY(*b, 3, 1).SetDelay(5).OnComplete([&] { ++completes; });
@@ -153,8 +156,8 @@ TEST_F(TweenTest, LoopsEndWhereTheirTypeSays) {
   };
   // From 2 to 5, half a second a loop: the last loop ends on frame ceil(loops * 22.5).
   const Case cases[] = {
-      {LoopType::Restart, 3, 5},     {LoopType::Yoyo, 2, 2},  {LoopType::Yoyo, 3, 5},
-      {LoopType::Yoyo, 4, 2},        {LoopType::Incremental, 3, 11},
+      {LoopType::Restart, 3, 5}, {LoopType::Yoyo, 2, 2},         {LoopType::Yoyo, 3, 5},
+      {LoopType::Yoyo, 4, 2},    {LoopType::Incremental, 3, 11},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.type) << " x" << c.loops);
@@ -267,7 +270,8 @@ TEST_F(TweenTest, ShakeStaysWithinStrengthFadesAndReturnsToStart) {
 TEST_F(TweenTest, CallbacksMayStartAndKillTweensIncludingTheirOwn) {
   // Started from a completion: waits for the next frame.
   TweenHandle follow;
-  auto lead = Tweens::MoveLocalX(*a, 10, 0.2f).OnComplete([&] { follow = Tweens::ScaleX(*a, 3, 1); });
+  auto lead =
+      Tweens::MoveLocalX(*a, 10, 0.2f).OnComplete([&] { follow = Tweens::ScaleX(*a, 3, 1); });
   fx.Step(9);
   EXPECT_TRUE(follow.IsActive());
   EXPECT_EQ(a->transform().localScale().x, 1.f);
@@ -280,13 +284,11 @@ TEST_F(TweenTest, CallbacksMayStartAndKillTweensIncludingTheirOwn) {
   quitter = Tweens::MoveLocalY(*a, 10, 1).OnUpdate([&] {
     if (++updates == 3) quitter.Kill();
   });
-  finisher = Tweens::RotateLocal(*b, 45, 1)
-                 .OnUpdate([&] { finisher.Kill(true); })
-                 .OnComplete([&] {
-                   ++completes;
-                   finisher.Kill(true);
-                   Tweens::Kill(*b, true);  // and every other tween of its target
-                 });
+  finisher = Tweens::RotateLocal(*b, 45, 1).OnUpdate([&] { finisher.Kill(true); }).OnComplete([&] {
+    ++completes;
+    finisher.Kill(true);
+    Tweens::Kill(*b, true);  // and every other tween of its target
+  });
   int othersCompleted = 0;
   Tweens::ScaleY(*b, 2, 1).OnComplete([&] { ++othersCompleted; });
   fx.Step(10);
@@ -331,17 +333,37 @@ TEST_F(TweenTest, EachStarterTweensItsOwnValue) {
   auto pos = [](SceneObject& o) { return o.transform().position(); };
   auto local = [](SceneObject& o) { return o.transform().localPosition(); };
   auto scale = [](SceneObject& o) { return o.transform().localScale(); };
-  auto rot = [](SceneObject& o) { return Vec3{o.transform().rotation(), o.transform().localRotation(), 0}; };
+  auto rot = [](SceneObject& o) {
+    return Vec3{o.transform().rotation(), o.transform().localRotation(), 0};
+  };
   const std::vector<Case> cases = {
-      {"Move", [](SceneObject& o) { return Tweens::Move(o, {5, 6, 0}, 1); }, pos, {5, 6, 0}},
+      {"Move",
+       [](SceneObject& o) {
+         return Tweens::Move(o, {5, 6, 0}, 1);
+       },
+       pos,
+       {5, 6, 0}},
       {"MoveX", [](SceneObject& o) { return Tweens::MoveX(o, 5, 1); }, pos, {5, 0, 0}},
       {"MoveY", [](SceneObject& o) { return Tweens::MoveY(o, 6, 1); }, pos, {100, 6, 0}},
-      {"MoveLocal", [](SceneObject& o) { return Tweens::MoveLocal(o, {5, 6, 2}, 1); }, local, {5, 6, 2}},
+      {"MoveLocal",
+       [](SceneObject& o) {
+         return Tweens::MoveLocal(o, {5, 6, 2}, 1);
+       },
+       local,
+       {5, 6, 2}},
       {"MoveLocalX", [](SceneObject& o) { return Tweens::MoveLocalX(o, 5, 1); }, local, {5, 0, 0}},
       {"MoveLocalY", [](SceneObject& o) { return Tweens::MoveLocalY(o, 6, 1); }, local, {0, 6, 0}},
       {"Rotate", [](SceneObject& o) { return Tweens::Rotate(o, 50, 1); }, rot, {50, 40, 0}},
-      {"RotateLocal", [](SceneObject& o) { return Tweens::RotateLocal(o, 50, 1); }, rot, {60, 50, 0}},
-      {"Scale", [](SceneObject& o) { return Tweens::Scale(o, {2, 3, 4}, 1); }, scale, {2, 3, 4}},
+      {"RotateLocal",
+       [](SceneObject& o) { return Tweens::RotateLocal(o, 50, 1); },
+       rot,
+       {60, 50, 0}},
+      {"Scale",
+       [](SceneObject& o) {
+         return Tweens::Scale(o, {2, 3, 4}, 1);
+       },
+       scale,
+       {2, 3, 4}},
       {"Scale float", [](SceneObject& o) { return Tweens::Scale(o, 2.f, 1); }, scale, {2, 2, 1}},
       {"ScaleX", [](SceneObject& o) { return Tweens::ScaleX(o, 2, 1); }, scale, {2, 1, 1}},
       {"ScaleY", [](SceneObject& o) { return Tweens::ScaleY(o, 3, 1); }, scale, {1, 3, 1}},
@@ -372,10 +394,13 @@ TEST_F(TweenTest, AnchorPosFadeAndColour) {
   Tweens::AnchorPos(*ui, {30, -40}, 1);
   Color tint{1, 0.5f, 0.25f, 1};
   float alpha = 1;
-  Tweens::Fade(*ui, [&] { return tint; }, [&](Color c) { tint = c; }, 0.f, 1);
-  Tweens::Fade(*ui, [&] { return alpha; }, [&](float v) { alpha = v; }, 0.2f, 1);
+  Tweens::Fade(
+      *ui, [&] { return tint; }, [&](Color c) { tint = c; }, 0.f, 1);
+  Tweens::Fade(
+      *ui, [&] { return alpha; }, [&](float v) { alpha = v; }, 0.2f, 1);
   Color shade{0, 0, 0, 1};
-  Tweens::Color(*ui, [&] { return shade; }, [&](Color c) { shade = c; }, Color{1, 0.5f, 0.1f, 0.3f}, 1);
+  Tweens::Color(
+      *ui, [&] { return shade; }, [&](Color c) { shade = c; }, Color{1, 0.5f, 0.1f, 0.3f}, 1);
   fx.Step(20);
   tint.r = 0;  // another writer: the fade changes alpha only
   fx.Step(25);

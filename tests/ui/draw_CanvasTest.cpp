@@ -38,7 +38,8 @@ TEST(CanvasScalerTest, FactorsForScreensAndMatchValues) {
   s.referenceResolution = {1280, 720};
   s.scaleFactor = 1.5f;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.matchValue);
+    SCOPED_TRACE(testing::Message()
+                 << c.screen.x << "x" << c.screen.y << " match " << c.matchValue);
     s.uiScaleMode = c.mode;
     s.screenMatchMode = c.match;
     s.matchWidthOrHeight = c.matchValue;
@@ -68,8 +69,22 @@ TEST_F(CanvasLayoutTest, ScaledRootFollowsTheScreenAndPlacesAnchoredChildren) {
   };
   const Case cases[] = {
       {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {1060, 580}, {1260, 680}},
-      {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {540, 310}, {740, 410}},
-      {"bottom band, inset 10", {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {20, 20}, {1260, 340}},
+      {"centre",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {100, 50},
+       {540, 310},
+       {740, 410}},
+      {"bottom band, inset 10",
+       {0, 0},
+       {1, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-20, -20},
+       {20, 20},
+       {1260, 340}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,10 +111,12 @@ TEST_F(CanvasLayoutTest, ScaledRootFollowsTheScreenAndPlacesAnchoredChildren) {
 
 TEST_F(CanvasLayoutTest, ScreenPointsMapToUiSpaceAndBack) {
   Canvas* overlay = MakeCanvas();
-  auto* box = Box("Box", &overlay->gameObject(), {100, 600, 50, 40});  // bottom-left at (100, 600), y up
+  auto* box =
+      Box("Box", &overlay->gameObject(), {100, 600, 50, 40});  // bottom-left at (100, 600), y up
   auto* g = box->AddComponent<Graphic>();
 
-  Vec2 world = overlay->ScreenToWorldPoint({110, 90});  // y down: 90 from the top is 630 from the bottom
+  Vec2 world =
+      overlay->ScreenToWorldPoint({110, 90});  // y down: 90 from the top is 630 from the bottom
   EXPECT_EQ(world, (Vec2{110, 630}));
   EXPECT_EQ(overlay->WorldToScreenPoint(world), (Vec2{110, 90}));
   Vec2 local;

@@ -67,9 +67,11 @@ class UiDrawTest : public ::testing::Test {
 
 inline testing::AssertionResult SameColor(Color32 got, Color32 want, int tolerance = 2) {
   auto near = [tolerance](int a, int b) { return a - b <= tolerance && b - a <= tolerance; };
-  if (near(got.r, want.r) && near(got.g, want.g) && near(got.b, want.b)) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
-                                     << "), want (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
+  if (near(got.r, want.r) && near(got.g, want.g) && near(got.b, want.b))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want ("
+         << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
 }
 #define ExpectColor(...) EXPECT_TRUE(::hr::test::SameColor(__VA_ARGS__))
 

@@ -13,7 +13,8 @@ namespace {
 std::shared_ptr<Sprite> Quadrants() {
   auto img = std::make_shared<Image>(4, 4);
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) img->at(x, y) = y < 2 ? (x < 2 ? kRed : kGreen) : (x < 2 ? kBlue : kWhite);
+    for (int x = 0; x < 4; ++x)
+      img->at(x, y) = y < 2 ? (x < 2 ? kRed : kGreen) : (x < 2 ? kBlue : kWhite);
   return Sprite::FromImage(img, "quadrants");
 }
 

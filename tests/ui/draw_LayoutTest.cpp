@@ -29,7 +29,8 @@ class LayoutTest : public UiDrawTest {
     auto* p = Box("Group", &canvas->gameObject(), {0, 0, size.x, size.y});
     return p;
   }
-  static std::vector<RectTransform*> Children(SceneObject& parent, int n, Vec2 preferred, Vec2 own = {40, 40}) {
+  static std::vector<RectTransform*> Children(SceneObject& parent, int n, Vec2 preferred,
+                                              Vec2 own = {40, 40}) {
     std::vector<RectTransform*> out;
     for (int i = 0; i < n; ++i) {
       auto* c = SceneObject::Create("Item" + std::to_string(i), &parent, true);
@@ -79,42 +80,66 @@ TEST_F(LayoutTest, GroupsPlaceAndSizeChildren) {
   };
   const float third = 110.f / 3;  // 300 - 190 of surplus shared by three flexible children
   const std::vector<Case> cases = {
-      {"horizontal, left", {300, 100}, 3, [&](SceneObject& o) { horizontal(o); },
+      {"horizontal, left",
+       {300, 100},
+       3,
+       [&](SceneObject& o) { horizontal(o); },
        {{10, 5, 50, 90}, {70, 5, 50, 90}, {130, 5, 50, 90}}},
-      {"horizontal, centred, heights not expanded", {300, 100}, 3,
+      {"horizontal, centred, heights not expanded",
+       {300, 100},
+       3,
        [&](SceneObject& o) {
          auto* g = horizontal(o);
          g->childAlignment = TextAnchor::MiddleCenter;
          g->childForceExpandHeight = false;
        },
        {{65, 35, 50, 30}, {125, 35, 50, 30}, {185, 35, 50, 30}}},
-      {"horizontal, expanded", {300, 100}, 3,
+      {"horizontal, expanded",
+       {300, 100},
+       3,
        [&](SceneObject& o) { horizontal(o)->childForceExpandWidth = true; },
-       {{10, 5, 50 + third, 90}, {70 + third, 5, 50 + third, 90}, {130 + 2 * third, 5, 50 + third, 90}}},
-      {"horizontal, own sizes kept", {300, 100}, 3,
+       {{10, 5, 50 + third, 90},
+        {70 + third, 5, 50 + third, 90},
+        {130 + 2 * third, 5, 50 + third, 90}}},
+      {"horizontal, own sizes kept",
+       {300, 100},
+       3,
        [&](SceneObject& o) {
          auto* g = horizontal(o);
          g->childControlWidth = g->childControlHeight = false;
        },
        {{10, 5, 40, 40}, {60, 5, 40, 40}, {110, 5, 40, 40}}},
-      {"horizontal, squeezed to minimum", {100, 100}, 2,
+      {"horizontal, squeezed to minimum",
+       {100, 100},
+       2,
        [&](SceneObject& o) {
          horizontal(o);
          for (auto* e : o.GetComponentsInChildren<LayoutElement>()) e->minWidth = 20;
        },
        {{10, 5, 35, 90}, {55, 5, 35, 90}}},
-      {"vertical, upper right", {100, 300}, 3,
+      {"vertical, upper right",
+       {100, 300},
+       3,
        [&](SceneObject& o) { vertical(o)->childAlignment = TextAnchor::UpperRight; },
        {{40, 10, 50, 30}, {40, 45, 50, 30}, {40, 80, 50, 30}}},
-      {"vertical, width expanded", {100, 300}, 2,
+      {"vertical, width expanded",
+       {100, 300},
+       2,
        [&](SceneObject& o) { vertical(o)->childForceExpandWidth = true; },
        {{10, 10, 80, 30}, {10, 45, 80, 30}}},
-      {"grid, three columns", {300, 200}, 5, [&](SceneObject& o) { grid(o); },
+      {"grid, three columns",
+       {300, 200},
+       5,
+       [&](SceneObject& o) { grid(o); },
        {{10, 10, 50, 40}, {70, 10, 50, 40}, {130, 10, 50, 40}, {10, 55, 50, 40}, {70, 55, 50, 40}}},
-      {"grid, from the lower right", {300, 200}, 4,
+      {"grid, from the lower right",
+       {300, 200},
+       4,
        [&](SceneObject& o) { grid(o)->startCorner = GridLayoutGroup::Corner::LowerRight; },
        {{130, 55, 50, 40}, {70, 55, 50, 40}, {10, 55, 50, 40}, {130, 10, 50, 40}}},
-      {"grid, two rows filled by column", {300, 200}, 3,
+      {"grid, two rows filled by column",
+       {300, 200},
+       3,
        [&](SceneObject& o) {
          auto* g = grid(o);
          g->constraint = GridLayoutGroup::Constraint::FixedRowCount;
@@ -122,7 +147,9 @@ TEST_F(LayoutTest, GroupsPlaceAndSizeChildren) {
          g->startAxis = GridLayoutGroup::Axis::Vertical;
        },
        {{10, 10, 50, 40}, {10, 55, 50, 40}, {70, 10, 50, 40}}},
-      {"grid, flexible and centred", {200, 200}, 4,
+      {"grid, flexible and centred",
+       {200, 200},
+       4,
        [&](SceneObject& o) {
          auto* g = grid(o);
          g->constraint = GridLayoutGroup::Constraint::Flexible;  // three fit in 200
@@ -174,7 +201,8 @@ TEST_F(LayoutTest, ContentSizeFitterFollowsContentEveryFrame) {
   column->padding = {0, 0, 10, 10};
   column->spacing = 5;
   column->childForceExpandHeight = false;
-  content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  content->AddComponent<ContentSizeFitter>()->verticalFit =
+      ContentSizeFitter::FitMode::PreferredSize;
   Children(*content, 3, {50, 40});
   fx.Step(1);
   EXPECT_NEAR(rt->rect().height, 20 + 3 * 40 + 2 * 5, 1e-3f);

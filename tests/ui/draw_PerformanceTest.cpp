@@ -34,16 +34,19 @@ TEST_F(DrawPerformanceTest, BusySceneDrawsWellUnderAFrameBudget) {
   scaler->matchWidthOrHeight = 0.5f;
   auto pattern = std::make_shared<Image>(64, 64);
   for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) pattern->at(x, y) = {uint8_t(x * 4), uint8_t(y * 4), 128, uint8_t((x + y) % 2 ? 255 : 160)};
+    for (int x = 0; x < 64; ++x)
+      pattern->at(x, y) = {uint8_t(x * 4), uint8_t(y * 4), 128, uint8_t((x + y) % 2 ? 255 : 160)};
   auto sprite = Sprite::FromImage(pattern, "pattern");
   ImageBox("Background", &canvas->gameObject(), {0, 0, 1024, 768}, kWhite)->SetSprite(sprite);
   for (int i = 0; i < 300; ++i) {
     float x = float((i * 37) % 980), y = float((i * 53) % 720);
-    ImageBox("Item" + std::to_string(i), &canvas->gameObject(), {x, y, 48, 48}, kWhite)->SetSprite(sprite);
+    ImageBox("Item" + std::to_string(i), &canvas->gameObject(), {x, y, 48, 48}, kWhite)
+        ->SetSprite(sprite);
   }
   std::vector<Text*> texts;
   for (int i = 0; i < 40; ++i) {
-    auto* t = Box("Label" + std::to_string(i), &canvas->gameObject(), {float(i % 4) * 250, float(i / 4) * 70, 240, 40})
+    auto* t = Box("Label" + std::to_string(i), &canvas->gameObject(),
+                  {float(i % 4) * 250, float(i / 4) * 70, 240, 40})
                   ->AddComponent<Text>();
     t->text = "Find the <color=#FFD040>key</color> #" + std::to_string(i);
     t->fontSize = 24;
@@ -62,7 +65,9 @@ TEST_F(DrawPerformanceTest, BusySceneDrawsWellUnderAFrameBudget) {
   for (int i = 0; i < 21; ++i) {
     auto start = std::chrono::steady_clock::now();
     frame();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   std::nth_element(times.begin(), times.begin() + 10, times.end());
   double ms = times[10];

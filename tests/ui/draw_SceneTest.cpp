@@ -4,11 +4,11 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/CanvasScaler.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "platform/ui/MeshRenderer.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UIMesh.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "tests/ui/draw_Fixture.h"
 
 namespace hr::test {
@@ -117,7 +117,7 @@ TEST_F(SceneDrawTest, CanvasesDrawInSortingOrderOverCameras) {
   MakeCamera("Back", 0, {1, 0, 0, 1});
   Camera* front = MakeCamera("Front", 1, {0, 0, 0, 1});
   front->clearFlags = CameraClearFlags::Nothing;
-  front->rect = {0.5f, 0, 0.5f, 1};  // right half only
+  front->rect = {0.5f, 0, 0.5f, 1};       // right half only
   WorldSprite("Sprite", {0, 0}, kGreen);  // both cameras draw it
 
   Canvas* high = MakeCanvas("High", 5);
@@ -127,13 +127,14 @@ TEST_F(SceneDrawTest, CanvasesDrawInSortingOrderOverCameras) {
   Canvas* onCamera = MakeCanvas("OnCamera", 100);
   onCamera->renderMode = RenderMode::ScreenSpaceCamera;
   onCamera->worldCamera = front;
-  ImageBox("White", &onCamera->gameObject(), {0, 0, 400, 10}, kWhite);  // stays inside the camera's half
+  ImageBox("White", &onCamera->gameObject(), {0, 0, 400, 10},
+           kWhite);  // stays inside the camera's half
   Draw();
 
   ExpectColor(Px(10, 50), kGreen);
   ExpectColor(Px(30, 50), kBlue);  // an overlay canvas, even at -10, is over the cameras
   ExpectColor(Px(60, 20), kRed);
-  ExpectColor(Px(60, 95), kRed);   // the camera canvas covers only its camera's viewport
+  ExpectColor(Px(60, 95), kRed);  // the camera canvas covers only its camera's viewport
   ExpectColor(Px(150, 95), kWhite);
   ExpectColor(Px(150, 50), kGreen);  // the front camera drew the sprite again over the back's
   ExpectColor(Px(97, 50), kGreen);   // the back camera's sprite
@@ -171,7 +172,7 @@ TEST_F(SceneDrawTest, WorldCanvasIsDrawnByTheMainCameraAfterItsSprites) {
   Draw();
   EXPECT_EQ(rt->sizeDelta, (Vec2{4, 2}));
   ExpectColor(Px(100, 50), kBlue);  // over the sprite, whatever its order
-  ExpectColor(Px(92, 50), kBlue);  // x -1..3 units: columns 90..130
+  ExpectColor(Px(92, 50), kBlue);   // x -1..3 units: columns 90..130
   ExpectColor(Px(128, 50), kBlue);
   ExpectColor(Px(87, 50), kBlack);
   ExpectColor(Px(133, 50), kBlack);

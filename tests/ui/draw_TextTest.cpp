@@ -38,7 +38,8 @@ class TextDrawTest : public UiDrawTest {
     int top = INT_MAX, bottom = -1;
     for (int y = 0; y < s.height; ++y)
       for (int x = 0; x < s.width; ++x)
-        if (s.at(x, y).r > 100 || s.at(x, y).g > 100) top = std::min(top, y), bottom = std::max(bottom, y);
+        if (s.at(x, y).r > 100 || s.at(x, y).g > 100)
+          top = std::min(top, y), bottom = std::max(bottom, y);
     return bottom < 0 ? 0 : bottom - top + 1;
   }
   Canvas* canvas = nullptr;
@@ -113,8 +114,14 @@ TEST_F(TextDrawTest, RendersAgainOnlyWhenTextSizeColourOrBoxChange) {
   const Change changes[] = {
       {"text", [](Text& x) { x.text = "Score 20"; }},
       {"size", [](Text& x) { x.fontSize = 30; }},
-      {"colour", [](Text& x) { x.color = {1, 0, 0, 1}; }},
-      {"box", [](Text& x) { x.gameObject().rect()->sizeDelta = {220, 40}; }},
+      {"colour",
+       [](Text& x) {
+         x.color = {1, 0, 0, 1};
+       }},
+      {"box",
+       [](Text& x) {
+         x.gameObject().rect()->sizeDelta = {220, 40};
+       }},
   };
   int expected = 1;
   for (const Change& c : changes) {

@@ -15,7 +15,8 @@ class AnimatorTest : public UiEventTest {
  protected:
   void Build(json animator) {
     animator["type"] = "Animator";
-    Load({CanvasRoot("Canvas", {Box("Door", {100, 100, 50, 50}, {animator}, {Box("Hint", {0, 0, 10, 10})})})});
+    Load({CanvasRoot(
+        "Canvas", {Box("Door", {100, 100, 50, 50}, {animator}, {Box("Hint", {0, 0, 10, 10})})})});
     anim = Get<Animator>("Canvas/Door");
   }
   RectTransform& door() const { return *anim->gameObject().rect(); }

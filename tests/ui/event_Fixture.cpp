@@ -44,10 +44,12 @@ nlohmann::json UiEventTest::Box(const std::string& name, Rect r, json components
           {"children", AsList(std::move(children))}};
 }
 
-nlohmann::json UiEventTest::CanvasRoot(const std::string& name, json children, int sortingOrder, float scale) {
+nlohmann::json UiEventTest::CanvasRoot(const std::string& name, json children, int sortingOrder,
+                                       float scale) {
   return {{"name", name},
           {"rect", json::object()},
-          {"components", AsList({{"type", "Canvas"}, {"sortingOrder", sortingOrder}, {"scaleFactor", scale}})},
+          {"components",
+           AsList({{"type", "Canvas"}, {"sortingOrder", sortingOrder}, {"scaleFactor", scale}})},
           {"children", AsList(std::move(children))}};
 }
 

@@ -52,8 +52,10 @@ class UiEventTest : public ::testing::Test {
   ~UiEventTest() override;
 
   // A rect placed by its bottom-left corner in its parent's bottom-left frame.
-  static json Box(const std::string& name, Rect r, json components = json::array(), json children = json::array());
-  static json CanvasRoot(const std::string& name, json children, int sortingOrder = 0, float scale = 1);
+  static json Box(const std::string& name, Rect r, json components = json::array(),
+                  json children = json::array());
+  static json CanvasRoot(const std::string& name, json children, int sortingOrder = 0,
+                         float scale = 1);
   // Loads the roots plus an "EventSystem" object, then runs one frame.
   void Load(json roots, json eventSystemFields = json::object());
 

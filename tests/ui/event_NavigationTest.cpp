@@ -16,9 +16,9 @@ class NavigationTest : public UiEventTest {
     auto button = [](const std::string& name, Rect r) {
       return Box(name, r, {{{"type", "Image"}}, {{"type", "Button"}}});
     };
-    Load({CanvasRoot("Canvas",
-                     {button("L", {50, 200, 60, 40}), button("M", {150, 200, 60, 40}), button("R", {250, 200, 60, 40}),
-                      button("B", {150, 120, 60, 40}), button("Far", {330, 20, 60, 40})})},
+    Load({CanvasRoot("Canvas", {button("L", {50, 200, 60, 40}), button("M", {150, 200, 60, 40}),
+                                button("R", {250, 200, 60, 40}), button("B", {150, 120, 60, 40}),
+                                button("Far", {330, 20, 60, 40})})},
          {{"firstSelected", "Canvas/M"}});
     es = EventSystem::current();
   }
@@ -88,7 +88,8 @@ TEST(NavigationDirection, TheStrongerAxisWins) {
                {{-0.3f, 0.2f}, MoveDirection::Left},
                {{0.2f, -0.9f}, MoveDirection::Down},
                {{0.5f, 0.5f}, MoveDirection::Up}};
-  for (auto c : cases) EXPECT_EQ(EventSystemNavigation::DirectionOf(c.move), c.dir) << c.move.x << "," << c.move.y;
+  for (auto c : cases)
+    EXPECT_EQ(EventSystemNavigation::DirectionOf(c.move), c.dir) << c.move.x << "," << c.move.y;
 }
 
 }  // namespace

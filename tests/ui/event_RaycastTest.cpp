@@ -11,13 +11,14 @@ class RaycastTest : public UiEventTest {
  protected:
   void SetUp() override {
     json image = json::array({{{"type", "Image"}}});
-    json main = CanvasRoot("Main", {Box("Back", {0, 0, 400, 300}, image),
-                                    // The button pokes out of its masked panel: only the part inside may be hit.
-                                    Box("Panel", {20, 20, 100, 100}, {{{"type", "Image"}}, {{"type", "Mask"}}},
-                                        {Box("Button", {10, 60, 60, 80}, image)}),
-                                    Box("Ghost", {200, 20, 80, 80},
-                                        {{{"type", "Image"}}, {{"type", "CanvasGroup"}, {"blocksRaycasts", false}}}),
-                                    Box("Filtered", {300, 20, 80, 80}, image), Box("Low", {200, 200, 80, 80}, image)});
+    json main = CanvasRoot(
+        "Main", {Box("Back", {0, 0, 400, 300}, image),
+                 // The button pokes out of its masked panel: only the part inside may be hit.
+                 Box("Panel", {20, 20, 100, 100}, {{{"type", "Image"}}, {{"type", "Mask"}}},
+                     {Box("Button", {10, 60, 60, 80}, image)}),
+                 Box("Ghost", {200, 20, 80, 80},
+                     {{{"type", "Image"}}, {{"type", "CanvasGroup"}, {"blocksRaycasts", false}}}),
+                 Box("Filtered", {300, 20, 80, 80}, image), Box("Low", {200, 200, 80, 80}, image)});
     // Listed first but sorted above the main canvas.
     json over = CanvasRoot("Over", {Box("High", {220, 220, 40, 40}, image)}, 5);
     Load({over, main});
@@ -27,7 +28,8 @@ class RaycastTest : public UiEventTest {
 
   std::vector<std::string> NamesAt(Vec2 canvasPoint) {
     std::vector<std::string> out;
-    for (auto& r : EventSystem::current()->RaycastAll(Screen(canvasPoint))) out.push_back(r.gameObject->name());
+    for (auto& r : EventSystem::current()->RaycastAll(Screen(canvasPoint)))
+      out.push_back(r.gameObject->name());
     return out;
   }
 };

@@ -11,15 +11,18 @@ namespace {
 class ScrollRectTest : public UiEventTest {
  protected:
   void Build(const char* movement, bool inertia = true) {
-    json content = {{"name", "Content"},
-                    {"rect", {{"anchors", {0, 1, 0, 1}}, {"pivot", {0, 1}}, {"sizeDelta", {100, 400}}}},
-                    {"components", {{{"type", "Image"}}}}};
+    json content = {
+        {"name", "Content"},
+        {"rect", {{"anchors", {0, 1, 0, 1}}, {"pivot", {0, 1}}, {"sizeDelta", {100, 400}}}},
+        {"components", {{{"type", "Image"}}}}};
     json scroll = {{"type", "ScrollRect"}, {"content", "Canvas/View/Content"},
                    {"horizontal", false},  {"movementType", movement},
                    {"inertia", inertia},   {"verticalScrollbar", "Canvas/Bar"}};
-    json bar = {{"type", "Scrollbar"}, {"direction", "BottomToTop"}, {"handleRect", "Canvas/Bar/Handle"}};
+    json bar = {
+        {"type", "Scrollbar"}, {"direction", "BottomToTop"}, {"handleRect", "Canvas/Bar/Handle"}};
     Load({CanvasRoot("Canvas",
-                     {Box("View", {50, 25, 100, 100}, {{{"type", "Image"}}, {{"type", "Mask"}}, scroll}, {content}),
+                     {Box("View", {50, 25, 100, 100},
+                          {{{"type", "Image"}}, {{"type", "Mask"}}, scroll}, {content}),
                       Box("Bar", {160, 25, 10, 100}, {{{"type", "Image"}}, bar},
                           {Box("Handle", {0, 0, 0, 0}, {{{"type", "Image"}}})})},
                      0, 2)});
@@ -96,7 +99,8 @@ TEST_P(ScrollBoundsTest, PullingPastTheEdgeIsHeldBackAndSettlesInside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Movement, ScrollBoundsTest,
-                         ::testing::Values(BoundsCase{"Clamped", 0, 0}, BoundsCase{"Elastic", -29, -1}),
+                         ::testing::Values(BoundsCase{"Clamped", 0, 0},
+                                           BoundsCase{"Elastic", -29, -1}),
                          [](const auto& info) { return std::string(info.param.movement); });
 
 TEST_F(ScrollRectTest, NormalizedPositionRoundTrips) {

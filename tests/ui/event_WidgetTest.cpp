@@ -34,9 +34,11 @@ TEST_F(WidgetTest, ButtonClicksOncePerClickOnlyWhenInteractable) {
   } cases[] = {{true, true, 1}, {false, true, 0}, {true, false, 0}};
   for (auto c : cases) {
     Load({CanvasRoot("Canvas",
-                     {Box("Group", {0, 0, 400, 300}, {{{"type", "CanvasGroup"}, {"interactable", c.groupInteractable}}},
+                     {Box("Group", {0, 0, 400, 300},
+                          {{{"type", "CanvasGroup"}, {"interactable", c.groupInteractable}}},
                           {Box("Button", {100, 100, 80, 40},
-                               {{{"type", "Image"}}, {{"type", "Button"}, {"interactable", c.interactable}}})})})});
+                               {{{"type", "Image"}},
+                                {{"type", "Button"}, {"interactable", c.interactable}}})})})});
     int clicks = 0;
     Get<Button>("Canvas/Group/Button")->onClick.AddListener([&] { ++clicks; });
     MouseClick(Screen({140, 120}));
@@ -47,26 +49,30 @@ TEST_F(WidgetTest, ButtonClicksOncePerClickOnlyWhenInteractable) {
 
 TEST_F(WidgetTest, SceneFileWiresButtonsToRegisteredMethods) {
   UiActions::Register<ActionTarget>("ActionTarget", "Bump", &ActionTarget::Bump);
-  json calls = {
-      {{"target", "Target"}, {"component", "ActionTarget"}, {"method", "Bump"}},
-      {{"target", "Target"}, {"component", "ActionTarget"}, {"method", "NoSuchMethod"}},
-      {{"target", "Canvas/Panel"}, {"component", "SceneObject"}, {"method", "SetActive"}, {"argument", "false"}}};
+  json calls = {{{"target", "Target"}, {"component", "ActionTarget"}, {"method", "Bump"}},
+                {{"target", "Target"}, {"component", "ActionTarget"}, {"method", "NoSuchMethod"}},
+                {{"target", "Canvas/Panel"},
+                 {"component", "SceneObject"},
+                 {"method", "SetActive"},
+                 {"argument", "false"}}};
   Load({{{"name", "Target"}, {"components", {{{"type", "ActionTarget"}}}}},
-        CanvasRoot("Canvas",
-                   {Box("Button", {100, 100, 80, 40}, {{{"type", "Image"}}, {{"type", "Button"}, {"onClick", calls}}}),
-                    Box("Panel", {0, 0, 10, 10})})});
+        CanvasRoot("Canvas", {Box("Button", {100, 100, 80, 40},
+                                  {{{"type", "Image"}}, {{"type", "Button"}, {"onClick", calls}}}),
+                              Box("Panel", {0, 0, 10, 10})})});
   LogCapture log;
   MouseClick(Screen({140, 120}));
   EXPECT_EQ(Get<ActionTarget>("Target")->bumps, 1);
   EXPECT_EQ(Find("Canvas/Panel"), nullptr);  // deactivated: Find sees active objects only
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "ActionTarget.NoSuchMethod: no such method registered"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Warning, "ActionTarget.NoSuchMethod: no such method registered"));
 }
 
 TEST_F(WidgetTest, ToggleGroupKeepsExactlyOneOn) {
   json toggles = json::array();
   for (int i = 0; i < 3; ++i)
-    toggles.push_back(Box("T" + std::to_string(i), {100.f + 60 * i, 100, 50, 50},
-                          {{{"type", "Image"}}, {{"type", "Toggle"}, {"isOn", false}, {"group", "Canvas"}}}));
+    toggles.push_back(
+        Box("T" + std::to_string(i), {100.f + 60 * i, 100, 50, 50},
+            {{{"type", "Image"}}, {{"type", "Toggle"}, {"isOn", false}, {"group", "Canvas"}}}));
   json root = CanvasRoot("Canvas", toggles);
   root["components"].push_back({{"type", "ToggleGroup"}});
   Load({root});
@@ -95,8 +101,8 @@ TEST_F(WidgetTest, TintFollowsHoverPressAndGroupState) {
                    {"highlightedColor", "#FF0000"},
                    {"pressedColor", "#00FF00"},
                    {"disabledColor", "#0000FF80"}}}};
-  Load({CanvasRoot("Canvas",
-                   {Box("Button", {100, 100, 80, 40}, {{{"type", "Image"}}, button, {{"type", "CanvasGroup"}}})})});
+  Load({CanvasRoot("Canvas", {Box("Button", {100, 100, 80, 40},
+                                  {{{"type", "Image"}}, button, {{"type", "CanvasGroup"}}})})});
   auto* g = Get<Graphic>("Canvas/Button");
   Vec2 p = Screen({140, 120});
   EXPECT_EQ(g->tint(), Color::White());
@@ -115,9 +121,9 @@ TEST_F(WidgetTest, SliderTakesItsValueFromWhereItIsPressedAndDragged) {
                  {"fillRect", "Canvas/Slider/Fill"},
                  {"maxValue", 10},
                  {"wholeNumbers", true}};
-  Load(
-      {CanvasRoot("Canvas", {Box("Slider", {100, 100, 200, 20}, {{{"type", "Image"}}, slider},
-                                 {Box("Fill", {0, 0, 0, 0}), Box("Handle", {0, 0, 10, 20}, {{{"type", "Image"}}})})})});
+  Load({CanvasRoot("Canvas", {Box("Slider", {100, 100, 200, 20}, {{{"type", "Image"}}, slider},
+                                  {Box("Fill", {0, 0, 0, 0}),
+                                   Box("Handle", {0, 0, 10, 20}, {{{"type", "Image"}}})})})});
   auto* s = Get<Slider>("Canvas/Slider");
   std::vector<float> seen;
   s->onValueChanged.AddListener([&](float v) { seen.push_back(v); });

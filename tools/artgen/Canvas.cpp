@@ -86,7 +86,8 @@ void Canvas::DrawScaled(const Canvas& src, float x, float y, float w, float h, f
     for (int tx = std::max(0, int(x)); tx < std::min(w_, int(std::ceil(x + w))); ++tx) {
       float u0 = (float(tx) - x) * sx, v0 = (float(ty) - y) * sy;
       int iu0 = std::max(0, int(u0)), iv0 = std::max(0, int(v0));
-      int iu1 = std::min(src.w_, std::max(iu0 + 1, int(u0 + sx))), iv1 = std::min(src.h_, std::max(iv0 + 1, int(v0 + sy)));
+      int iu1 = std::min(src.w_, std::max(iu0 + 1, int(u0 + sx))),
+          iv1 = std::min(src.h_, std::max(iv0 + 1, int(v0 + sy)));
       if (iu0 >= src.w_ || iv0 >= src.h_) continue;
       Px sum;
       for (int v = iv0; v < iv1; ++v)
@@ -146,7 +147,8 @@ void Canvas::Texture(float amount, float scale, uint32_t seed, float periodX) {
 void Canvas::Vignette(float strength, float periodX) {
   for (int y = 0; y < h_; ++y)
     for (int x = 0; x < w_; ++x) {
-      float dx = periodX > 0 ? 0 : (float(x) / float(w_) - 0.5f) * 2, dy = (float(y) / float(h_) - 0.5f) * 2;
+      float dx = periodX > 0 ? 0 : (float(x) / float(w_) - 0.5f) * 2,
+            dy = (float(y) / float(h_) - 0.5f) * 2;
       float k = 1 - strength * SmoothStep(0.5f, 1.6f, dx * dx + dy * dy);
       Px& p = At(x, y);
       p.r *= k, p.g *= k, p.b *= k;
@@ -155,8 +157,8 @@ void Canvas::Vignette(float strength, float periodX) {
 
 bool Canvas::SavePng(const std::string& path) const {
   bool opaque = std::all_of(px_.begin(), px_.end(), [](const Px& p) { return p.a >= 0.999f; });
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, opaque ? 24 : 32,
-                                                  opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
+      0, w_, h_, opaque ? 24 : 32, opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
   auto byte = [](float v) { return uint8_t(std::lround(Clamp01(v) * 255.f)); };
   for (int y = 0; y < h_; ++y) {

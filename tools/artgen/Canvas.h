@@ -26,7 +26,8 @@ class Canvas {
   void Fill(const Mask& m, const Paint& p, float opacity = 1, Blend blend = Blend::Over);
   void FillAll(const Paint& p, float opacity = 1, Blend blend = Blend::Over);
   // A blurred, offset copy of the shape in a dark colour: the cheap soft shadow.
-  void Shadow(const Mask& m, float dx, float dy, float blur, float opacity, Rgba color = {0.05f, 0.03f, 0.02f, 1});
+  void Shadow(const Mask& m, float dx, float dy, float blur, float opacity,
+              Rgba color = {0.05f, 0.03f, 0.02f, 1});
   void Draw(const Canvas& src, int dx, int dy, float opacity = 1);
   void DrawScaled(const Canvas& src, float x, float y, float w, float h, float opacity = 1);
   void Blur(float radius);

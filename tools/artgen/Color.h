@@ -20,11 +20,13 @@ struct Rgba {
 };
 
 constexpr Rgba Hex(uint32_t rgb, float a = 1.f) {
-  return {float((rgb >> 16) & 255) / 255.f, float((rgb >> 8) & 255) / 255.f, float(rgb & 255) / 255.f, a};
+  return {float((rgb >> 16) & 255) / 255.f, float((rgb >> 8) & 255) / 255.f,
+          float(rgb & 255) / 255.f, a};
 }
 
 constexpr Rgba Mix(Rgba a, Rgba b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
 }
 
 // k > 0 lightens towards white, k < 0 darkens towards black.

@@ -11,7 +11,8 @@ namespace {
 constexpr float kHorizon = 380;
 
 void Houses(Canvas& c) {
-  const Rgba walls[] = {Hex(0xe0523f), Hex(0xf2c232), Hex(0x3f8fd0), Hex(0x5ab070), Hex(0xf08ab0), Hex(0xf4efe0), Hex(0xf09a3a)};
+  const Rgba walls[] = {Hex(0xe0523f), Hex(0xf2c232), Hex(0x3f8fd0), Hex(0x5ab070),
+                        Hex(0xf08ab0), Hex(0xf4efe0), Hex(0xf09a3a)};
   Rng rng(4);
   float x = -20;
   int i = 0;
@@ -21,12 +22,14 @@ void Houses(Canvas& c) {
     Mask body = Mask::Rect(x, top, w, base - top);
     c.Shadow(body, 6, 0, 8, 0.3f);
     Cylinder(c, body, wall, x, x + w, 0.15f, 0.25f);
-    Mask roof = Mask::Polygon({{x - 6, top + 2}, {x + w / 2, top - w * 0.45f}, {x + w + 6, top + 2}});
+    Mask roof =
+        Mask::Polygon({{x - 6, top + 2}, {x + w / 2, top - w * 0.45f}, {x + w + 6, top + 2}});
     c.Fill(roof, Paint::Linear({x, 0}, {x + w, 0}, Hex(0xa8432e), Hex(0x6a2418)));
     for (float wy = top + 20; wy < base - 50; wy += 52)
       for (float wx = x + 14; wx < x + w - 24; wx += 32) {
         c.Fill(Mask::Rect(wx - 3, wy - 3, 24, 34), Hex(0xffffff), 0.85f);
-        c.Fill(Mask::Rect(wx, wy, 18, 28), Paint::Linear({0, wy}, {0, wy + 28}, Hex(0x2a4a6a), Hex(0x4f7fa8)));
+        c.Fill(Mask::Rect(wx, wy, 18, 28),
+               Paint::Linear({0, wy}, {0, wy + 28}, Hex(0x2a4a6a), Hex(0x4f7fa8)));
         c.Fill(Mask::Rect(wx + 8, wy, 2, 28), Hex(0xffffff), 0.8f);
       }
     c.Fill(Mask::RoundRect(x + w / 2 - 12, base - 46, 24, 46, 8), Shade(wall, -0.5f));
@@ -36,10 +39,14 @@ void Houses(Canvas& c) {
 }
 
 void Lighthouse(Canvas& c, V2 base) {
-  Mask rock = Mask::Polygon(Path({base.x - 130, kHorizon + 30}).Curve({base.x - 90, kHorizon - 40}, {base.x + 90, kHorizon - 50}, {base.x + 150, kHorizon + 30}).Points());
+  Mask rock = Mask::Polygon(Path({base.x - 130, kHorizon + 30})
+                                .Curve({base.x - 90, kHorizon - 40}, {base.x + 90, kHorizon - 50},
+                                       {base.x + 150, kHorizon + 30})
+                                .Points());
   Volume(c, rock, Paint(Hex(0x7a6a5a)).Noise(0.2f, 14, 3), 8, 0.3f, 0.5f);
   float h = 220, bw = 34, tw = 24, top = base.y - h;
-  Mask tower = Mask::Polygon({{base.x - bw, base.y}, {base.x - tw, top}, {base.x + tw, top}, {base.x + bw, base.y}});
+  Mask tower = Mask::Polygon(
+      {{base.x - bw, base.y}, {base.x - tw, top}, {base.x + tw, top}, {base.x + bw, base.y}});
   Cylinder(c, tower, Hex(0xf6f2ea), base.x - bw, base.x + bw, 0.3f, 0.35f);
   for (int i = 0; i < 3; ++i) {
     Mask stripe = Mask::Rect(base.x - 40, top + 30 + float(i) * 64, 80, 30);
@@ -48,17 +55,30 @@ void Lighthouse(Canvas& c, V2 base) {
   }
   c.Fill(Mask::Rect(base.x - 34, top - 6, 68, 8), Hex(0x333338));
   Glow(c, {base.x, top - 26}, 120, Hex(0xfff0a0), 0.6f);
-  c.Fill(Mask::Rect(base.x - 18, top - 44, 36, 38), Paint::Radial({base.x, top - 26}, 24, Hex(0xffffff), Hex(0xffd860)));
-  for (float dx : {-18.f, -1.f, 16.f}) c.Fill(Mask::Rect(base.x + dx, top - 44, 2.5f, 38), Hex(0x333338));
-  c.Fill(Mask::Polygon({{base.x - 26, top - 44}, {base.x, top - 70}, {base.x + 26, top - 44}}), Hex(0xb3262d));
+  c.Fill(Mask::Rect(base.x - 18, top - 44, 36, 38),
+         Paint::Radial({base.x, top - 26}, 24, Hex(0xffffff), Hex(0xffd860)));
+  for (float dx : {-18.f, -1.f, 16.f})
+    c.Fill(Mask::Rect(base.x + dx, top - 44, 2.5f, 38), Hex(0x333338));
+  c.Fill(Mask::Polygon({{base.x - 26, top - 44}, {base.x, top - 70}, {base.x + 26, top - 44}}),
+         Hex(0xb3262d));
 }
 
 void SailBoat(Canvas& c, V2 at, float s, Rgba hull, Rgba sail, Rgba stripe) {
-  Mask body = Mask::Polygon({{at.x - 70 * s, at.y - 22 * s}, {at.x + 80 * s, at.y - 22 * s}, {at.x + 56 * s, at.y}, {at.x - 54 * s, at.y}});
+  Mask body = Mask::Polygon({{at.x - 70 * s, at.y - 22 * s},
+                             {at.x + 80 * s, at.y - 22 * s},
+                             {at.x + 56 * s, at.y},
+                             {at.x - 54 * s, at.y}});
   c.Fill(Mask::Ellipse({at.x, at.y + 6 * s}, 80 * s, 8 * s).Blurred(4 * s), Hex(0x0a2a40), 0.4f);
-  Cylinder(c, Mask::Rect(at.x - 3 * s, at.y - 170 * s, 6 * s, 150 * s), Hex(0x7a5a3a), at.x - 3 * s, at.x + 3 * s);
-  Mask main = Mask::Polygon(Path({at.x + 6 * s, at.y - 166 * s}).Quad({at.x + 70 * s, at.y - 90 * s}, {at.x + 76 * s, at.y - 34 * s}).To({at.x + 6 * s, at.y - 34 * s}).Points());
-  Mask jib = Mask::Polygon({{at.x - 6 * s, at.y - 150 * s}, {at.x - 6 * s, at.y - 34 * s}, {at.x - 66 * s, at.y - 34 * s}});
+  Cylinder(c, Mask::Rect(at.x - 3 * s, at.y - 170 * s, 6 * s, 150 * s), Hex(0x7a5a3a), at.x - 3 * s,
+           at.x + 3 * s);
+  Mask main =
+      Mask::Polygon(Path({at.x + 6 * s, at.y - 166 * s})
+                        .Quad({at.x + 70 * s, at.y - 90 * s}, {at.x + 76 * s, at.y - 34 * s})
+                        .To({at.x + 6 * s, at.y - 34 * s})
+                        .Points());
+  Mask jib = Mask::Polygon({{at.x - 6 * s, at.y - 150 * s},
+                            {at.x - 6 * s, at.y - 34 * s},
+                            {at.x - 66 * s, at.y - 34 * s}});
   Volume(c, main, sail, 6 * s, 0.3f, 0.3f);
   Volume(c, jib, Shade(sail, -0.05f), 5 * s, 0.3f, 0.3f);
   Mask band = Mask::Rect(at.x, at.y - 110 * s, 100 * s, 18 * s);
@@ -66,21 +86,26 @@ void SailBoat(Canvas& c, V2 at, float s, Rgba hull, Rgba sail, Rgba stripe) {
   c.Fill(band, stripe);
   Volume(c, body, hull, 4 * s, 0.3f, 0.45f);
   c.Fill(Mask::Rect(at.x - 70 * s, at.y - 24 * s, 150 * s, 5 * s), Hex(0xf4efe0));
-  c.Fill(Mask::Polygon({{at.x + 6 * s, at.y - 170 * s}, {at.x + 30 * s, at.y - 164 * s}, {at.x + 6 * s, at.y - 158 * s}}), stripe);
+  c.Fill(Mask::Polygon({{at.x + 6 * s, at.y - 170 * s},
+                        {at.x + 30 * s, at.y - 164 * s},
+                        {at.x + 6 * s, at.y - 158 * s}}),
+         stripe);
 }
 
 void Jetty(Canvas& c) {
   V2 backL{820, 540}, backR{900, 540}, frontL{620, 724}, frontR{1300, 724};
   Mask deck = Mask::Polygon({backL, backR, frontR, frontL});
   c.Shadow(deck, 0, 14, 12, 0.45f);
-  c.Fill(deck, Paint::Linear({0, 540}, {0, 720}, Hex(0xa0764a), Hex(0xc49a64)).Noise(0.1f, 10, 2, 4));
+  c.Fill(deck,
+         Paint::Linear({0, 540}, {0, 720}, Hex(0xa0764a), Hex(0xc49a64)).Noise(0.1f, 10, 2, 4));
   for (int i = 1; i < 16; ++i) {
     float t = std::pow(float(i) / 16.f, 1.4f);
     Mask seam = Mask::Line(V2::Lerp(backL, frontL, t), V2::Lerp(backR, frontR, t), 1 + t * 3);
     seam.Intersect(deck);
     c.Fill(seam, Hex(0x4a2e1a), 0.7f);
   }
-  for (V2 p : {V2::Lerp(backR, frontR, 0.05f), V2::Lerp(backR, frontR, 0.35f), V2::Lerp(backL, frontL, 0.1f)}) {
+  for (V2 p : {V2::Lerp(backR, frontR, 0.05f), V2::Lerp(backR, frontR, 0.35f),
+               V2::Lerp(backL, frontL, 0.1f)}) {
     Mask post = Mask::RoundRect(p.x - 12, p.y - 50, 24, 60, 8);
     Cylinder(c, post, Hex(0x6a4a2e), p.x - 12, p.x + 12, 0.3f, 0.5f);
     c.Fill(Mask::Ellipse({p.x, p.y - 50}, 12, 4), Hex(0x9a7a5a));
@@ -113,7 +138,12 @@ Canvas DrawHarbour() {
   Lighthouse(c, {1120, kHorizon + 10});
   for (int g = 0; g < 5; ++g) {
     V2 p{560.f + float(g) * 70, 170.f + float(g % 2) * 30};
-    c.Fill(Mask::Stroke(Path({p.x - 14, p.y}).Quad({p.x - 7, p.y - 8}, {p.x, p.y}).Quad({p.x + 7, p.y - 8}, {p.x + 14, p.y}).Points(), 3), Hex(0x3a3a44));
+    c.Fill(Mask::Stroke(Path({p.x - 14, p.y})
+                            .Quad({p.x - 7, p.y - 8}, {p.x, p.y})
+                            .Quad({p.x + 7, p.y - 8}, {p.x + 14, p.y})
+                            .Points(),
+                        3),
+           Hex(0x3a3a44));
   }
   Houses(c);
   Mask quay = Mask::Rect(0, 470, 520, 130);

@@ -11,19 +11,29 @@ const Rgba kGold = Hex(0xe2b23c);
 const Rgba kBrass = Hex(0xc99a3a);
 
 Paint GoldPaint(float top, float bottom) {
-  return Paint::Linear({0, top}, {0, bottom}, {{0, Hex(0xfbe38a)}, {0.45f, kGold}, {1, Hex(0x9a6a12)}});
+  return Paint::Linear({0, top}, {0, bottom},
+                       {{0, Hex(0xfbe38a)}, {0.45f, kGold}, {1, Hex(0x9a6a12)}});
 }
 
 void Key(Canvas& c) {
   Mask bow = Mask::Circle({44, 50}, 33);
   bow.Subtract(Mask::Circle({44, 50}, 15));
-  for (float a : {-2.2f, 2.2f, kPi}) bow.Unite(Mask::Circle({44 + 30 * std::cos(a), 50 + 30 * std::sin(a)}, 10));
+  for (float a : {-2.2f, 2.2f, kPi})
+    bow.Unite(Mask::Circle({44 + 30 * std::cos(a), 50 + 30 * std::sin(a)}, 10));
   bow.Subtract(Mask::Circle({44, 50}, 15));
   Mask shaft = Mask::RoundRect(72, 43, 104, 14, 6);
   shaft.Unite(Mask::RoundRect(72, 36, 12, 28, 4));
   shaft.Unite(Mask::RoundRect(90, 39, 7, 22, 3));
-  Mask bit = Mask::Polygon({{132, 52}, {176, 52}, {176, 86}, {166, 86}, {166, 74}, {156, 74}, {156, 86}, {142, 86},
-                            {142, 72}, {132, 72}});
+  Mask bit = Mask::Polygon({{132, 52},
+                            {176, 52},
+                            {176, 86},
+                            {166, 86},
+                            {166, 74},
+                            {156, 74},
+                            {156, 86},
+                            {142, 86},
+                            {142, 72},
+                            {132, 72}});
   Mask key = Union(Union(bow, shaft), bit);
   Volume(c, key, GoldPaint(15, 88), 4, 0.45f, 0.5f);
   c.Fill(Mask::Ring({44, 50}, 23, 2.5f), Hex(0x8a5e10), 0.7f);
@@ -33,7 +43,8 @@ void Key(Canvas& c) {
 
 void Cup(Canvas& c) {
   Mask saucer = Mask::Ellipse({80, 120}, 74, 16);
-  Volume(c, saucer, Paint::Linear({0, 104}, {0, 136}, Hex(0xffffff), Hex(0xc9cfdc)), 4, 0.3f, 0.35f);
+  Volume(c, saucer, Paint::Linear({0, 104}, {0, 136}, Hex(0xffffff), Hex(0xc9cfdc)), 4, 0.3f,
+         0.35f);
   Mask rim = Difference(Mask::Ellipse({80, 120}, 70, 14), Mask::Ellipse({80, 119}, 66, 12));
   c.Fill(rim, Hex(0x2f5fb3), 0.8f);
   c.Fill(Mask::Ellipse({80, 118}, 34, 7), Hex(0x9aa3b8), 0.35f);
@@ -54,7 +65,8 @@ void Cup(Canvas& c) {
     c.Fill(dot, Hex(0x3d6fc4), 0.9f);
   }
   c.Fill(Mask::Ellipse({80, 44}, 50, 10), Hex(0xe6e2d8));
-  c.Fill(Mask::Ellipse({80, 47}, 45, 7.5f), Paint::Linear({0, 40}, {0, 54}, Hex(0x5a2f14), Hex(0x8b4a1f)));
+  c.Fill(Mask::Ellipse({80, 47}, 45, 7.5f),
+         Paint::Linear({0, 40}, {0, 54}, Hex(0x5a2f14), Hex(0x8b4a1f)));
   c.Fill(Mask::Ellipse({70, 45}, 16, 2.5f), Hex(0xd9a066), 0.6f);
   Gloss(c, cup, {46, 70}, 6, 18, 0.7f);
 }
@@ -76,10 +88,14 @@ void Candle(Canvas& c) {
   }
   c.Fill(Mask::Ellipse({60, 66}, 13, 4), Hex(0xfff6de));
   c.Fill(Mask::Line({60, 66}, {61, 52}, 2.5f), Hex(0x2a1a10));
-  c.Fill(Mask::Circle({61, 36}, 22), Paint::Radial({61, 36}, 22, Hex(0xffd27a, 0.5f), Hex(0xffb040, 0)));
+  c.Fill(Mask::Circle({61, 36}, 22),
+         Paint::Radial({61, 36}, 22, Hex(0xffd27a, 0.5f), Hex(0xffb040, 0)));
   Path outer({61, 10});
-  outer.Curve({66, 24}, {72, 36}, {70, 44}).Curve({68, 54}, {54, 54}, {52, 44}).Curve({50, 34}, {58, 24}, {61, 10});
-  c.Fill(Mask::Polygon(outer.Points()), Paint::Linear({0, 10}, {0, 54}, Hex(0xffb629), Hex(0xff7a1a)));
+  outer.Curve({66, 24}, {72, 36}, {70, 44})
+      .Curve({68, 54}, {54, 54}, {52, 44})
+      .Curve({50, 34}, {58, 24}, {61, 10});
+  c.Fill(Mask::Polygon(outer.Points()),
+         Paint::Linear({0, 10}, {0, 54}, Hex(0xffb629), Hex(0xff7a1a)));
   c.Fill(Mask::Ellipse({61, 43}, 5, 8), Hex(0xfff4c4));
   c.Fill(Mask::Ellipse({61, 50}, 4, 3), Hex(0x6a8cff), 0.7f);
 }
@@ -101,15 +117,18 @@ void Book(Canvas& c) {
   }
   Mask lip = Mask::Polygon({d + V2{0, 22}, cc + V2{0, 20}, cc + V2{0, 26}, d + down});
   c.Fill(lip, Hex(0x7a1519));
-  Mask ribbon = Mask::Polygon({V2::Lerp(d, cc, 0.6f) + V2{0, 20}, V2::Lerp(d, cc, 0.66f) + V2{0, 19},
-                               V2::Lerp(d, cc, 0.68f) + V2{2, 44}, V2::Lerp(d, cc, 0.64f) + V2{-1, 38},
-                               V2::Lerp(d, cc, 0.6f) + V2{-2, 44}});
+  Mask ribbon =
+      Mask::Polygon({V2::Lerp(d, cc, 0.6f) + V2{0, 20}, V2::Lerp(d, cc, 0.66f) + V2{0, 19},
+                     V2::Lerp(d, cc, 0.68f) + V2{2, 44}, V2::Lerp(d, cc, 0.64f) + V2{-1, 38},
+                     V2::Lerp(d, cc, 0.6f) + V2{-2, 44}});
   c.Fill(ribbon, Hex(0x2d6fb8));
   Mask cover = Mask::Polygon({a, b, cc, d});
-  Volume(c, cover, Paint::Linear(b, d, Hex(0xd2403f), Hex(0x8d1c20)).Noise(0.08f, 6, 11), 5, 0.3f, 0.35f);
+  Volume(c, cover, Paint::Linear(b, d, Hex(0xd2403f), Hex(0x8d1c20)).Noise(0.08f, 6, 11), 5, 0.3f,
+         0.35f);
   auto inset = [&](float k) {
     V2 m = (a + b + cc + d) * 0.25f;
-    return std::vector<V2>{V2::Lerp(a, m, k), V2::Lerp(b, m, k), V2::Lerp(cc, m, k), V2::Lerp(d, m, k)};
+    return std::vector<V2>{V2::Lerp(a, m, k), V2::Lerp(b, m, k), V2::Lerp(cc, m, k),
+                           V2::Lerp(d, m, k)};
   };
   std::vector<V2> frame = inset(0.16f);
   frame.push_back(frame.front());
@@ -165,7 +184,10 @@ void Lamp(Canvas& c) {
   c.Fill(Mask::Ellipse({70, 94}, 46, 9), Hex(0xfff2b0), 0.8f);
   c.Fill(Mask::Ellipse({70, 94}, 30, 5), Hex(0xffffff), 0.9f);
   Path shade({44, 20});
-  shade.To({96, 20}).Curve({104, 46}, {118, 74}, {124, 94}).Quad({70, 104}, {16, 94}).Curve({22, 74}, {36, 46}, {44, 20});
+  shade.To({96, 20})
+      .Curve({104, 46}, {118, 74}, {124, 94})
+      .Quad({70, 104}, {16, 94})
+      .Curve({22, 74}, {36, 46}, {44, 20});
   Mask sm = Mask::Polygon(shade.Points());
   Cylinder(c, sm, Hex(0xe9a23b), 16, 124, 0.45f, 0.4f);
   for (int i = 0; i < 7; ++i) {
@@ -275,7 +297,8 @@ void Hat(Canvas& c) {
   crown.Quad({90, 126}, {48, 112});
   Mask cm = Mask::Polygon(crown.Points());
   Cylinder(c, cm, Hex(0x343746), 46, 134, 0.35f, 0.5f);
-  Mask band = Mask::Polygon(Path({48, 86}).Quad({90, 98}, {132, 86}).To({132, 108}).Quad({90, 122}, {48, 108}).Points());
+  Mask band = Mask::Polygon(
+      Path({48, 86}).Quad({90, 98}, {132, 86}).To({132, 108}).Quad({90, 122}, {48, 108}).Points());
   band.Intersect(cm);
   Cylinder(c, band, Hex(0xb3262d), 46, 134, 0.35f, 0.45f);
   Mask bow = Mask::Polygon({{58, 94}, {76, 100}, {76, 114}, {58, 116}});
@@ -291,9 +314,9 @@ void Hat(Canvas& c) {
 }  // namespace
 
 std::vector<ObjectArt> HouseholdObjects() {
-  return {{"key", 190, 104, Key},     {"cup", 160, 144, Cup},    {"candle", 124, 192, Candle},
-          {"book", 184, 136, Book},   {"clock", 160, 172, Clock}, {"lamp", 140, 192, Lamp},
-          {"bell", 140, 172, Bell},   {"vase", 130, 192, Vase},   {"bottle", 100, 200, Bottle},
+  return {{"key", 190, 104, Key},   {"cup", 160, 144, Cup},     {"candle", 124, 192, Candle},
+          {"book", 184, 136, Book}, {"clock", 160, 172, Clock}, {"lamp", 140, 192, Lamp},
+          {"bell", 140, 172, Bell}, {"vase", 130, 192, Vase},   {"bottle", 100, 200, Bottle},
           {"hat", 180, 144, Hat}};
 }
 

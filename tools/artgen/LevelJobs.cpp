@@ -8,12 +8,13 @@ namespace hr::artgen {
 namespace {
 
 std::string DifferencesJson(const GardenPair& g) {
-  std::string s = "{\n  \"width\": " + std::to_string(kLevelW) + ",\n  \"height\": " + std::to_string(kLevelH) +
-                  ",\n  \"differences\": [\n";
+  std::string s = "{\n  \"width\": " + std::to_string(kLevelW) +
+                  ",\n  \"height\": " + std::to_string(kLevelH) + ",\n  \"differences\": [\n";
   for (size_t i = 0; i < g.differences.size(); ++i) {
     const PixelRect& r = g.differences[i];
-    s += "    {\"x\": " + std::to_string(r.x) + ", \"y\": " + std::to_string(r.y) + ", \"w\": " + std::to_string(r.w) +
-         ", \"h\": " + std::to_string(r.h) + "}" + (i + 1 < g.differences.size() ? ",\n" : "\n");
+    s += "    {\"x\": " + std::to_string(r.x) + ", \"y\": " + std::to_string(r.y) +
+         ", \"w\": " + std::to_string(r.w) + ", \"h\": " + std::to_string(r.h) + "}" +
+         (i + 1 < g.differences.size() ? ",\n" : "\n");
   }
   return s + "  ]\n}\n";
 }

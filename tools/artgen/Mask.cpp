@@ -15,8 +15,8 @@ struct Box {
 
 Box BoundsOf(float minX, float minY, float maxX, float maxY, float pad = 1.f) {
   auto lim = [](float v) { return std::clamp(v, -kLimit, kLimit); };
-  return {int(std::floor(lim(minX - pad))), int(std::floor(lim(minY - pad))), int(std::ceil(lim(maxX + pad))),
-          int(std::ceil(lim(maxY + pad)))};
+  return {int(std::floor(lim(minX - pad))), int(std::floor(lim(minY - pad))),
+          int(std::ceil(lim(maxX + pad))), int(std::ceil(lim(maxY + pad)))};
 }
 
 Mask MaskFor(Box b) { return Mask(b.x0, b.y0, std::max(0, b.x1 - b.x0), std::max(0, b.y1 - b.y0)); }
@@ -86,7 +86,8 @@ void RankPass(std::vector<float>& v, int w, int h, int r, bool horizontal, Pick 
     for (int i = 0; i < len; ++i) line[i] = v[idx(i)];
     for (int i = 0; i < len; ++i) {
       float best = line[i];
-      for (int k = std::max(0, i - r); k <= std::min(len - 1, i + r); ++k) best = pick(best, line[k]);
+      for (int k = std::max(0, i - r); k <= std::min(len - 1, i + r); ++k)
+        best = pick(best, line[k]);
       v[idx(i)] = best;
     }
   }
@@ -131,8 +132,9 @@ Mask Mask::RoundRect(float x, float y, float w, float h, float radius) {
 
 Mask Mask::Ring(V2 c, float r, float width) {
   float o = r + width / 2;
-  return FromSdf(BoundsOf(c.x - o, c.y - o, c.x + o, c.y + o),
-                 [=](float x, float y) { return std::abs(std::hypot(x - c.x, y - c.y) - r) - width / 2; });
+  return FromSdf(BoundsOf(c.x - o, c.y - o, c.x + o, c.y + o), [=](float x, float y) {
+    return std::abs(std::hypot(x - c.x, y - c.y) - r) - width / 2;
+  });
 }
 
 Mask Mask::Polygon(const std::vector<V2>& pts) { return Polygons({pts}); }
@@ -165,7 +167,8 @@ Mask Mask::Polygons(const std::vector<std::vector<V2>>& rings) {
           float t = (sy - p.y) / (q.y - p.y);
           xs.push_back({p.x + (q.x - p.x) * t - float(b.x0), q.y > p.y ? 1 : -1});
         }
-      std::sort(xs.begin(), xs.end(), [](const Crossing& a, const Crossing& c) { return a.x < c.x; });
+      std::sort(xs.begin(), xs.end(),
+                [](const Crossing& a, const Crossing& c) { return a.x < c.x; });
       int winding = 0;
       for (size_t i = 0; i + 1 < xs.size(); ++i) {
         winding += xs[i].dir;
@@ -197,8 +200,8 @@ Mask Mask::Stroke(const std::vector<V2>& pts, float w0, float w1) {
     float rb = (w0 + (w1 - w0) * (total > 0 ? (run + len) / total : 1)) / 2;
     run += len;
     float r = std::max(ra, rb);
-    Box sb = BoundsOf(std::min(a.x, pts[i].x) - r, std::min(a.y, pts[i].y) - r, std::max(a.x, pts[i].x) + r,
-                      std::max(a.y, pts[i].y) + r);
+    Box sb = BoundsOf(std::min(a.x, pts[i].x) - r, std::min(a.y, pts[i].y) - r,
+                      std::max(a.x, pts[i].x) + r, std::max(a.y, pts[i].y) + r);
     for (int y = std::max(sb.y0, all.y0); y < std::min(sb.y1, all.y1); ++y)
       for (int x = std::max(sb.x0, all.x0); x < std::min(sb.x1, all.x1); ++x) {
         V2 p{float(x) + 0.5f - a.x, float(y) + 0.5f - a.y};
@@ -290,7 +293,8 @@ Path& Path::Curve(V2 c1, V2 c2, V2 end, int steps) {
   V2 p0 = pts_.back();
   for (int i = 1; i <= steps; ++i) {
     float t = float(i) / float(steps), u = 1 - t;
-    pts_.push_back(p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + end * (t * t * t));
+    pts_.push_back(p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) +
+                   end * (t * t * t));
   }
   return *this;
 }

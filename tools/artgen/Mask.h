@@ -63,7 +63,10 @@ inline Mask Difference(Mask a, const Mask& b) { return std::move(a.Subtract(b));
 class Path {
  public:
   explicit Path(V2 start) { pts_.push_back(start); }
-  Path& To(V2 p) { pts_.push_back(p); return *this; }
+  Path& To(V2 p) {
+    pts_.push_back(p);
+    return *this;
+  }
   Path& Curve(V2 c1, V2 c2, V2 end, int steps = 16);
   Path& Quad(V2 c, V2 end, int steps = 12);
   const std::vector<V2>& Points() const { return pts_; }

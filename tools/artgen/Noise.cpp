@@ -6,7 +6,8 @@ namespace hr::artgen {
 
 // Seeds are hashed so neighbouring seeds do not yield shifted copies of one sequence.
 Rng::Rng(uint64_t seed) : state_(seed) {
-  for (int i = 0; i < 2; ++i) state_ = (state_ ^ (state_ >> 31)) * 0xD6E8FEB86659FD93ull + 0x632BE59BD9B4E019ull;
+  for (int i = 0; i < 2; ++i)
+    state_ = (state_ ^ (state_ >> 31)) * 0xD6E8FEB86659FD93ull + 0x632BE59BD9B4E019ull;
 }
 
 uint32_t Rng::Next() {

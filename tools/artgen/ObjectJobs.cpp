@@ -33,7 +33,8 @@ void ContactSheet(Output& out) {
     Canvas obj = Render(all[i]);
     int cx = int(i % kCols) * kCell * 2, cy = int(i / kCols) * kCell;
     sheet.Draw(obj, cx + (kCell - obj.Width()) / 2, cy + (kCell - obj.Height()) / 2);
-    sheet.Draw(Contour(obj), cx + kCell + (kCell - obj.Width()) / 2, cy + (kCell - obj.Height()) / 2);
+    sheet.Draw(Contour(obj), cx + kCell + (kCell - obj.Width()) / 2,
+               cy + (kCell - obj.Height()) / 2);
   }
   out.Png("Images/_contact_sheet.png", sheet);
 }

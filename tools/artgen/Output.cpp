@@ -10,7 +10,9 @@ std::filesystem::path Output::Prepare(const std::string& rel) {
   std::filesystem::path p = root_ / rel;
   std::error_code ec;
   std::filesystem::create_directories(p.parent_path(), ec);
-  if (ec) std::fprintf(stderr, "artgen: cannot create %s: %s\n", p.parent_path().c_str(), ec.message().c_str());
+  if (ec)
+    std::fprintf(stderr, "artgen: cannot create %s: %s\n", p.parent_path().c_str(),
+                 ec.message().c_str());
   return p;
 }
 

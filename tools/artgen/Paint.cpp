@@ -72,12 +72,15 @@ Rgba Paint::At(float x, float y) const {
   }
   float k = 1;
   if (noiseAmount_ != 0) {
-    float n = Fbm(x / stretch_, y, noiseScale_, noiseSeed_, 4, periodX_ > 0 ? periodX_ / stretch_ : 0);
+    float n =
+        Fbm(x / stretch_, y, noiseScale_, noiseSeed_, 4, periodX_ > 0 ? periodX_ / stretch_ : 0);
     k += noiseAmount_ * (n - 0.5f) * 2.f;
   }
   if (grainAmount_ != 0) {
     float along = grainVertical_ ? y : x, across = grainVertical_ ? x : y;
-    float bend = Fbm(along, across * 3, grainSpacing_ * 8, grainSeed_, 3, grainVertical_ ? 0 : periodX_) * grainSpacing_ * 4;
+    float bend =
+        Fbm(along, across * 3, grainSpacing_ * 8, grainSeed_, 3, grainVertical_ ? 0 : periodX_) *
+        grainSpacing_ * 4;
     k += grainAmount_ * std::sin((across + bend) / grainSpacing_ * 2 * kPi) * 0.5f;
   }
   if (k != 1) c = {Clamp01(c.r * k), Clamp01(c.g * k), Clamp01(c.b * k), c.a};

@@ -28,7 +28,10 @@ class Paint {
   // Wood-like bands across y (across x when `vertical`), bent by noise.
   Paint& Grain(float amount, float spacing, uint32_t seed, bool vertical = false);
   // Noise repeats every `period` pixels in x, for pictures that tile.
-  Paint& Periodic(float period) { periodX_ = period; return *this; }
+  Paint& Periodic(float period) {
+    periodX_ = period;
+    return *this;
+  }
 
   Rgba At(float x, float y) const;
 

@@ -15,7 +15,8 @@ void Volume(Canvas& c, const Mask& shape, const Paint& base, float depth, float 
   c.Fill(glow, Rgba{1, 0.97f, 0.88f, 1}, light);
 }
 
-void Cylinder(Canvas& c, const Mask& shape, Rgba base, float left, float right, float light, float dark) {
+void Cylinder(Canvas& c, const Mask& shape, Rgba base, float left, float right, float light,
+              float dark) {
   Paint p = Paint::Linear({left, 0}, {right, 0},
                           {{0, Shade(base, -0.25f)},
                            {0.22f, Shade(base, light)},
@@ -44,7 +45,8 @@ Canvas Contour(const Canvas& obj) {
   Mask body = obj.Alpha();
   // Faint glows (a flame's halo) should not count as part of the outline.
   for (int y = 0; y < body.Height(); ++y)
-    for (int x = 0; x < body.Width(); ++x) body.Local(x, y) = SmoothStep(0.2f, 0.6f, body.Local(x, y));
+    for (int x = 0; x < body.Width(); ++x)
+      body.Local(x, y) = SmoothStep(0.2f, 0.6f, body.Local(x, y));
   Canvas out(obj.Width(), obj.Height());
   out.Fill(body, Hex(0x2a2019));
   Mask rim = body;

@@ -22,7 +22,8 @@ void Effects(Output& out) {
 
   Synth hint(1.2f, false);
   const float sparkle[] = {84, 88, 91, 96, 100};
-  for (int i = 0; i < 5; ++i) hint.Note(Voice::Bell, 0.07f * float(i), 0.1f, Midi(sparkle[i]), 0.5f);
+  for (int i = 0; i < 5; ++i)
+    hint.Note(Voice::Bell, 0.07f * float(i), 0.1f, Midi(sparkle[i]), 0.5f);
   hint.Noise(0, 0.6f, 9000, 5000, 0.08f, 2);
   save("hint", hint);
 
@@ -65,11 +66,11 @@ void Effects(Output& out) {
 struct TrackSpec {
   const char* name;
   float bpm;
-  int root;           // MIDI note of the key
+  int root;  // MIDI note of the key
   bool minor;
   std::array<int, 4> chords;  // scale degree (0-based) of each bar's root
   Voice lead;
-  Voice comp;         // plays broken chords
+  Voice comp;  // plays broken chords
   uint32_t seed;
   bool drums;
 };
@@ -90,16 +91,21 @@ void Music(Output& out, const TrackSpec& t) {
   for (int b = 0; b < kBars; ++b) {
     int c = t.chords[size_t(b)];
     float start = float(b) * bar;
-    for (int k = 0; k < 3; ++k) s.Note(Voice::Pad, start, bar * 0.95f, Midi(float(ScaleNote(t.root, t.minor, c + 2 * k))), 0.12f);
+    for (int k = 0; k < 3; ++k)
+      s.Note(Voice::Pad, start, bar * 0.95f, Midi(float(ScaleNote(t.root, t.minor, c + 2 * k))),
+             0.12f);
     for (int i = 0; i < kBeats; ++i) {
       int deg = i % 2 == 0 ? c : c + 4;
-      s.Note(Voice::Bass, start + float(i) * beat, beat * 0.8f, Midi(float(ScaleNote(t.root - 24, t.minor, deg))), 0.35f);
+      s.Note(Voice::Bass, start + float(i) * beat, beat * 0.8f,
+             Midi(float(ScaleNote(t.root - 24, t.minor, deg))), 0.35f);
     }
     const int arp[] = {0, 2, 4, 7, 4, 2, 0, 2};
     for (int i = 0; i < 8; ++i)
-      s.Note(t.comp, start + float(i) * beat / 2, beat * 0.45f, Midi(float(ScaleNote(t.root - 12, t.minor, c + arp[i]))), 0.16f);
+      s.Note(t.comp, start + float(i) * beat / 2, beat * 0.45f,
+             Midi(float(ScaleNote(t.root - 12, t.minor, c + arp[i]))), 0.16f);
     // Melody: chord tones on strong beats, stepwise motion between, one rhythm cell per half bar.
-    static const std::array<std::array<int, 4>, 4> cells = {{{2, 2, 0, 0}, {1, 1, 2, 0}, {3, 1, 0, 0}, {4, 0, 0, 0}}};
+    static const std::array<std::array<int, 4>, 4> cells = {
+        {{2, 2, 0, 0}, {1, 1, 2, 0}, {3, 1, 0, 0}, {4, 0, 0, 0}}};
     float pos = start;
     for (int half = 0; half < 2; ++half) {
       const auto& cell = cells[size_t(rng.Int(0, 3))];
@@ -111,7 +117,8 @@ void Music(Output& out, const TrackSpec& t) {
           for (int k = -1; k <= 3; ++k)
             for (int tone : {0, 2, 4}) {
               int cand = c + tone + 7 * k;
-              if (std::abs(cand - melody) < bestDist && cand >= 4 && cand <= 13) best = cand, bestDist = std::abs(cand - melody);
+              if (std::abs(cand - melody) < bestDist && cand >= 4 && cand <= 13)
+                best = cand, bestDist = std::abs(cand - melody);
             }
           melody = best;
         } else {
@@ -126,7 +133,8 @@ void Music(Output& out, const TrackSpec& t) {
     }
     if (t.drums)
       for (int i = 0; i < kBeats * 2; ++i) {
-        s.Noise(start + float(i) * beat / 2, 0.05f, 8000, 6000, i % 2 ? 0.12f : 0.06f, t.seed + uint32_t(b * 8 + i));
+        s.Noise(start + float(i) * beat / 2, 0.05f, 8000, 6000, i % 2 ? 0.12f : 0.06f,
+                t.seed + uint32_t(b * 8 + i));
         if (i % 4 == 0) s.Note(Voice::Bass, start + float(i) * beat / 2, 0.08f, 55, 0.4f);
       }
   }

@@ -64,7 +64,8 @@ void Synth::Note(Voice v, float start, float duration, float freq, float amp) {
     switch (v) {
       case Voice::Bell:
         x = std::sin(ph) * std::exp(-t * 3) + 0.45f * std::sin(ph * 2.f) * std::exp(-t * 5) +
-            0.22f * std::sin(ph * 3.01f) * std::exp(-t * 8) + 0.12f * std::sin(ph * 4.2f) * std::exp(-t * 12);
+            0.22f * std::sin(ph * 3.01f) * std::exp(-t * 8) +
+            0.12f * std::sin(ph * 4.2f) * std::exp(-t * 12);
         break;
       case Voice::Pad: {
         float tri = 0;
@@ -76,23 +77,14 @@ void Synth::Note(Voice v, float start, float duration, float freq, float amp) {
         x = lp;
         break;
       }
-      case Voice::Bass:
-        x = (std::sin(ph) + 0.3f * std::sin(2 * ph)) * std::exp(-t * 2.5f);
-        break;
-      case Voice::Flute:
-      {
+      case Voice::Bass: x = (std::sin(ph) + 0.3f * std::sin(2 * ph)) * std::exp(-t * 2.5f); break;
+      case Voice::Flute: {
         float beta = freq * 0.0008f * std::min(1.f, t * 4);
         x = std::sin(ph + beta * std::sin(kTau * 5 * t)) + 0.15f * std::sin(2 * ph);
-      }
-        break;
-      case Voice::Blip:
-        x = std::sin(ph) * std::exp(-t * 60);
-        break;
-      case Voice::Buzz:
-        x = std::tanh(3 * std::sin(ph)) * 0.6f;
-        break;
-      case Voice::Pluck:
-        break;
+      } break;
+      case Voice::Blip: x = std::sin(ph) * std::exp(-t * 60); break;
+      case Voice::Buzz: x = std::tanh(3 * std::sin(ph)) * 0.6f; break;
+      case Voice::Pluck: break;
     }
     Add(first + i, x * amp * Envelope(t, duration, attack, release));
   }
@@ -152,7 +144,8 @@ std::string Synth::Wav() const {
   PutLe(w, 16, 2);
   w += "data";
   PutLe(w, data, 4);
-  for (float x : s) PutLe(w, uint32_t(uint16_t(int16_t(std::lround(std::clamp(x, -1.f, 1.f) * 32767)))), 2);
+  for (float x : s)
+    PutLe(w, uint32_t(uint16_t(int16_t(std::lround(std::clamp(x, -1.f, 1.f) * 32767)))), 2);
   return w;
 }
 

@@ -22,13 +22,30 @@ const std::map<char, Glyph>& Font() {
     std::map<char, Glyph> f;
     f['H'] = {0.6f, {{{0, 0}, {0, 1}}, {{0.6f, 0}, {0.6f, 1}}, {{0, 0.5f}, {0.6f, 0.5f}}}};
     f['I'] = {0.f, {{{0, 0}, {0, 1}}}};
-    f['D'] = {0.6f, {Path({0, 0}).To({0.22f, 0}).Curve({0.66f, 0}, {0.66f, 1}, {0.22f, 1}).To({0, 1}).To({0, 0}).Points()}};
+    f['D'] = {0.6f,
+              {Path({0, 0})
+                   .To({0.22f, 0})
+                   .Curve({0.66f, 0}, {0.66f, 1}, {0.22f, 1})
+                   .To({0, 1})
+                   .To({0, 0})
+                   .Points()}};
     f['E'] = {0.52f, {{{0.52f, 0}, {0, 0}, {0, 1}, {0.52f, 1}}, {{0, 0.5f}, {0.42f, 0.5f}}}};
     f['N'] = {0.62f, {{{0, 1}, {0, 0}, {0.62f, 1}, {0.62f, 0}}}};
-    f['R'] = {0.58f, {Path({0, 1}).To({0, 0}).To({0.28f, 0}).Curve({0.64f, 0}, {0.64f, 0.52f}, {0.28f, 0.52f}).To({0, 0.52f}).Points(),
-                      {{0.26f, 0.52f}, {0.6f, 1}}}};
+    f['R'] = {0.58f,
+              {Path({0, 1})
+                   .To({0, 0})
+                   .To({0.28f, 0})
+                   .Curve({0.64f, 0}, {0.64f, 0.52f}, {0.28f, 0.52f})
+                   .To({0, 0.52f})
+                   .Points(),
+               {{0.26f, 0.52f}, {0.6f, 1}}}};
     f['O'] = {0.7f, {Arc({0.35f, 0.5f}, 0.35f, 0.5f, 0, 2 * kPi, 48)}};
-    f['U'] = {0.6f, {Path({0, 0}).To({0, 0.62f}).Curve({0, 1.08f}, {0.6f, 1.08f}, {0.6f, 0.62f}).To({0.6f, 0}).Points()}};
+    f['U'] = {0.6f,
+              {Path({0, 0})
+                   .To({0, 0.62f})
+                   .Curve({0, 1.08f}, {0.6f, 1.08f}, {0.6f, 0.62f})
+                   .To({0.6f, 0})
+                   .Points()}};
     f['T'] = {0.64f, {{{0, 0}, {0.64f, 0}}, {{0.32f, 0}, {0.32f, 1}}}};
     return f;
   }();
@@ -64,8 +81,9 @@ void Lettering(Canvas& c, const Mask& text) {
   c.Shadow(text.Dilated(6), 4, 8, 10, 0.6f);
   c.Fill(text.Dilated(6).Blurred(1), Hex(0x3a1e0a));
   c.Fill(Difference(text.Dilated(3), text), Hex(0xf6e2a0));
-  Volume(c, text, Paint::Linear({0, float(text.Y0())}, {0, float(text.Y0() + text.Height())},
-                                {{0, Hex(0xfff2b0)}, {0.45f, Hex(0xf2b630)}, {1, Hex(0xb0601a)}}),
+  Volume(c, text,
+         Paint::Linear({0, float(text.Y0())}, {0, float(text.Y0() + text.Height())},
+                       {{0, Hex(0xfff2b0)}, {0.45f, Hex(0xf2b630)}, {1, Hex(0xb0601a)}}),
          5, 0.5f, 0.45f);
 }
 
@@ -73,9 +91,16 @@ void Lettering(Canvas& c, const Mask& text) {
 
 Canvas Logo() {
   Canvas c(1000, 380);
-  Mask ribbon = Mask::Polygon(Path({40, 250}).Quad({500, 210}, {960, 250}).To({930, 300}).To({960, 350}).Quad({500, 310}, {40, 350}).To({70, 300}).Points());
+  Mask ribbon = Mask::Polygon(Path({40, 250})
+                                  .Quad({500, 210}, {960, 250})
+                                  .To({930, 300})
+                                  .To({960, 350})
+                                  .Quad({500, 310}, {40, 350})
+                                  .To({70, 300})
+                                  .Points());
   c.Shadow(ribbon, 0, 8, 10, 0.45f);
-  Volume(c, ribbon, Paint::Linear({0, 230}, {0, 350}, Hex(0xd8443a), Hex(0x8a1a18)), 8, 0.3f, 0.45f);
+  Volume(c, ribbon, Paint::Linear({0, 230}, {0, 350}, Hex(0xd8443a), Hex(0x8a1a18)), 8, 0.3f,
+         0.45f);
   float h1 = 130, w1 = TextWidth("HIDDEN", h1, 26);
   Lettering(c, TextMask("HIDDEN", {500 - w1 / 2, 40}, h1, 26));
   float h2 = 96, w2 = TextWidth("ROUTE", h2, 20);
@@ -89,13 +114,16 @@ Canvas Logo() {
   Cylinder(c, handle, Hex(0x8a4a22), oc.x + 20, oc.x + 60, 0.4f, 0.5f);
   c.Fill(Mask::Ellipse(oc, 22, 34), Hex(0xcfe8f8), 0.5f);
   c.Fill(Mask::Ellipse(oc + V2{-8, -14}, 6, 10, 0.4f), Hex(0xffffff), 0.8f);
-  for (V2 s : {V2{120, 40}, V2{880, 60}, V2{920, 200}}) c.Fill(Mask::Polygon(StarPoints(s, 18, 3.5f, 4, 0)), Hex(0xfff6c8));
+  for (V2 s : {V2{120, 40}, V2{880, 60}, V2{920, 200}})
+    c.Fill(Mask::Polygon(StarPoints(s, 18, 3.5f, 4, 0)), Hex(0xfff6c8));
   return c;
 }
 
 Canvas PremenuBackground() {
   Canvas c(1280, 720);
-  c.FillAll(Paint::Linear({0, 0}, {0, 470}, {{0, Hex(0x1a2350)}, {0.55f, Hex(0x5a3f7a)}, {0.85f, Hex(0xe07a5a)}, {1, Hex(0xffc880)}}));
+  c.FillAll(Paint::Linear(
+      {0, 0}, {0, 470},
+      {{0, Hex(0x1a2350)}, {0.55f, Hex(0x5a3f7a)}, {0.85f, Hex(0xe07a5a)}, {1, Hex(0xffc880)}}));
   Rng stars(3);
   for (int i = 0; i < 120; ++i) {
     V2 p{stars.Range(0, 1280), stars.Range(0, 260)};
@@ -109,12 +137,18 @@ Canvas PremenuBackground() {
   for (int i = 0; i < 7; ++i) {
     float x = town.x - 90 + float(i) * 30, h = 30 + float((i * 37) % 5) * 8;
     c.Fill(Mask::Rect(x, town.y - h, 26, h + 20), Hex(0x2a2040));
-    c.Fill(Mask::Polygon({{x - 3, town.y - h}, {x + 13, town.y - h - 16}, {x + 29, town.y - h}}), Hex(0x2a2040));
+    c.Fill(Mask::Polygon({{x - 3, town.y - h}, {x + 13, town.y - h - 16}, {x + 29, town.y - h}}),
+           Hex(0x2a2040));
     c.Fill(Mask::Rect(x + 9, town.y - h + 10, 7, 9), Hex(0xffd070));
   }
   Glow(c, town, 160, Hex(0xffb060), 0.35f);
-  c.Fill(Mask::Rect(0, 520, 1280, 200), Paint::Linear({0, 520}, {0, 720}, Hex(0x2a3a3a), Hex(0x142020)).Noise(0.1f, 40, 3, 3));
-  Mask road = Mask::Polygon(Path({520, 722}).Curve({600, 640}, {900, 600}, {815, 462}).To({830, 462}).Curve({960, 600}, {760, 660}, {800, 722}).Points());
+  c.Fill(Mask::Rect(0, 520, 1280, 200),
+         Paint::Linear({0, 520}, {0, 720}, Hex(0x2a3a3a), Hex(0x142020)).Noise(0.1f, 40, 3, 3));
+  Mask road = Mask::Polygon(Path({520, 722})
+                                .Curve({600, 640}, {900, 600}, {815, 462})
+                                .To({830, 462})
+                                .Curve({960, 600}, {760, 660}, {800, 722})
+                                .Points());
   c.Fill(road, Paint::Linear({0, 462}, {0, 720}, Hex(0x6a5260), Hex(0x3a3038)));
   Canvas trees(1280, 720);
   Tree(trees, {20, 720}, 460, Hex(0x3f6a4a), 1);
@@ -124,7 +158,9 @@ Canvas PremenuBackground() {
   trees.Tint(Hex(0x4a5078));
   c.Draw(trees, 0, 0);
   Rng flies(9);
-  for (int i = 0; i < 24; ++i) Glow(c, {flies.Range(60, 1220), flies.Range(480, 700)}, flies.Range(8, 16), Hex(0xfff080), 0.8f);
+  for (int i = 0; i < 24; ++i)
+    Glow(c, {flies.Range(60, 1220), flies.Range(480, 700)}, flies.Range(8, 16), Hex(0xfff080),
+         0.8f);
   c.Vignette(0.45f);
   return c;
 }
@@ -137,7 +173,10 @@ Canvas LoadscreenBackground() {
   c.Shadow(paper, 14, 18, 24, 0.6f);
   c.Fill(paper, Paint::Radial({640, 360}, 700, Hex(0xf6e6bc), Hex(0xc8a46a)).Noise(0.1f, 90, 7));
   c.Fill(Difference(paper, paper.Eroded(24).Blurred(20)), Hex(0x6a4a22), 0.35f);
-  std::vector<V2> route = Path({260, 560}).Curve({420, 300}, {620, 640}, {760, 380}).Curve({860, 200}, {980, 320}, {1020, 160}).Points();
+  std::vector<V2> route = Path({260, 560})
+                              .Curve({420, 300}, {620, 640}, {760, 380})
+                              .Curve({860, 200}, {980, 320}, {1020, 160})
+                              .Points();
   Dashes(c, route, 16, 12, 6, Hex(0x8a3a22), 0.75f);
   std::vector<V2> shore = Path({640, 90}).Curve({700, 250}, {560, 380}, {700, 660}).Points();
   for (float dx : {0.f, 14.f}) {
@@ -155,13 +194,18 @@ Canvas LoadscreenBackground() {
   c.Fill(Mask::Stroke({{1000, 140}, {1040, 180}}, 8), Hex(0xb3262d));
   c.Fill(Mask::Stroke({{1040, 140}, {1000, 180}}, 8), Hex(0xb3262d));
   for (V2 hill : {V2{340, 250}, V2{420, 230}, V2{520, 600}})
-    c.Fill(Mask::Polygon({{hill.x - 40, hill.y + 30}, {hill.x, hill.y - 30}, {hill.x + 40, hill.y + 30}}), Hex(0x8a6a4a), 0.5f);
+    c.Fill(Mask::Polygon(
+               {{hill.x - 40, hill.y + 30}, {hill.x, hill.y - 30}, {hill.x + 40, hill.y + 30}}),
+           Hex(0x8a6a4a), 0.5f);
   V2 glass{300, 520};
   c.Shadow(Mask::Ring(glass, 84, 14), 14, 16, 14, 0.5f);
   c.Fill(Mask::Line(glass + V2{60, 60}, glass + V2{150, 150}, 26), Hex(0x4a2a14));
-  Cylinder(c, Mask::Line(glass + V2{66, 66}, glass + V2{146, 146}, 18), Hex(0x8a4a22), glass.x + 60, glass.x + 160);
+  Cylinder(c, Mask::Line(glass + V2{66, 66}, glass + V2{146, 146}, 18), Hex(0x8a4a22), glass.x + 60,
+           glass.x + 160);
   c.Fill(Mask::Circle(glass, 80), Hex(0xcfe8f8), 0.25f);
-  Volume(c, Mask::Ring(glass, 84, 14), Paint::Linear(glass - V2{80, 80}, glass + V2{80, 80}, Hex(0xffe08a), Hex(0x8a5a14)), 3, 0.45f, 0.5f);
+  Volume(c, Mask::Ring(glass, 84, 14),
+         Paint::Linear(glass - V2{80, 80}, glass + V2{80, 80}, Hex(0xffe08a), Hex(0x8a5a14)), 3,
+         0.45f, 0.5f);
   c.Fill(Mask::Ellipse(glass + V2{-30, -34}, 14, 26, 0.7f), Hex(0xffffff), 0.45f);
   c.Vignette(0.6f);
   return c;

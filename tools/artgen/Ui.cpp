@@ -13,8 +13,8 @@ namespace {
 const Rgba kRim = Hex(0x4a2a14);
 
 std::string BorderJson(int l, int b, int r, int t) {
-  return "{\"border\": [" + std::to_string(l) + ", " + std::to_string(b) + ", " + std::to_string(r) + ", " + std::to_string(t) +
-         "]}\n";
+  return "{\"border\": [" + std::to_string(l) + ", " + std::to_string(b) + ", " +
+         std::to_string(r) + ", " + std::to_string(t) + "]}\n";
 }
 
 Canvas Button(bool pressed) {
@@ -24,8 +24,10 @@ Canvas Button(bool pressed) {
   Mask rim = Mask::RoundRect(6, 4 + dy, 244, 84, 36);
   c.Fill(rim, Paint::Linear({0, 4}, {0, 88}, Hex(0x8a5a2a), kRim));
   Mask face = Mask::RoundRect(12, 10 + dy, 232, 72, 30);
-  Rgba top = pressed ? Hex(0xd88a22) : Hex(0xffd36a), bottom = pressed ? Hex(0xb0601a) : Hex(0xe8901e);
-  Volume(c, face, Paint::Linear({0, 10 + dy}, {0, 82 + dy}, top, bottom), 5, pressed ? 0.1f : 0.35f, 0.35f);
+  Rgba top = pressed ? Hex(0xd88a22) : Hex(0xffd36a),
+       bottom = pressed ? Hex(0xb0601a) : Hex(0xe8901e);
+  Volume(c, face, Paint::Linear({0, 10 + dy}, {0, 82 + dy}, top, bottom), 5, pressed ? 0.1f : 0.35f,
+         0.35f);
   if (!pressed) {
     Mask shine = Mask::RoundRect(26, 14, 204, 26, 13);
     c.Fill(shine, Paint::Linear({0, 14}, {0, 40}, Hex(0xffffff, 0.55f), Hex(0xffffff, 0.05f)));
@@ -37,8 +39,10 @@ Canvas RoundButton() {
   Canvas c(112, 112);
   c.Shadow(Mask::Circle({56, 58}, 50), 0, 4, 6, 0.45f);
   c.Fill(Mask::Circle({56, 54}, 50), Paint::Linear({0, 4}, {0, 104}, Hex(0x8a5a2a), kRim));
-  Volume(c, Mask::Circle({56, 54}, 43), Paint::Linear({0, 11}, {0, 97}, Hex(0xffd36a), Hex(0xe8901e)), 5, 0.35f, 0.35f);
-  c.Fill(Mask::Ellipse({56, 30}, 30, 14), Paint::Linear({0, 16}, {0, 44}, Hex(0xffffff, 0.55f), Hex(0xffffff, 0.05f)));
+  Volume(c, Mask::Circle({56, 54}, 43),
+         Paint::Linear({0, 11}, {0, 97}, Hex(0xffd36a), Hex(0xe8901e)), 5, 0.35f, 0.35f);
+  c.Fill(Mask::Ellipse({56, 30}, 30, 14),
+         Paint::Linear({0, 16}, {0, 44}, Hex(0xffffff, 0.55f), Hex(0xffffff, 0.05f)));
   return c;
 }
 
@@ -51,9 +55,11 @@ Canvas Panel() {
   c.Fill(paper, Paint::Radial({160, 160}, 200, Hex(0xfbf1d8), Hex(0xe8d2a2)));
   Mask inner = Difference(paper, paper.Eroded(10).Blurred(10));
   c.Fill(inner, Hex(0x8a5a2a), 0.35f);
-  c.Fill(Mask::Stroke({{38, 38}, {282, 38}, {282, 282}, {38, 282}, {38, 38}}, 2), Hex(0xc8963a), 0.7f);
+  c.Fill(Mask::Stroke({{38, 38}, {282, 38}, {282, 282}, {38, 282}, {38, 38}}, 2), Hex(0xc8963a),
+         0.7f);
   for (V2 k : {V2{26, 26}, V2{294, 26}, V2{26, 294}, V2{294, 294}}) {
-    Volume(c, Mask::Circle(k, 13), Paint::Radial(k + V2{-4, -4}, 16, Hex(0xffe08a), Hex(0xb07a1a)), 3, 0.4f, 0.4f);
+    Volume(c, Mask::Circle(k, 13), Paint::Radial(k + V2{-4, -4}, 16, Hex(0xffe08a), Hex(0xb07a1a)),
+           3, 0.4f, 0.4f);
     c.Fill(Mask::Circle(k, 4), Hex(0x6a4a14));
   }
   return c;
@@ -85,9 +91,12 @@ Canvas Lootbox(Rgba metal, Rgba wood, bool gems) {
   Mask body = Mask::RoundRect(20, 86, 180, 90, 8);
   Volume(c, body, Paint(wood).Grain(0.14f, 4, 2), 5, 0.25f, 0.45f);
   Mask lid = Mask::Polygon(Path({16, 92}).Curve({16, 20}, {204, 20}, {204, 92}).Points());
-  Volume(c, lid, Paint::Linear({0, 30}, {0, 92}, Shade(wood, 0.2f), Shade(wood, -0.2f)).Grain(0.12f, 4, 3), 6, 0.3f, 0.45f);
+  Volume(c, lid,
+         Paint::Linear({0, 30}, {0, 92}, Shade(wood, 0.2f), Shade(wood, -0.2f)).Grain(0.12f, 4, 3),
+         6, 0.3f, 0.45f);
   Paint band = Paint::Linear({0, 20}, {0, 176}, Shade(metal, 0.4f), Shade(metal, -0.35f));
-  for (float bx : {36.f, 164.f}) Volume(c, Intersection(Mask::Rect(bx, 0, 20, 190), Union(body, lid)), band, 3, 0.45f, 0.4f);
+  for (float bx : {36.f, 164.f})
+    Volume(c, Intersection(Mask::Rect(bx, 0, 20, 190), Union(body, lid)), band, 3, 0.45f, 0.4f);
   Volume(c, Mask::Rect(16, 86, 188, 12), band, 2, 0.4f, 0.4f);
   Volume(c, Difference(lid, lid.Eroded(5)), band, 2, 0.4f, 0.4f);
   Mask plate = Mask::RoundRect(92, 84, 36, 44, 6);
@@ -99,7 +108,8 @@ Canvas Lootbox(Rgba metal, Rgba wood, bool gems) {
       Volume(c, Mask::Polygon(RegularPolygon(g, 11, 6, 0.5f)), Hex(0xd8243a), 3, 0.5f, 0.4f);
       c.Fill(Mask::Polygon(StarPoints(g + V2{-3, -3}, 6, 1.5f, 4, 0)), Hex(0xffffff), 0.9f);
     }
-    for (V2 s : {V2{30, 30}, V2{190, 46}, V2{120, 16}}) c.Fill(Mask::Polygon(StarPoints(s, 12, 2.5f, 4, 0)), Hex(0xfff6c0));
+    for (V2 s : {V2{30, 30}, V2{190, 46}, V2{120, 16}})
+      c.Fill(Mask::Polygon(StarPoints(s, 12, 2.5f, 4, 0)), Hex(0xfff6c0));
   }
   Gloss(c, lid, {70, 44}, 30, 8, 0.35f, -0.2f);
   return Outlined(c, kRim, 0.9f);
@@ -111,12 +121,16 @@ Canvas Bulb() {
   for (int i = 0; i < 8; ++i) {
     float a = float(i) * kPi / 4 - kPi / 2;
     if (std::abs(std::sin(a) - 1) < 0.01f) continue;
-    c.Fill(Mask::Line({64 + std::cos(a) * 46, 52 + std::sin(a) * 46}, {64 + std::cos(a) * 58, 52 + std::sin(a) * 58}, 5), Hex(0xffd84a));
+    c.Fill(Mask::Line({64 + std::cos(a) * 46, 52 + std::sin(a) * 46},
+                      {64 + std::cos(a) * 58, 52 + std::sin(a) * 58}, 5),
+           Hex(0xffd84a));
   }
-  Mask glass = Union(Mask::Circle({64, 50}, 30), Mask::Polygon({{46, 66}, {82, 66}, {76, 90}, {52, 90}}));
+  Mask glass =
+      Union(Mask::Circle({64, 50}, 30), Mask::Polygon({{46, 66}, {82, 66}, {76, 90}, {52, 90}}));
   Volume(c, glass, Paint::Radial({56, 40}, 44, Hex(0xfffbe0), Hex(0xffc42a)), 5, 0.5f, 0.35f);
   c.Fill(Mask::Stroke({{56, 80}, {58, 58}, {64, 66}, {70, 58}, {72, 80}}, 2.5f), Hex(0xc07a10));
-  for (int i = 0; i < 3; ++i) Volume(c, Mask::RoundRect(50, 90 + float(i) * 8, 28, 7, 3), Hex(0x9a9aa2), 2);
+  for (int i = 0; i < 3; ++i)
+    Volume(c, Mask::RoundRect(50, 90 + float(i) * 8, 28, 7, 3), Hex(0x9a9aa2), 2);
   c.Fill(Mask::RoundRect(56, 114, 16, 6, 3), Hex(0x4a4a52));
   Gloss(c, glass, {52, 38}, 8, 12, 0.7f, 0.4f);
   return Outlined(c, kRim, 0.6f);
@@ -126,7 +140,8 @@ Canvas Camera() {
   Canvas c(128, 128);
   Mask body = Mask::RoundRect(12, 38, 104, 70, 12);
   Mask top = Mask::RoundRect(40, 26, 40, 20, 5);
-  Volume(c, Union(body, top), Paint::Linear({0, 26}, {0, 108}, Hex(0x5a6a82), Hex(0x2a3242)), 5, 0.35f, 0.45f);
+  Volume(c, Union(body, top), Paint::Linear({0, 26}, {0, 108}, Hex(0x5a6a82), Hex(0x2a3242)), 5,
+         0.35f, 0.45f);
   c.Fill(Mask::Rect(12, 60, 104, 30), Hex(0x8a5a34), 0.9f);
   c.Fill(Mask::Circle({64, 73}, 30), Hex(0x1a1e26));
   c.Fill(Mask::Circle({64, 73}, 24), Paint::Radial({56, 64}, 30, Hex(0x7fb8e6), Hex(0x1a3a6a)));
@@ -143,8 +158,10 @@ Canvas IconOnRound(int kind) {
   if (kind == 0) {
     for (float y : {38.f, 54.f, 70.f}) c.Fill(Mask::RoundRect(32, y - 5, 48, 10, 5), ink);
   } else {
-    c.Fill(Mask::Circle({56, 54}, 43), Paint::Linear({0, 11}, {0, 97}, Hex(0xf0604a), Hex(0xb0241a)));
-    c.Fill(Mask::Ellipse({56, 30}, 30, 14), Paint::Linear({0, 16}, {0, 44}, Hex(0xffffff, 0.45f), Hex(0xffffff, 0.0f)));
+    c.Fill(Mask::Circle({56, 54}, 43),
+           Paint::Linear({0, 11}, {0, 97}, Hex(0xf0604a), Hex(0xb0241a)));
+    c.Fill(Mask::Ellipse({56, 30}, 30, 14),
+           Paint::Linear({0, 16}, {0, 44}, Hex(0xffffff, 0.45f), Hex(0xffffff, 0.0f)));
     c.Fill(Mask::Line({38, 36}, {74, 72}, 12), Hex(0xffffff));
     c.Fill(Mask::Line({74, 36}, {38, 72}, 12), Hex(0xffffff));
   }
@@ -153,7 +170,8 @@ Canvas IconOnRound(int kind) {
 
 Canvas Padlock() {
   Canvas c(96, 112);
-  Mask shackle = Difference(Mask::RoundRect(22, 6, 52, 64, 26), Mask::RoundRect(33, 17, 30, 50, 15));
+  Mask shackle =
+      Difference(Mask::RoundRect(22, 6, 52, 64, 26), Mask::RoundRect(33, 17, 30, 50, 15));
   Volume(c, shackle, Paint::Linear({22, 0}, {74, 0}, Hex(0xd8d8e0), Hex(0x6a6a74)), 3, 0.4f, 0.4f);
   Mask body = Mask::RoundRect(12, 46, 72, 60, 12);
   Volume(c, body, Paint::Linear({0, 46}, {0, 106}, Hex(0xffd86a), Hex(0xc0801a)), 5, 0.4f, 0.45f);
@@ -175,16 +193,20 @@ Canvas Spinner() {
 
 Canvas Particle() {
   Canvas c(64, 64);
-  c.Fill(Mask::Circle({32, 32}, 32), Paint::Radial({32, 32}, 32, {{0, Hex(0xffffff)}, {0.25f, Hex(0xffffff, 0.7f)}, {1, Hex(0xffffff, 0)}}));
+  c.Fill(Mask::Circle({32, 32}, 32),
+         Paint::Radial({32, 32}, 32,
+                       {{0, Hex(0xffffff)}, {0.25f, Hex(0xffffff, 0.7f)}, {1, Hex(0xffffff, 0)}}));
   return c;
 }
 
 Canvas Scope() {
   Canvas c(320, 320);
   V2 ctr{160, 160};
-  c.Fill(Mask::Circle(ctr, 134), Paint::Radial(ctr, 134, Hex(0xffffff, 0.0f), Hex(0x9ac8e8, 0.12f)));
+  c.Fill(Mask::Circle(ctr, 134),
+         Paint::Radial(ctr, 134, Hex(0xffffff, 0.0f), Hex(0x9ac8e8, 0.12f)));
   c.Shadow(Mask::Ring(ctr, 142, 22), 0, 4, 6, 0.5f);
-  Volume(c, Mask::Ring(ctr, 142, 22), Paint::Linear({20, 20}, {300, 300}, Hex(0xffe08a), Hex(0x8a5a14)), 4, 0.45f, 0.5f);
+  Volume(c, Mask::Ring(ctr, 142, 22),
+         Paint::Linear({20, 20}, {300, 300}, Hex(0xffe08a), Hex(0x8a5a14)), 4, 0.45f, 0.5f);
   c.Fill(Mask::Ring(ctr, 131, 2), Hex(0x4a2a08), 0.8f);
   for (int i = 0; i < 24; ++i) {
     float a = float(i) * kPi / 12;
@@ -226,8 +248,10 @@ void AddUiJobs(std::vector<Job>& jobs) {
     out.Png("Images/UI/scope.png", Scope());
   });
   jobs.push_back([](Output& out) { out.Png("Images/UI/logo.png", Logo()); });
-  jobs.push_back([](Output& out) { out.Png("Images/UI/premenu_background.png", PremenuBackground()); });
-  jobs.push_back([](Output& out) { out.Png("Images/UI/loadscreen_background.png", LoadscreenBackground()); });
+  jobs.push_back(
+      [](Output& out) { out.Png("Images/UI/premenu_background.png", PremenuBackground()); });
+  jobs.push_back(
+      [](Output& out) { out.Png("Images/UI/loadscreen_background.png", LoadscreenBackground()); });
 }
 
 }  // namespace hr::artgen

@@ -17,8 +17,9 @@ std::filesystem::path GameHarness::DemoContent() { return SourceDir() / "content
 GameHarness::GameHarness(std::filesystem::path content, std::vector<std::string> extraArgs) {
   if (content.empty()) content = DemoContent();
   // A small screen keeps software drawing cheap; tests that look at pictures ask for a bigger one.
-  std::vector<std::string> args = {"--headless", "--content", content.string(), "--data-dir", data_.path().string(),
-                                   "--window", "320x180"};
+  std::vector<std::string> args = {"--headless", "--content",           content.string(),
+                                   "--data-dir", data_.path().string(), "--window",
+                                   "320x180"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   game_ = std::make_unique<Game>(ParseOptions(args));
   ok_ = game_->Init();
@@ -41,7 +42,8 @@ bool GameHarness::StepUntilScene(const std::string& name, int maxFrames) {
 }
 
 std::filesystem::path ProgramPath() {
-  if (const char* b = std::getenv("HR_BINARY_DIR")) return std::filesystem::path(b) / "bin" / "hidden-route";
+  if (const char* b = std::getenv("HR_BINARY_DIR"))
+    return std::filesystem::path(b) / "bin" / "hidden-route";
   return "hidden-route";
 }
 
@@ -51,7 +53,8 @@ ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSecond
   return RunCommand(all, {}, timeoutSeconds);
 }
 
-ProgramResult RunCommand(const std::vector<std::string>& command, const std::vector<std::pair<std::string, std::string>>& env,
+ProgramResult RunCommand(const std::vector<std::string>& command,
+                         const std::vector<std::pair<std::string, std::string>>& env,
                          int timeoutSeconds) {
   TempDir io;
   auto outPath = io / "out.txt", errPath = io / "err.txt";

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/Game.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/base/Log.h"
+#include "platform/scene/SceneManager.h"
 #include "tests/support/TempDir.h"
 
 namespace hr::test {
@@ -45,7 +45,8 @@ struct ProgramResult {
 };
 ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSeconds = 120);
 // Any command (argv[0] searched on PATH), with extra environment settings for the child.
-ProgramResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
+ProgramResult RunCommand(const std::vector<std::string>& argv,
+                         const std::vector<std::pair<std::string, std::string>>& env,
                          int timeoutSeconds = 120);
 std::filesystem::path ProgramPath();
 
