@@ -65,10 +65,8 @@ std::filesystem::path TestOutputDir() {
   std::filesystem::path dir;
   if (const char* v = std::getenv("HR_TEST_OUTPUT"); v && *v)
     dir = v;
-  else if (const char* b = std::getenv("HR_BINARY_DIR"); b && *b)
-    dir = std::filesystem::path(b) / "test-output";
   else
-    dir = std::filesystem::temp_directory_path() / "hr-test-output";
+    dir = BinaryDir() / "test-output";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   return dir;

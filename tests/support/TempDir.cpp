@@ -31,9 +31,8 @@ std::filesystem::path TempDir::Write(const std::string& rel, const std::string& 
   return p;
 }
 
-std::filesystem::path SourceDir() {
-  if (const char* s = std::getenv("HR_SOURCE_DIR")) return s;
-  return std::filesystem::current_path();
-}
+std::filesystem::path SourceDir() { return HR_SOURCE_DIR; }
+
+std::filesystem::path BinaryDir() { return HR_BINARY_DIR; }
 
 }  // namespace hr::test

@@ -22,5 +22,7 @@ class TempDir {
 
 // Source tree root, for reading committed fixtures and content.
 std::filesystem::path SourceDir();
+// Build tree root, for the programs the tests start.
+std::filesystem::path BinaryDir();
 
 }  // namespace hr::test

@@ -62,8 +62,7 @@ class ArtgenTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = std::make_unique<TempDir>();
-    const char* bin = std::getenv("HR_BINARY_DIR");
-    fs::path exe = fs::path(bin ? bin : ".") / "bin" / "artgen";
+    fs::path exe = BinaryDir() / "bin" / "artgen";
     std::string cmd =
         "\"" + exe.string() + "\" \"" + (dir_->path() / "Resources").string() + "\" > /dev/null";
     status_ = std::system(cmd.c_str());

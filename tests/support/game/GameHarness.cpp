@@ -41,11 +41,7 @@ bool GameHarness::StepUntilScene(const std::string& name, int maxFrames) {
   return sceneName() == name;
 }
 
-std::filesystem::path ProgramPath() {
-  if (const char* b = std::getenv("HR_BINARY_DIR"))
-    return std::filesystem::path(b) / "bin" / "hidden-route";
-  return "hidden-route";
-}
+std::filesystem::path ProgramPath() { return BinaryDir() / "bin" / "hidden-route"; }
 
 ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSeconds) {
   std::vector<std::string> all = {ProgramPath().string()};
