@@ -140,7 +140,11 @@ void SceneManager::ProcessLoads() {
   std::string file = loader_->ScenePath(load->name).string();
   if (!doc) {
     Log::Error("In: " + file + " error: " + load->error);
-    doc = nlohmann::json{{"objects", nlohmann::json::array()}};
+    if (load->op) {
+      load->op->failed = true;
+      load->op->isDone = true;
+    }
+    return;
   }
   ActivateScene(std::make_unique<Scene>(load->name, load->buildIndex),
                 loader_->BuildScene(*doc, file));

@@ -24,6 +24,7 @@ struct SceneInfo {
 struct AsyncOperation {
   float progress = 0;  // reaches 0.9 when ready to activate, 1 when done
   bool isDone = false;
+  bool failed = false;  // with isDone: the scene file was missing or unreadable, nothing changed
   bool allowSceneActivation = true;
 };
 
@@ -46,7 +47,8 @@ class SceneManager {
   int sceneCountInBuildSettings() const { return static_cast<int>(buildList_.size()); }
   int BuildIndexOf(std::string_view name) const;
 
-  // Loads at the end of the current frame; the old scene's objects are destroyed first.
+  // Loads at the end of the current frame; the old scene's objects are destroyed first. A scene
+  // file that is missing or unreadable is logged and leaves the current scene in place.
   bool LoadScene(int buildIndex);
   bool LoadScene(std::string_view name);
   // Reads and parses in the background; activates at a frame boundary once allowed.

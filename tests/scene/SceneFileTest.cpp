@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <thread>
+
 #include "platform/base/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -188,6 +191,32 @@ TEST_F(SceneFileTest, BackgroundLoadReportsProgressAndWaitsForActivation) {
   fx.Step();
   EXPECT_TRUE(op->isDone);
   EXPECT_EQ(fx.scenes.GetActiveScene(), (SceneInfo{"MainMenu", 1}));
+}
+
+TEST_F(SceneFileTest, AMissingOrBrokenSceneFileIsAFailedLoadThatKeepsTheScene) {
+  ASSERT_TRUE(fx.scenes.LoadBuildList());
+  fx.scenes.LoadScene("PreMenu");
+  fx.Step();
+  std::filesystem::remove(dir.path() / "Scenes/MainMenu.json");
+  dir.Write("Scenes/Attic.json", R"({"objects": [)");
+  for (auto name : {"MainMenu", "Attic"}) {
+    LogCapture log;
+    auto op = fx.scenes.LoadSceneAsync(name);
+    ASSERT_TRUE(op);
+    for (int i = 0; i < 200 && !op->isDone; ++i) {
+      fx.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the worker reads
+    }
+    EXPECT_TRUE(op->isDone) << name;
+    EXPECT_TRUE(op->failed) << name;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, std::string(name) + ".json error: ")) << name;
+    EXPECT_EQ(fx.scenes.GetActiveScene(), (SceneInfo{"PreMenu", 0}));
+    EXPECT_NE(SceneObject::Find("PreMenuRoot"), nullptr);
+    EXPECT_FALSE(fx.scenes.loadInProgress());
+  }
+  fx.scenes.LoadScene("Attic");  // at once: the same
+  fx.Step();
+  EXPECT_EQ(fx.scenes.GetActiveScene(), (SceneInfo{"PreMenu", 0}));
 }
 
 }  // namespace
