@@ -1,9 +1,9 @@
 #include "app/FrameStats.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 namespace hr {
 namespace {
@@ -29,22 +29,29 @@ void FrameStats::Record(double updateMs, double drawMs) {
   draw_.push_back(drawMs);
 }
 
+// The high-water mark of this process's own memory. getrusage's maxrss would not do: the kernel
+// carries it across exec, so it includes whatever the starting process had resident.
 long FrameStats::PeakMemoryKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmHWM:")) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
 }
 
 std::string FrameStats::Summary() const {
   auto u = Summarise(update_);
   auto d = Summarise(draw_);
+  long peak = PeakMemoryKb();
+  std::string memory = peak >= 0 ? std::to_string(peak) + " KB" : "unknown";
   char buf[512];
   std::snprintf(buf, sizeof buf,
                 "frames: %ld\n"
                 "update ms: median %.3f, p99 %.3f, worst %.3f\n"
                 "draw ms: median %.3f, p99 %.3f, worst %.3f\n"
-                "peak memory: %ld KB\n",
-                frames(), u.median, u.p99, u.worst, d.median, d.p99, d.worst, PeakMemoryKb());
+                "peak memory: %s\n",
+                frames(), u.median, u.p99, u.worst, d.median, d.p99, d.worst, memory.c_str());
   return buf;
 }
 

@@ -10,6 +10,7 @@ class FrameStats {
   void Record(double updateMs, double drawMs);
   long frames() const { return static_cast<long>(update_.size()); }
   std::string Summary() const;
+  // Peak resident memory of this process since it started, -1 when the system does not say.
   static long PeakMemoryKb();
 
  private:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -56,6 +58,24 @@ TEST(Program, StatsAndScreenshotAtExit) {
   EXPECT_NE(r.out.find("update ms: median"), std::string::npos);
   EXPECT_NE(r.out.find("peak memory:"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+// A parent with much memory resident must not show up in the game's own figure.
+TEST(Program, StatsPeakMemoryIsTheGamesOwn) {
+  constexpr size_t kParentBytes = size_t(1) << 30;
+  void* big =
+      mmap(nullptr, kParentBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(big, MAP_FAILED);
+  std::memset(big, 1, kParentBytes);
+  test::TempDir data;
+  auto r = test::RunProgram(Headless(data, {"--frames", "2", "--stats"}));
+  munmap(big, kParentBytes);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto at = r.out.find("peak memory: ");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  long kb = std::strtol(r.out.c_str() + at + 13, nullptr, 10);
+  EXPECT_GT(kb, 1000);
+  EXPECT_LT(kb, long(kParentBytes / 1024 / 2)) << "the parent's memory is counted";
 }
 
 TEST(Program, BadCommandLineIsRefusedWithUsage) {
