@@ -15,7 +15,7 @@ BUILD := build
 TEST_BUILD := build/asan
 PLAY_ARGS ?=
 
-.PHONY: play test deps test-deps build build-tests format format-check clean
+.PHONY: play test deps test-deps build build-tests bench format format-check clean
 
 play: deps build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -35,6 +35,13 @@ build:
 build-tests:
 	cmake -S . -B $(TEST_BUILD) $(COMPILERS) -DCMAKE_BUILD_TYPE=Debug -DHR_SANITIZE=ON -DHR_WERROR=ON -DHR_TESTS=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
+
+# Engine benchmarks, run by hand (never by CI); extra arguments go to the benchmark program.
+BENCH_ARGS ?=
+bench: deps
+	cmake -S . -B $(BUILD) $(COMPILERS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHR_TESTS=OFF -DHR_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS) --target hr-bench
+	$(BUILD)/bin/hr-bench $(BENCH_ARGS)
 
 deps:
 	@PKGS="$(PACKAGES)" sh tools/ensure-packages.sh

@@ -45,13 +45,23 @@ std::string FrameStats::Summary() const {
   auto d = Summarise(draw_);
   long peak = PeakMemoryKb();
   std::string memory = peak >= 0 ? std::to_string(peak) + " KB" : "unknown";
-  char buf[512];
-  std::snprintf(buf, sizeof buf,
-                "frames: %ld\n"
-                "update ms: median %.3f, p99 %.3f, worst %.3f\n"
-                "draw ms: median %.3f, p99 %.3f, worst %.3f\n"
-                "peak memory: %s\n",
-                frames(), u.median, u.p99, u.worst, d.median, d.p99, d.worst, memory.c_str());
+  std::vector<double> whole(update_.size());
+  for (size_t i = 0; i < whole.size(); ++i) whole[i] = update_[i] + draw_[i];
+  // The first frame builds the first scene at once; every later one is held to the budget.
+  double first = whole.empty() ? 0 : whole.front();
+  auto later =
+      Summarise(whole.empty() ? whole : std::vector<double>(whole.begin() + 1, whole.end()));
+  auto f = Summarise(std::move(whole));
+  char buf[768];
+  std::snprintf(
+      buf, sizeof buf,
+      "frames: %ld\n"
+      "update ms: median %.3f, p99 %.3f, worst %.3f\n"
+      "draw ms: median %.3f, p99 %.3f, worst %.3f\n"
+      "frame ms: median %.3f, p99 %.3f, worst %.3f, first %.3f, worst after the first %.3f\n"
+      "peak memory: %s\n",
+      frames(), u.median, u.p99, u.worst, d.median, d.p99, d.worst, f.median, f.p99, f.worst, first,
+      later.worst, memory.c_str());
   return buf;
 }
 

@@ -1,0 +1,125 @@
+// Engine figures: scene load and activation, unload, drawing, outlined text, the update pass.
+// Run by hand: `make bench` (or build/bin/hr-bench --benchmark_filter=Draw).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "bench/BenchWorld.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Text.h"
+
+namespace hr::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Background load of a scene until its first frame has run: total time and the worst frame, with
+// every picture decoded afresh.
+void SceneLoadAndActivate(benchmark::State& state) {
+  BenchWorld world;
+  const std::string name = "Load" + std::to_string(state.range(0));
+  double worst = 0, frames = 0;
+  for (auto _ : state) {
+    world.scenes.LoadScene("Empty");
+    world.Update();
+    world.resources.ClearCache();
+    auto start = Clock::now();
+    auto op = world.scenes.LoadSceneAsync(name);
+    int n = 0;
+    while (op && !op->isDone && n < 100000) {
+      worst = std::max(worst, world.FrameMs());
+      ++n;
+    }
+    worst = std::max(worst, world.FrameMs());  // the scene's first frame: first-frame calls, draw
+    frames += n + 1;
+    state.SetIterationTime(MsSince(start) / 1000.0);
+  }
+  state.counters["worst_frame_ms"] = worst;
+  state.counters["frames"] = frames / double(state.iterations());
+}
+BENCHMARK(SceneLoadAndActivate)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void SceneUnload(benchmark::State& state) {
+  BenchWorld world;
+  const std::string json = GridSceneJson(int(state.range(0)), false, false);
+  for (auto _ : state) {
+    world.scenes.LoadSceneFromJson("Unload", -1, json);
+    world.Update();
+    auto start = Clock::now();
+    world.scenes.LoadEmptyScene("Empty");
+    state.SetIterationTime(MsSince(start) / 1000.0);
+  }
+}
+BENCHMARK(SceneUnload)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Objects using eight pictures in turn, so consecutive draws never share a picture.
+void DrawObjects(benchmark::State& state) {
+  BenchWorld world;
+  world.scenes.LoadSceneFromJson("Draw", -1, GridSceneJson(int(state.range(0)), false, false));
+  world.Update();
+  world.Draw();
+  for (auto _ : state) {
+    auto start = Clock::now();
+    world.Draw();
+    state.SetIterationTime(MsSince(start) / 1000.0);
+  }
+}
+BENCHMARK(DrawObjects)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A label whose string changes every frame, with an outline (0) or a drop shadow (1).
+void TextChangingEachFrame(benchmark::State& state) {
+  BenchWorld world(640, 360);
+  std::string effect = state.range(0) == 0 ? "Outline" : "Shadow";
+  world.scenes.LoadSceneFromJson("Text", -1, R"({"objects": [{"name": "Canvas",
+    "rect": {"anchors": [0, 0, 1, 1], "sizeDelta": [0, 0]}, "components": [{"type": "Canvas"}],
+    "children": [{"name": "Label", "rect": {"sizeDelta": [560, 90]},
+      "components": [{"type": "Text", "text": "Score 0", "fontSize": 48, "alignment": "MiddleCenter"},
+                     {"type": ")" + effect + R"(", "effectDistance": [3, -3],
+                      "effectColor": [0, 0, 0, 1]}]}]}]})");
+  world.Update();
+  auto* label = SceneObject::Find("Canvas/Label");
+  Text* text = label ? label->GetComponent<Text>() : nullptr;
+  if (!text) return state.SkipWithError("no label");
+  long i = 0;
+  for (auto _ : state) {
+    text->text = "Score " + std::to_string(1000 + i++);
+    auto start = Clock::now();
+    world.Draw();
+    state.SetIterationTime(MsSince(start) / 1000.0);
+  }
+}
+BENCHMARK(TextChangingEachFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The frame loop without drawing: 200 images, each with a component moving it every frame.
+void UpdateObjects(benchmark::State& state) {
+  BenchWorld world;
+  world.scenes.LoadSceneFromJson("Update", -1, GridSceneJson(int(state.range(0)), true, true));
+  world.Update();
+  for (auto _ : state) {
+    auto start = Clock::now();
+    world.Update();
+    state.SetIterationTime(MsSince(start) / 1000.0);
+  }
+}
+BENCHMARK(UpdateObjects)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace hr::bench
+
+BENCHMARK_MAIN();
