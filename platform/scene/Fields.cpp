@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/base/Log.h"
 #include "platform/resources/Resources.h"
@@ -81,28 +82,61 @@ bool ReadBool(const nlohmann::json& j, bool& v, FieldContext& ctx) {
 }
 
 bool ReadInt(const nlohmann::json& j, long long& v, FieldContext& ctx) {
-  if (j.is_number_integer()) {
-    v = j.get<long long>();
-    return true;
-  }
-  if (j.is_number_float()) {
+  return ReadIntIn(j, v, std::numeric_limits<long long>::min(),
+                   std::numeric_limits<long long>::max(), ctx);
+}
+
+bool ReadIntIn(const nlohmann::json& j, long long& v, long long lo, long long hi,
+               FieldContext& ctx) {
+  auto outOfRange = [&](const std::string& shown) {
+    ctx.Error("out of range: " + shown + " (allowed " + std::to_string(lo) + " to " +
+              std::to_string(hi) + ")");
+    return false;
+  };
+  long long x = 0;
+  if (j.is_number_unsigned()) {
+    auto u = j.get<unsigned long long>();
+    if (u > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+      return outOfRange(std::to_string(u));
+    x = static_cast<long long>(u);
+  } else if (j.is_number_integer()) {
+    x = j.get<long long>();
+  } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
     double d = j.get<double>();
-    if (std::floor(d) == d && std::fabs(d) < 9e15) {
-      v = static_cast<long long>(d);
-      return true;
-    }
+    // Beyond 2^53 a double no longer names one whole number.
+    if (std::fabs(d) >= 9e15) return outOfRange(j.dump());
+    x = static_cast<long long>(d);
+  } else {
+    ctx.Error("expected a whole number");
+    return false;
   }
-  ctx.Error("expected a whole number");
-  return false;
+  if (x < lo || x > hi) return outOfRange(std::to_string(x));
+  v = x;
+  return true;
 }
 
 bool ReadFloat(const nlohmann::json& j, double& v, FieldContext& ctx) {
-  if (j.is_number()) {
-    v = j.get<double>();
-    return true;
+  return ReadReal(j, v, std::numeric_limits<double>::max(), ctx);
+}
+
+bool ReadReal(const nlohmann::json& j, double& v, double limit, FieldContext& ctx) {
+  if (!j.is_number()) {
+    ctx.Error("expected a number");
+    return false;
   }
-  ctx.Error("expected a number");
-  return false;
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > limit) {
+    ctx.Error("out of range: " + j.dump());
+    return false;
+  }
+  v = d;
+  return true;
+}
+
+bool ToFloat(double d, float& out) {
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
 }
 
 bool ReadFloats(const nlohmann::json& j, float* out, int n, FieldContext& ctx) {
@@ -115,20 +149,19 @@ bool ReadFloats(const nlohmann::json& j, float* out, int n, FieldContext& ctx) {
         tmp[i] = out[i];
         continue;
       }
-      if (!j[size_t(i)].is_number()) {
+      if (!j[size_t(i)].is_number() || !ToFloat(j[size_t(i)].get<double>(), tmp[i])) {
         ctx.Error("expected numbers");
         return false;
       }
-      tmp[i] = j[size_t(i)].get<float>();
     }
   } else if (j.is_object() && n <= 3) {
     for (int i = 0; i < n; ++i) {
       auto it = j.find(keys[i]);
-      if (it != j.end() && !it->is_number()) {
+      tmp[i] = out[i];
+      if (it != j.end() && (!it->is_number() || !ToFloat(it->get<double>(), tmp[i]))) {
         ctx.Error("expected numbers");
         return false;
       }
-      tmp[i] = it == j.end() ? out[i] : it->get<float>();
     }
   } else {
     ctx.Error("expected a list of " + std::to_string(n) + " numbers");
@@ -152,8 +185,7 @@ bool ReadColor(const nlohmann::json& j, Color& v, FieldContext& ctx) {
   } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float f[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) goto bad;
-      f[i] = j[i].get<float>();
+      if (!j[i].is_number() || !ToFloat(j[i].get<double>(), f[i])) goto bad;
     }
     v = {f[0], f[1], f[2], f[3]};
     return true;
@@ -170,18 +202,23 @@ std::string ColorToHex(Color c) {
   return buf;
 }
 
-int ReadEnum(const nlohmann::json& j, std::span<const std::string_view> names, int current,
-             FieldContext& ctx) {
-  if (j.is_number_integer()) return j.get<int>();
+long long ReadEnum(const nlohmann::json& j, std::span<const std::string_view> names,
+                   long long current, long long lo, long long hi, FieldContext& ctx) {
   if (j.is_string()) {
     auto s = j.get<std::string>();
     for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == s) return static_cast<int>(i);
+      if (names[i] == s) return static_cast<long long>(i);
     ctx.Error("unknown value '" + s + "'");
     return current;
   }
-  ctx.Error("expected an enumeration value");
-  return current;
+  if (!j.is_number_integer()) {
+    ctx.Error("expected an enumeration value");
+    return current;
+  }
+  if (!names.empty()) hi = std::min(hi, static_cast<long long>(names.size()) - 1);
+  long long v = current;
+  ReadIntIn(j, v, names.empty() ? lo : std::max(lo, 0LL), hi, ctx);
+  return v;
 }
 
 void ReadSprite(const nlohmann::json& j, SpriteRef& v, FieldContext& ctx) {

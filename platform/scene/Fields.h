@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <span>
@@ -133,11 +134,27 @@ class JsonFieldWriter : public FieldVisitor {
 namespace fields {
 bool ReadBool(const nlohmann::json& j, bool& v, FieldContext& ctx);
 bool ReadInt(const nlohmann::json& j, long long& v, FieldContext& ctx);
+// A whole number in [lo, hi]; outside it is logged as out of range and v is left alone.
+bool ReadIntIn(const nlohmann::json& j, long long& v, long long lo, long long hi,
+               FieldContext& ctx);
 bool ReadFloat(const nlohmann::json& j, double& v, FieldContext& ctx);
+// A finite number no larger in size than limit.
+bool ReadReal(const nlohmann::json& j, double& v, double limit, FieldContext& ctx);
+// The float nearest a finite number in float range; false for anything else.
+bool ToFloat(double d, float& out);
 bool ReadColor(const nlohmann::json& j, Color& v, FieldContext& ctx);
 bool ReadFloats(const nlohmann::json& j, float* out, int n, FieldContext& ctx);
-int ReadEnum(const nlohmann::json& j, std::span<const std::string_view> names, int current,
-             FieldContext& ctx);
+// By name, or by number within [lo, hi] (and within the names when there are any).
+long long ReadEnum(const nlohmann::json& j, std::span<const std::string_view> names,
+                   long long current, long long lo, long long hi, FieldContext& ctx);
+template <class T>
+constexpr long long MaxOf() {
+  // Wider unsigned values than this cannot come from a whole number in a file.
+  if constexpr (std::numeric_limits<T>::max() > std::numeric_limits<long long>::max())
+    return std::numeric_limits<long long>::max();
+  else
+    return static_cast<long long>(std::numeric_limits<T>::max());
+}
 void ReadSprite(const nlohmann::json& j, SpriteRef& v, FieldContext& ctx);
 void ReadAssetPath(const nlohmann::json& j, std::string& path, int kind, FieldContext& ctx);
 void ReadObjectRef(const nlohmann::json& j, std::function<void(SceneObject*)> bind,
@@ -155,7 +172,8 @@ template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
   static void Read(const nlohmann::json& j, T& v, FieldContext& c) {
     long long x;
-    if (fields::ReadInt(j, x, c)) v = static_cast<T>(x);
+    if (fields::ReadIntIn(j, x, std::numeric_limits<T>::min(), fields::MaxOf<T>(), c))
+      v = static_cast<T>(x);
   }
   static nlohmann::json Write(const T& v) { return v; }
 };
@@ -165,7 +183,8 @@ requires std::is_floating_point_v<T>
 struct FieldCodec<T> {
   static void Read(const nlohmann::json& j, T& v, FieldContext& c) {
     double x;
-    if (fields::ReadFloat(j, x, c)) v = static_cast<T>(x);
+    if (fields::ReadReal(j, x, static_cast<double>(std::numeric_limits<T>::max()), c))
+      v = static_cast<T>(x);
   }
   static nlohmann::json Write(const T& v) { return v; }
 };
@@ -174,7 +193,9 @@ template <class E>
 requires std::is_enum_v<E>
 struct FieldCodec<E> {
   static void Read(const nlohmann::json& j, E& v, FieldContext& c) {
-    v = static_cast<E>(fields::ReadEnum(j, EnumNames<E>::names(), static_cast<int>(v), c));
+    using U = std::underlying_type_t<E>;
+    v = static_cast<E>(fields::ReadEnum(j, EnumNames<E>::names(), static_cast<long long>(v),
+                                        std::numeric_limits<U>::min(), fields::MaxOf<U>(), c));
   }
   static nlohmann::json Write(const E& v) {
     auto names = EnumNames<E>::names();

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
+#include <algorithm>
+
 #include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -18,11 +20,12 @@ struct SceneLoader::Build {
   };
   std::vector<Ref> refs;
   int errors = 0;
-  int templateDepth = 0;
+  std::vector<std::string> templates;  // the templates being built, outermost first
 };
 
 namespace {
 constexpr int kMaxDepth = 64;
+constexpr size_t kMaxTemplateDepth = 8;
 const char* kObjectKeys[] = {"name",     "tag",   "active", "template",   "position",
                              "rotation", "scale", "rect",   "components", "children"};
 }  // namespace
@@ -88,7 +91,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::BuildScene(const nlohmann
     return roots;
   }
   for (auto& j : *objects)
-    if (auto o = BuildObject(j, nullptr, b, 0)) roots.push_back(std::move(o));
+    if (auto o = BuildGuarded(j, nullptr, b)) roots.push_back(std::move(o));
   std::vector<SceneObject*> raw;
   for (auto& r : roots) raw.push_back(r.get());
   ResolveRefs(b, raw, false);
@@ -105,20 +108,78 @@ SceneObject* SceneLoader::Instantiate(std::string_view templateName, SceneObject
   }
   Build b;
   b.file = TemplatePath(templateName).string();
-  const nlohmann::json& j = doc->contains("object") ? (*doc)["object"] : *doc;
-  auto obj = BuildObject(j, parent, b, 0);
+  b.templates.emplace_back(templateName);
+  auto obj = BuildGuarded(TemplateRoot(*doc), parent, b);
   if (!obj) return nullptr;
   ResolveRefs(b, {obj.get()}, true);
   errors_ += b.errors;
   return m->AttachBuilt(std::move(obj), parent);
 }
 
+std::unique_ptr<SceneObject> SceneLoader::BuildGuarded(const nlohmann::json& j, SceneObject* parent,
+                                                       Build& b) {
+  // Nothing in a file may throw past the loader; binds of a dropped tree must not run.
+  size_t refs = b.refs.size();
+  try {
+    return BuildObject(j, parent, b, 0);
+  } catch (const std::exception& e) {
+    Log::Error("In: " + b.file + " error: " + e.what());
+  } catch (...) {
+    Log::Error("In: " + b.file + " error: an object could not be built");
+  }
+  ++b.errors;
+  b.refs.resize(refs);
+  return nullptr;
+}
+
+const nlohmann::json& SceneLoader::TemplateRoot(const nlohmann::json& doc) {
+  if (doc.is_object())
+    if (auto it = doc.find("object"); it != doc.end()) return *it;
+  return doc;
+}
+
+std::unique_ptr<SceneObject> SceneLoader::BuildTemplate(const nlohmann::json& j,
+                                                        SceneObject* parent, Build& b, int depth,
+                                                        FieldContext& ctx) {
+  auto t = j.find("template");
+  if (t == j.end()) return nullptr;
+  ctx.fieldPath = "template";
+  if (!t->is_string()) {
+    ctx.Error("expected a template name");
+    return nullptr;
+  }
+  const std::string& name = t->get_ref<const std::string&>();
+  if (auto at = std::find(b.templates.begin(), b.templates.end(), name); at != b.templates.end()) {
+    std::string chain;
+    for (; at != b.templates.end(); ++at) chain += *at + " -> ";
+    ctx.Error("template cycle: " + chain + name);
+    return nullptr;
+  }
+  if (b.templates.size() >= kMaxTemplateDepth) {
+    ctx.Error("templates nested too deeply at '" + name + "'");
+    return nullptr;
+  }
+  const nlohmann::json* tdoc = TemplateDoc(name);
+  if (!tdoc) {
+    ctx.Error("no template '" + name + "'");
+    return nullptr;
+  }
+  Build inner;
+  inner.file = TemplatePath(name).string();
+  inner.templates = b.templates;
+  inner.templates.push_back(name);
+  auto o = BuildObject(TemplateRoot(*tdoc), parent, inner, depth);
+  if (o) ResolveRefs(inner, {o.get()}, true);
+  b.errors += inner.errors;
+  return o;
+}
+
 std::unique_ptr<SceneObject> SceneLoader::BuildObject(const nlohmann::json& j, SceneObject* parent,
                                                       Build& b, int depth) {
   FieldContext ctx;
   ctx.file = b.file;
+  ctx.objectPath = parent ? parent->path() + "/?" : "?";
   if (!j.is_object()) {
-    ctx.objectPath = parent ? parent->path() + "/?" : "?";
     ctx.Error("expected an object record");
     ++b.errors;
     return nullptr;
@@ -128,36 +189,29 @@ std::unique_ptr<SceneObject> SceneLoader::BuildObject(const nlohmann::json& j, S
     ++b.errors;
     return nullptr;
   }
-  std::unique_ptr<SceneObject> o;
-  if (auto t = j.find("template"); t != j.end() && t->is_string()) {
-    const nlohmann::json* tdoc = b.templateDepth < 8 ? TemplateDoc(t->get<std::string>()) : nullptr;
-    if (!tdoc) {
-      ctx.objectPath = j.value("name", std::string("?"));
-      ctx.Error("no template '" + t->get<std::string>() + "'");
-      ++b.errors;
-    } else {
-      Build inner;
-      inner.file = TemplatePath(t->get<std::string>()).string();
-      inner.templateDepth = b.templateDepth + 1;
-      const nlohmann::json& tj = tdoc->contains("object") ? (*tdoc)["object"] : *tdoc;
-      o = BuildObject(tj, parent, inner, depth);
-      if (o) ResolveRefs(inner, {o.get()}, true);
-      b.errors += inner.errors;
-    }
+  auto name = j.find("name");
+  bool named = name != j.end() && name->is_string();
+  if (named)
+    ctx.objectPath =
+        parent ? parent->path() + "/" + name->get<std::string>() : name->get<std::string>();
+  if (name != j.end() && !named) {
+    ctx.fieldPath = "name";
+    ctx.Error("expected text");
   }
+  std::unique_ptr<SceneObject> o = BuildTemplate(j, parent, b, depth, ctx);
   if (!o) {
     bool isRect = j.contains("rect") || (parent && parent->rect());
-    o = std::make_unique<SceneObject>(j.value("name", std::string("GameObject")), isRect);
-    o->parent_ = parent;  // temporary, so paths and rect parents read right while building
-  } else {
-    o->parent_ = parent;
+    o = std::make_unique<SceneObject>(named ? name->get<std::string>() : "GameObject", isRect);
   }
+  b.errors += ctx.errors;
+  o->parent_ = parent;  // temporary, so paths and rect parents read right while building
   ApplyObjectFields(j, *o, b);
   if (auto c = j.find("components"); c != j.end()) ApplyComponents(*c, *o, b);
   if (auto ch = j.find("children"); ch != j.end()) {
     if (!ch->is_array()) {
       ctx.objectPath = o->path();
-      ctx.Error("children: expected a list");
+      ctx.fieldPath = "children";
+      ctx.Error("expected a list");
       ++b.errors;
     } else {
       for (auto& cj : *ch)
@@ -259,14 +313,26 @@ void SceneLoader::ApplyComponents(const nlohmann::json& list, SceneObject& o, Bu
     b.errors += ctx.errors;
     return;
   }
-  for (auto& cj : list) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& cj = list[i];
     ctx.component.clear();
-    ctx.fieldPath.clear();
-    std::string type = cj.is_object() ? cj.value("type", std::string()) : std::string();
-    if (type.empty()) {
+    ctx.fieldPath = "components[" + std::to_string(i) + "]";
+    if (!cj.is_object()) {
+      ctx.Error("expected a record");
+      continue;
+    }
+    auto t = cj.find("type");
+    if (t == cj.end() || (t->is_string() && t->get_ref<const std::string&>().empty())) {
       ctx.Error("component without a type");
       continue;
     }
+    if (!t->is_string()) {
+      ctx.fieldPath += ".type";
+      ctx.Error("expected a component type name");
+      continue;
+    }
+    ctx.fieldPath.clear();
+    const std::string& type = t->get_ref<const std::string&>();
     ctx.component = type;
     // On a template instance, naming a component the template already has overrides its fields.
     Component* target = nullptr;
@@ -274,7 +340,7 @@ void SceneLoader::ApplyComponents(const nlohmann::json& list, SceneObject& o, Bu
       if (existing->typeName() == type) target = existing.get();
     std::unique_ptr<Component> made;
     if (!target) {
-      made = ComponentRegistry::Create(type);
+      made = CreateGuarded(type, ctx);
       if (!made) {
         ctx.Error("unknown component");
         continue;
@@ -292,11 +358,24 @@ void SceneLoader::ApplyComponents(const nlohmann::json& list, SceneObject& o, Bu
       target->Fields(reader);
     } catch (const std::exception& ex) {
       ctx.Error(std::string("fields threw: ") + ex.what());
+    } catch (...) {
+      ctx.Error("fields threw");
     }
     reader.ReportUnknown();
     if (made) o.components_.push_back(std::move(made));
   }
   b.errors += ctx.errors;
+}
+
+std::unique_ptr<Component> SceneLoader::CreateGuarded(const std::string& type, FieldContext& ctx) {
+  try {
+    return ComponentRegistry::Create(type);
+  } catch (const std::exception& e) {
+    ctx.Error(std::string("could not be made: ") + e.what());
+  } catch (...) {
+    ctx.Error("could not be made");
+  }
+  return nullptr;
 }
 
 void SceneLoader::ResolveRefs(Build& b, const std::vector<SceneObject*>& roots, bool templateRoot) {

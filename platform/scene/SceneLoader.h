@@ -13,6 +13,7 @@ namespace hr {
 class Resources;
 class Scene;
 class SceneObject;
+class Component;
 
 // Turns scene files and templates (JSON object trees) into objects. A bad entry is logged with the
 // file, object path and field, and the rest still loads.
@@ -43,8 +44,14 @@ class SceneLoader {
  private:
   struct Build;
   const nlohmann::json* TemplateDoc(std::string_view name);
+  std::unique_ptr<SceneObject> BuildGuarded(const nlohmann::json& j, SceneObject* parent, Build& b);
   std::unique_ptr<SceneObject> BuildObject(const nlohmann::json& j, SceneObject* parent, Build& b,
                                            int depth);
+  // The template instance a record names, or null (logged) when it names none or a bad one.
+  std::unique_ptr<SceneObject> BuildTemplate(const nlohmann::json& j, SceneObject* parent, Build& b,
+                                             int depth, FieldContext& ctx);
+  static const nlohmann::json& TemplateRoot(const nlohmann::json& doc);
+  static std::unique_ptr<Component> CreateGuarded(const std::string& type, FieldContext& ctx);
   void ApplyObjectFields(const nlohmann::json& j, SceneObject& o, Build& b);
   void ApplyComponents(const nlohmann::json& list, SceneObject& o, Build& b);
   void ResolveRefs(Build& b, const std::vector<SceneObject*>& roots, bool templateRoot);

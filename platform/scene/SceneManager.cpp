@@ -64,12 +64,19 @@ bool SceneManager::LoadBuildList() {
     return false;
   }
   buildList_.clear();
-  for (auto& s : (*doc)["scenes"])
-    if (s.is_string()) buildList_.push_back(s.get<std::string>());
+  // A bad entry keeps its slot, so the scenes after it keep their numbers.
+  for (auto& s : (*doc)["scenes"]) {
+    bool ok = s.is_string() && !s.get_ref<const std::string&>().empty();
+    if (!ok)
+      Log::Error("In: " + path.string() + " error: scenes[" + std::to_string(buildList_.size()) +
+                 "]: expected a scene name");
+    buildList_.push_back(ok ? s.get<std::string>() : std::string());
+  }
   return true;
 }
 
 int SceneManager::BuildIndexOf(std::string_view name) const {
+  if (name.empty()) return -1;
   for (size_t i = 0; i < buildList_.size(); ++i)
     if (buildList_[i] == name) return static_cast<int>(i);
   return -1;
@@ -80,6 +87,11 @@ SceneInfo SceneManager::GetActiveScene() const { return {active_->name(), active
 bool SceneManager::LoadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
     Log::Error("SceneManager: no scene with build index " + std::to_string(buildIndex));
+    return false;
+  }
+  if (buildList_[size_t(buildIndex)].empty()) {
+    Log::Error("SceneManager: build index " + std::to_string(buildIndex) +
+               " has no scene (its build list entry is bad)");
     return false;
   }
   auto p = std::make_unique<PendingLoad>();
