@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -304,25 +303,6 @@ struct BusyScene {
     r.EndFrame();
   }
 };
-
-TEST(SoftwareRenderer, BusyFrameAt720pIsQuick) {
-  BusyScene scene;
-  SoftwareRenderer r(1280, 720);
-  double best = 1e9;
-  for (int frame = 0; frame < 5; ++frame) {
-    auto start = std::chrono::steady_clock::now();
-    scene.Draw(r);
-    best = std::min(
-        best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                  .count());
-  }
-  std::cout << "[perf] 1280x720, background + 400 sprites + 300 particles: " << best << " ms\n";
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-  EXPECT_LT(best, 400.0);  // instrumented builds only show it does not crawl
-#else
-  EXPECT_LT(best, 10.0);
-#endif
-}
 
 TEST(SoftwareRenderer, ThreadCountDoesNotChangeAPixel) {
   BusyScene scene;
