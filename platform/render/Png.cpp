@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/base/Log.h"
+#include "platform/resources/Resources.h"
 
 namespace hr {
 namespace {
@@ -35,23 +36,9 @@ bool Png::Write(const Image& image, const std::filesystem::path& path) {
 }
 
 std::optional<Image> Png::Read(const std::filesystem::path& path) {
-  SurfacePtr loaded(IMG_Load(path.string().c_str()));
-  if (!loaded) {
-    Log::Warning("Png: cannot read " + path.string() + ": " + IMG_GetError());
-    return std::nullopt;
-  }
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba || SDL_LockSurface(rgba.get()) != 0) {
-    Log::Warning("Png: cannot convert " + path.string() + ": " + SDL_GetError());
-    return std::nullopt;
-  }
-  Image image(rgba->w, rgba->h);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&image.at(0, y),
-                static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
-                size_t(rgba->w) * 4);
-  SDL_UnlockSurface(rgba.get());
-  return image;
+  auto image = Resources::LoadImageFile(path);
+  if (!image) return std::nullopt;
+  return std::move(*image);
 }
 
 }  // namespace hr

@@ -10,7 +10,7 @@ namespace hr {
 class Png {
  public:
   static bool Write(const Image& image, const std::filesystem::path& path);
-  // Any format SDL_image reads, converted to RGBA8.
+  // A PNG or JPEG within the picture limits, converted to RGBA8.
   static std::optional<Image> Read(const std::filesystem::path& path);
 };
 

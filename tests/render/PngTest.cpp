@@ -29,7 +29,9 @@ TEST(Png, BadFilesAreLoggedNotThrown) {
   EXPECT_FALSE(Png::Read(dir / "missing.png"));
   EXPECT_FALSE(Png::Write(Image(), dir / "empty.png"));
   EXPECT_FALSE(Png::Write(Image(1, 1), dir / "no" / "such" / "folder.png"));
-  EXPECT_GE(log.Count("Png:"), 4);
+  EXPECT_TRUE(log.Contains("bad.png: not a PNG or JPEG picture"));
+  EXPECT_TRUE(log.Contains("missing.png: No such file"));
+  EXPECT_EQ(log.Count("Png:"), 2);
 }
 
 }  // namespace
