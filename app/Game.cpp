@@ -160,10 +160,12 @@ bool Game::Init() {
   sc.remoteConfigSource = options_.remoteConfig;
   sc.videoAvailable = sdlVideo_;
   if (!options_.devConfig.empty()) {
-    if (auto text = ReadFileText(options_.devConfig))
+    std::string error;
+    if (auto text = ReadFileText(options_.devConfig, kMaxConfigBytes, &error))
       sc.developerConfig = std::move(*text);
     else
-      Log::Error("Game: cannot read developer config " + options_.devConfig.string());
+      Log::Error("Game: cannot read developer config " + options_.devConfig.string() + ": " +
+                 error);
     sc.developerConfigName = options_.devConfig.string();
   }
   services_ = MakeLocalServices(sc);

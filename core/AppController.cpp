@@ -8,6 +8,7 @@
 #include "core/TAGsManager.h"
 #include "platform/base/Log.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/XmlText.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -102,7 +103,7 @@ void AppController::ParseCatalogue() {
   if (!text) return;
   xmlGamemap = std::make_shared<pugi::xml_document>();
   // The catalogue's parse errors are dropped: an unreadable catalogue is an empty one.
-  if (xmlGamemap->load_string(text->c_str())) {
+  if (LoadXmlText(*xmlGamemap, *text).empty()) {
     SetSkipMap();
   } else {
     xmlGamemap->reset();
@@ -131,8 +132,8 @@ void AppController::ReadLocation(const pugi::xml_node& location, int index) {
   auto text = ResourceText(descPath);
   if (!text) return;
   pugi::xml_document doc;
-  if (auto r = doc.load_string(text->c_str()); !r)
-    BrelUtils::BrelDebugError("In: " + descPath + " error: " + r.description());
+  if (auto error = LoadXmlText(doc, *text); !error.empty())
+    BrelUtils::BrelDebugError("In: " + descPath + " error: " + error);
   auto scene = doc.select_node("//scene").node();
   if (!scene) return;
   if (LevelsData.count(name)) {

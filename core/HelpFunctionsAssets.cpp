@@ -5,7 +5,9 @@
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
 #include "platform/base/FileText.h"
+#include "platform/base/JsonText.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/XmlText.h"
 #include "platform/scene/Engine.h"
 
 namespace hr {
@@ -56,8 +58,8 @@ std::shared_ptr<pugi::xml_document> HelpFunctions::LoadAsset<pugi::xml_document>
   if (!text) return nullptr;
   auto doc = std::make_shared<pugi::xml_document>();
   // What parsed before an error is kept, as every reader of ours goes on with it.
-  if (auto r = doc->load_string(text->c_str()); !r)
-    BrelUtils::BrelDebugError("In: " + name + " error: " + r.description());
+  if (auto error = LoadXmlText(*doc, *text); !error.empty())
+    BrelUtils::BrelDebugError("In: " + name + " error: " + error);
   return doc;
 }
 
@@ -66,12 +68,13 @@ std::shared_ptr<nlohmann::json> HelpFunctions::LoadAsset<nlohmann::json>(std::st
   auto name = AssetName(path);
   auto text = Text(name);
   if (!text) return nullptr;
-  try {
-    return std::make_shared<nlohmann::json>(nlohmann::json::parse(*text));
-  } catch (const nlohmann::json::exception& e) {
-    BrelUtils::BrelDebugError("In: " + name + " error: " + e.what());
+  std::string error;
+  auto doc = ParseJson(*text, &error);
+  if (!doc) {
+    BrelUtils::BrelDebugError("In: " + name + " error: " + error);
     return nullptr;
   }
+  return std::make_shared<nlohmann::json>(std::move(*doc));
 }
 
 template <>

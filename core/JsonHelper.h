@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/JsonText.h"
+
 namespace hr {
 
 // Records carried as {"Items":[...]}, each record's fields by name (the record type gives
@@ -15,10 +17,10 @@ class JsonHelper {
   // Nothing when the text is no JSON object with an "Items" array.
   template <class T>
   static std::optional<std::vector<T>> FromJson(std::string_view json) {
-    auto doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
-    auto items = doc.find("Items");
-    if (items == doc.end() || !items->is_array()) return std::nullopt;
+    auto doc = ParseJson(json);
+    if (!doc || !doc->is_object()) return std::nullopt;
+    auto items = doc->find("Items");
+    if (items == doc->end() || !items->is_array()) return std::nullopt;
     std::vector<T> records;
     records.reserve(items->size());
     for (const auto& item : *items) records.push_back(item.template get<T>());
@@ -33,7 +35,7 @@ class JsonHelper {
   template <class T>
   static std::string ToJson(const std::vector<T>& array, bool prettyPrint) {
     nlohmann::json doc = {{"Items", array}};
-    return doc.dump(prettyPrint ? 4 : -1);
+    return JsonText(doc, prettyPrint ? 4 : -1);
   }
 };
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/FileText.h"
+#include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 
 namespace hr {
@@ -290,18 +291,20 @@ bool Input::LoadConfig(const nlohmann::json& doc) {
 }
 
 bool Input::LoadConfigFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("Input config: cannot open " + path.string() + "; keeping the current bindings");
+  std::string error;
+  auto text = ReadFileText(path, kMaxConfigBytes, &error);
+  if (!text) {
+    Log::Error("Input config: cannot open " + path.string() + ": " + error +
+               "; keeping the current bindings");
     return false;
   }
-  auto doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded()) {
-    Log::Error("Input config: " + path.string() +
-               " is not valid JSON; keeping the current bindings");
+  auto doc = ParseJson(*text, &error);
+  if (!doc) {
+    Log::Error("Input config: " + path.string() + " is not valid JSON (" + error +
+               "); keeping the current bindings");
     return false;
   }
-  return LoadConfig(doc);
+  return LoadConfig(*doc);
 }
 
 void Input::WarnUnknown(std::string_view kind, std::string_view name) const {

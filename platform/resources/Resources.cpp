@@ -11,7 +11,10 @@
 #include <set>
 
 #include "platform/base/FileText.h"
+#include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
+#include "platform/resources/PictureHeader.h"
+#include "platform/resources/XmlText.h"
 
 namespace hr {
 namespace fs = std::filesystem;
@@ -101,6 +104,12 @@ bool IsFile(const fs::path& p) {
   return fs::is_regular_file(p, ec);
 }
 
+// A request whose extension belongs to another kind of file ("x.json" asked of the XML reader).
+bool NotOfKind(std::string_view path, std::span<const std::string_view> extensions) {
+  auto ext = ExtensionOf(path);
+  return Contains(kAnyExt, ext) && !Contains(extensions, ext);
+}
+
 void LogRefused(std::string_view path) {
   Log::Error("Resources: refused path outside content: " + std::string(path));
 }
@@ -109,13 +118,11 @@ void LogLoadError(std::string_view path, std::string_view reason) {
   Log::Error("In: " + std::string(path) + " error: " + std::string(reason));
 }
 
-std::optional<nlohmann::json> ParseJson(const std::string& text, std::string_view where) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    LogLoadError(where, e.what());
-    return std::nullopt;
-  }
+std::optional<nlohmann::json> ParseJsonOf(const std::string& text, std::string_view where) {
+  std::string error;
+  auto doc = ParseJson(text, &error);
+  if (!doc) LogLoadError(where, error);
+  return doc;
 }
 
 struct SurfaceDeleter {
@@ -240,15 +247,13 @@ std::optional<Resources::Hit> Resources::Resolve(
     return std::nullopt;
   }
   if (rel->empty()) return std::nullopt;
-  std::string stem = *rel;
   std::vector<std::pair<std::string, std::string>> candidates;  // file, resource name
   if (auto ext = ExtensionOf(*rel); Contains(kAnyExt, ext)) {
-    stem.resize(stem.size() - ext.size());
-    if (Contains(extensions, ext)) candidates.emplace_back(*rel, stem);
-  }
-  for (auto ext : extensions) {
-    auto file = stem + std::string(ext);
-    if (candidates.empty() || candidates.front().first != file) candidates.emplace_back(file, stem);
+    // An extension the caller gave names that one file, and only a kind that reads it.
+    if (Contains(extensions, ext))
+      candidates.emplace_back(*rel, rel->substr(0, rel->size() - ext.size()));
+  } else {
+    for (auto e : extensions) candidates.emplace_back(*rel + std::string(e), *rel);
   }
   for (const auto& root : roots_) {
     for (const auto& [file, name] : candidates) {
@@ -289,20 +294,22 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const {
   return text;
 }
 
-std::shared_ptr<pugi::xml_document> Resources::LoadXml(std::string_view path) {
+std::shared_ptr<const pugi::xml_document> Resources::LoadXml(std::string_view path) {
   auto hit = Resolve(path, kXmlExt);
   if (!hit) {
     pugi::xml_parse_result missing;
     missing.status = pugi::status_file_not_found;
-    LogLoadError(path, missing.description());
+    LogLoadError(path, NotOfKind(path, kXmlExt) ? "not an XML file" : missing.description());
     return nullptr;
   }
   auto key = hit->file.string();
   if (auto it = xml_.find(key); it != xml_.end()) return it->second;
+  std::string error;
+  auto text = ReadFileText(hit->file, kMaxFileBytes, &error);
   auto doc = std::make_shared<pugi::xml_document>();
-  auto result = doc->load_file(hit->file.c_str());
-  if (!result) {
-    LogLoadError(path, result.description());
+  if (text) error = LoadXmlText(*doc, *text);
+  if (!error.empty()) {
+    LogLoadError(path, error);
     return nullptr;
   }
   xml_.emplace(std::move(key), doc);
@@ -312,17 +319,18 @@ std::shared_ptr<pugi::xml_document> Resources::LoadXml(std::string_view path) {
 std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
   auto hit = Resolve(path, kJsonExt);
   if (!hit) {
-    LogLoadError(path, "File was not found");
+    LogLoadError(path, NotOfKind(path, kJsonExt) ? "not a JSON file" : "File was not found");
     return std::nullopt;
   }
   auto key = hit->file.string();
   if (auto it = json_.find(key); it != json_.end()) return it->second;
-  auto text = ReadFileText(hit->file);
+  std::string error;
+  auto text = ReadFileText(hit->file, kMaxFileBytes, &error);
   if (!text) {
-    LogLoadError(path, "cannot read the file");
+    LogLoadError(path, "cannot read the file: " + error);
     return std::nullopt;
   }
-  auto doc = ParseJson(*text, path);
+  auto doc = ParseJsonOf(*text, path);
   if (doc) json_.emplace(std::move(key), *doc);
   return doc;
 }
@@ -340,7 +348,7 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
   if (IsFile(sidecar) &&
       std::any_of(roots_.begin(), roots_.end(), [&](auto& r) { return IsInside(r, sidecar); })) {
     auto where = hit->name + std::string(kSidecarSuffix);
-    if (auto doc = ParseJson(ReadFileText(sidecar).value_or(""), where))
+    if (auto doc = ParseJsonOf(ReadFileText(sidecar).value_or(""), where))
       ApplySidecar(*sprite, *doc, where);
   }
   sprites_.emplace(std::move(key), sprite);
@@ -398,11 +406,20 @@ std::vector<std::string> Resources::Collect(std::string_view folder, bool recurs
 }
 
 std::shared_ptr<Image> Resources::LoadImageFile(const fs::path& file) {
-  EnsureImageInit();
-  return ToImage(SurfacePtr(IMG_Load(file.c_str())), file.string());
+  std::string error;
+  auto bytes = ReadFileText(file, kMaxFileBytes, &error);
+  if (!bytes) {
+    Log::Warning("Resources: cannot read " + file.string() + ": " + error);
+    return nullptr;
+  }
+  return DecodeImage(*bytes, file.string());
 }
 
 std::shared_ptr<Image> Resources::DecodeImage(std::string_view bytes, const std::string& name) {
+  if (auto refused = CheckPictureHeader(bytes); !refused.empty()) {
+    Log::Warning("Resources: cannot decode " + name + ": " + refused);
+    return nullptr;
+  }
   EnsureImageInit();
   SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   return ToImage(SurfacePtr(in ? IMG_Load_RW(in, 1) : nullptr), name);

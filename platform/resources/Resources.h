@@ -17,7 +17,8 @@ namespace hr {
 
 // The game's data files, looked up by resource path without extension ("Images/Map/gamemap")
 // under <content>/Resources, then under any overlay roots. Paths use '/', are case-sensitive and
-// can never reach outside a root. Game thread only, except the static helpers.
+// can never reach outside a root. A path given with an extension names that file alone, and only
+// for a kind that reads it. Game thread only, except the static helpers.
 class Resources {
  public:
   enum class Kind { Any, Text, Picture, Sound, Font };
@@ -40,8 +41,9 @@ class Resources {
   bool Exists(std::string_view path, Kind kind = Kind::Any) const;
   std::optional<std::string> LoadText(std::string_view path) const;
   // These two log "In: <path> error: <reason>" when the file is missing or does not parse.
-  std::shared_ptr<pugi::xml_document> LoadXml(std::string_view path);
-  std::optional<nlohmann::json> LoadJson(std::string_view path);
+  // The cache shares one document between callers, so none may change it under another.
+  std::shared_ptr<const pugi::xml_document> LoadXml(std::string_view path);
+  std::optional<nlohmann::json> LoadJson(std::string_view path);  // a copy of its own
   // Whole picture with a centred pivot unless <name>.sprite.json next to it says otherwise.
   std::shared_ptr<Sprite> LoadSprite(std::string_view path);
   std::optional<std::filesystem::path> FindSound(std::string_view path) const;
@@ -52,7 +54,8 @@ class Resources {
   std::vector<std::string> List(std::string_view folder) const;
   std::vector<std::string> ListRecursive(std::string_view folder) const;
 
-  // Any picture file (downloads too); nullptr when it does not decode. Safe on any thread.
+  // A PNG or JPEG file (downloads too); nullptr, logged, when it does not decode or its header
+  // declares more pixels than PictureHeader.h allows. Safe on any thread.
   static std::shared_ptr<Image> LoadImageFile(const std::filesystem::path& file);
   // The same for a picture held in memory (a download); `name` is for the log.
   static std::shared_ptr<Image> DecodeImage(std::string_view bytes, const std::string& name);
@@ -71,7 +74,7 @@ class Resources {
 
   std::vector<std::filesystem::path> roots_;
   std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
-  std::unordered_map<std::string, std::shared_ptr<pugi::xml_document>> xml_;
+  std::unordered_map<std::string, std::shared_ptr<const pugi::xml_document>> xml_;
   std::unordered_map<std::string, nlohmann::json> json_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/FileText.h"
+#include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
@@ -35,17 +36,9 @@ SceneLoader::SceneLoader(std::filesystem::path contentRoot, Resources* resources
 
 std::optional<nlohmann::json> SceneLoader::ReadJsonFile(const std::filesystem::path& file,
                                                         std::string& error) {
-  auto text = ReadFileText(file);
-  if (!text) {
-    error = "cannot open";
-    return std::nullopt;
-  }
-  try {
-    return nlohmann::json::parse(*text);
-  } catch (const std::exception& e) {
-    error = e.what();
-    return std::nullopt;
-  }
+  auto text = ReadFileText(file, kMaxFileBytes, &error);
+  if (!text) return std::nullopt;
+  return ParseJson(*text, &error);
 }
 
 std::filesystem::path SceneLoader::ScenePath(std::string_view name) const {

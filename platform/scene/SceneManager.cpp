@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <future>
 
+#include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
@@ -168,14 +169,13 @@ void SceneManager::ProcessLoads() {
 
 void SceneManager::LoadSceneFromJson(const std::string& name, int buildIndex,
                                      const std::string& json, const std::string& file) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(json);
-  } catch (const std::exception& e) {
-    Log::Error("In: " + file + " error: " + e.what());
+  std::string error;
+  auto doc = ParseJson(json, &error);
+  if (!doc) {
+    Log::Error("In: " + file + " error: " + error);
     doc = nlohmann::json{{"objects", nlohmann::json::array()}};
   }
-  ActivateScene(std::make_unique<Scene>(name, buildIndex), loader_->BuildScene(doc, file));
+  ActivateScene(std::make_unique<Scene>(name, buildIndex), loader_->BuildScene(*doc, file));
 }
 
 void SceneManager::LoadEmptyScene(const std::string& name, int buildIndex) {

@@ -1,10 +1,13 @@
 #include "platform/services/DeveloperConfig.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 
+#include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 
 namespace hr {
@@ -75,6 +78,14 @@ class Reader {
     Log::Warning("In: " + source_ + " error: '" + key + "': " + message + "; default used");
   }
 
+  // A misspelt key would otherwise leave its setting at the default without a word.
+  void WarnUnknown(const json& object, std::initializer_list<std::string_view> known) const {
+    for (const auto& [key, value] : object.items()) {
+      if (std::find(known.begin(), known.end(), key) == known.end())
+        Log::Warning("In: " + source_ + " error: '" + key + "': unknown key; ignored");
+    }
+  }
+
  private:
   const json& doc_;
   const std::string& source_;
@@ -85,18 +96,20 @@ class Reader {
 DeveloperConfig DeveloperConfig::Parse(std::string_view text, const std::string& source) {
   DeveloperConfig config;
   if (text.empty()) return config;
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::exception& e) {
-    Log::Warning("In: " + source + " error: " + e.what());
+  std::string error;
+  auto parsed = ParseJson(text, &error);
+  if (!parsed) {
+    Log::Warning("In: " + source + " error: " + error);
     return config;
   }
+  const json& doc = *parsed;
   if (!doc.is_object()) {
     Log::Warning("In: " + source + " error: expected an object");
     return config;
   }
   Reader read(doc, source);
+  read.WarnUnknown(doc, {"reachability", "remoteConfig", "consent", "review", "notifications",
+                         "crashDependencies", "developmentBuild", "dpi"});
   read.Enum(doc, "reachability", kReachability, config.reachability);
   read.Enum(doc, "consent", kConsent, config.consent);
   read.Enum(doc, "notifications", kPermission, config.notificationAnswer);
@@ -106,6 +119,7 @@ DeveloperConfig DeveloperConfig::Parse(std::string_view text, const std::string&
   config.dpi = read.Number(doc, "dpi");
   if (auto remote = doc.find("remoteConfig"); remote != doc.end()) {
     if (remote->is_object()) {
+      read.WarnUnknown(*remote, {"mode", "seconds", "source"});
       read.Enum(*remote, "mode", kModes, config.remoteConfigMode);
       config.remoteConfigSeconds = read.Number(*remote, "seconds").value_or(0);
       if (auto src = remote->find("source"); src != remote->end()) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/base/FileText.h"
+#include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 
 namespace hr {
@@ -56,13 +57,13 @@ bool JsonLocalizationService::Load(const std::filesystem::path& file, Texts& tex
     LogBadFile(file, "missing localization file");
     return false;
   }
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::exception& e) {
-    LogBadFile(file, e.what());
+  std::string error;
+  auto parsed = ParseJson(*text, &error);
+  if (!parsed) {
+    LogBadFile(file, error);
     return false;
   }
+  const nlohmann::json& doc = *parsed;
   if (!doc.is_object()) {
     LogBadFile(file, "expected an object of key -> text");
     return false;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/base/FileText.h"
+#include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 
 namespace hr {
@@ -83,8 +84,7 @@ void LocalCrashReporter::Save() {
                      {"customKeys", customKeys_},
                      {"errors", errors_}};
   // Replacing invalid UTF-8 keeps a stray byte in a breadcrumb from costing the whole report.
-  auto error =
-      WriteFileAtomically(file_, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+  auto error = WriteFileAtomically(file_, JsonText(doc, 2));
   if (error.empty() || writeFailureLogged_) return;
   writeFailureLogged_ = true;
   Log::Warning("CrashReporter: cannot write the report: " + error);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/base/FileText.h"
+#include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 #include "platform/net/Http.h"
 
@@ -64,9 +65,10 @@ void LocalRemoteConfig::Load(int fetch) {
     return;
   }
   answers_.Post([this, fetch] {
-    auto text = ReadFileText(source_);
+    std::string error;
+    auto text = ReadFileText(source_, HttpRequest{}.maxBytes, &error);
     if (!text) {
-      LogBadSource(source_, "cannot read the file");
+      LogBadSource(source_, "cannot read the file: " + error);
       OnLoaded(fetch, std::nullopt);
       return;
     }
@@ -130,9 +132,7 @@ void LocalRemoteConfig::SaveCache(const Values& values) {
   std::error_code ec;
   if (cacheFile_.has_parent_path())
     std::filesystem::create_directories(cacheFile_.parent_path(), ec);
-  nlohmann::json doc(values);
-  auto error = WriteFileAtomically(
-      cacheFile_, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+  auto error = WriteFileAtomically(cacheFile_, JsonText(nlohmann::json(values), 2));
   if (!error.empty()) Log::Warning("RemoteConfig: cache not saved: " + error);
 }
 
@@ -155,22 +155,20 @@ std::vector<std::string> LocalRemoteConfig::Keys() const {
 
 std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ParseDocument(
     const std::string& text, const std::string& source) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    LogBadSource(source, e.what());
+  std::string error;
+  auto parsed = ParseJson(text, &error);
+  if (!parsed) {
+    LogBadSource(source, error);
     return std::nullopt;
   }
+  const nlohmann::json& doc = *parsed;
   if (!doc.is_object()) {
     LogBadSource(source, "expected an object of key/value pairs");
     return std::nullopt;
   }
   Values values;
   for (const auto& [key, value] : doc.items()) {
-    values[key] = value.is_string()
-                      ? value.get<std::string>()
-                      : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    values[key] = value.is_string() ? value.get<std::string>() : JsonText(value);
   }
   return values;
 }

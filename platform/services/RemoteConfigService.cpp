@@ -1,5 +1,7 @@
 #include "platform/services/RemoteConfigService.h"
 
+#include "platform/base/JsonText.h"
+
 namespace hr {
 
 const char* ToString(ConfigOrigin origin) {
@@ -14,9 +16,7 @@ const char* ToString(ConfigOrigin origin) {
 std::optional<nlohmann::json> RemoteConfigService::GetJson(std::string_view key) const {
   auto text = GetString(key);
   if (!text) return std::nullopt;
-  auto value = nlohmann::json::parse(*text, nullptr, false);
-  if (value.is_discarded()) return std::nullopt;
-  return value;
+  return ParseJson(*text);
 }
 
 }  // namespace hr

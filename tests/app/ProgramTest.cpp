@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
@@ -118,6 +119,32 @@ TEST(Program, RemoteConfigurationFromTheCommandLineIsUsedAndCached) {
   auto j = nlohmann::json::parse(dump.out);
   EXPECT_EQ(j["showPromo"]["value"], "false");
   EXPECT_FALSE(j.contains("starsDifficulty"));  // empty values are not cached
+}
+
+// Files named on the command line are outside data: too deep, a folder, a pipe with no writer or a
+// device each give a message and the game plays on with defaults.
+TEST(Program, BadFilesOnTheCommandLineAreRefusedAndTheGameRuns) {
+  test::TempDir data;
+  std::string deep = std::string(120000, '[') + std::string(120000, ']');
+  auto deepFile = data.Write("deep.json", R"({"showPromo":)" + deep + "}");
+  auto fifo = data / "pipe.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string option, file, message;
+  };
+  const Case cases[] = {
+      {"--remote-config", deepFile.string(), "nested deeper than 128 levels"},
+      {"--dev-config", deepFile.string(), "nested deeper than 128 levels"},
+      {"--dev-config", data.path().string(), "is a directory"},
+      {"--dev-config", "/dev/zero", "is not a regular file"},
+      {"--remote-config", fifo.string(), "is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option + " " + c.file);
+    auto r = test::RunProgram(Headless(data, {"--frames", "10", c.option, c.file}));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include "platform/base/FileText.h"
 #include "platform/base/Log.h"
+#include "platform/resources/PictureHeader.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/XmlText.h"
 #include "tests/support/TempDir.h"
 
 namespace hr {
@@ -57,8 +59,9 @@ TEST_F(ResourcesTest, FindResolvesNamesExtensionsAndKinds) {
       {"Images/Map/gamemap", K::Any, "Images/Map/gamemap.xml"},  // xml comes first
       {"Images/Map/gamemap", K::Picture, "Images/Map/gamemap.png"},
       {"Images/Map/gamemap.png", K::Any, "Images/Map/gamemap.png"},
-      {"Images/Map/gamemap.jpg", K::Picture, "Images/Map/gamemap.png"},
-      {"Images/Map/gamemap.png", K::Text, "Images/Map/gamemap.xml"},
+      {"Images/Map/gamemap.jpg", K::Picture, nullptr},  // the extension given is the file asked for
+      {"Images/Map/gamemap.png", K::Text, nullptr},
+      {"Images/Map/gamemap.xml", K::Text, "Images/Map/gamemap.xml"},
       {"Sounds/click", K::Sound, "Sounds/click.ogg"},
       {"Sounds/click", K::Text, nullptr},
       {"Fonts/Main", K::Font, "Fonts/Main.ttf"},
@@ -153,6 +156,108 @@ TEST_F(ResourcesTest, XmlAndJsonParseCacheAndLogFailures) {
 
   res.ClearCache();
   EXPECT_NE(res.LoadXml("Levels/level1"), doc);
+}
+
+// A name with an extension asks for that file: the XML reader never answers "x.json" with x.xml.
+// A cached document is shared, so callers only ever get it to read.
+TEST_F(ResourcesTest, ExtensionGivenIsTheFileReadAndCachedDocumentsAreReadOnly) {
+  Put("Levels/x.xml", "<from>xml</from>");
+  Put("Levels/x.json", R"({"from":"json"})");
+  static_assert(std::is_const_v<std::remove_reference_t<decltype(*res.LoadXml("Levels/x").get())>>);
+
+  LogCapture log;
+  EXPECT_EQ(res.LoadXml("Levels/x.json"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "In: Levels/x.json error: not an XML file"));
+  EXPECT_FALSE(res.LoadJson("Levels/x.xml").has_value());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "In: Levels/x.xml error: not a JSON file"));
+  EXPECT_STREQ(res.LoadXml("Levels/x.xml")->child_value("from"), "xml");
+  EXPECT_EQ((*res.LoadJson("Levels/x.json"))["from"], "json");
+  EXPECT_EQ((*res.LoadJson("Levels/x"))["from"], "json");
+}
+
+TEST_F(ResourcesTest, DeeplyNestedDocumentsAreRefused) {
+  std::string open, close;
+  for (int i = 0; i < 120000; ++i) open += "<a>";
+  for (int i = 0; i < 120000; ++i) close += "</a>";
+  Put("Levels/deep.xml", open + close);
+  Put("Levels/deep.json", std::string(120000, '[') + std::string(120000, ']'));
+  LogCapture log;
+  EXPECT_EQ(res.LoadXml("Levels/deep"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "In: Levels/deep error: nested deeper than 128"));
+  EXPECT_FALSE(res.LoadJson("Levels/deep").has_value());
+  EXPECT_EQ(log.Count("nested deeper than 128"), 2);
+
+  std::string fine;
+  for (int i = 0; i < kMaxXmlDepth; ++i) fine += "<a>";
+  for (int i = 0; i < kMaxXmlDepth; ++i) fine += "</a>";
+  pugi::xml_document doc;
+  EXPECT_EQ(LoadXmlText(doc, fine), "");
+  EXPECT_EQ(XmlDepth(doc), kMaxXmlDepth);
+  EXPECT_NE(LoadXmlText(doc, "<a><b/>" + fine + "</a>"), "");
+  EXPECT_FALSE(doc.first_child()) << "a refused document is left empty";
+  EXPECT_EQ(LoadXmlText(doc, "<a><b/><c><d/></c></a>"), "");
+  EXPECT_EQ(XmlDepth(doc), 3);
+}
+
+// A PNG signature and IHDR chunk declaring the size, then filler where the pixels would be.
+std::string PngHeader(uint32_t width, uint32_t height, size_t filler = 0) {
+  std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(char((v >> shift) & 0xFF));
+  b.append("\x08\x06\0\0\0", 5);
+  return b + std::string(filler, '\0');
+}
+
+// A tiny download may declare a picture of gigabytes: the header is read and the size bounded
+// before a decoder allocates anything, for downloads and content pictures alike.
+TEST_F(ResourcesTest, PictureSizeIsBoundedFromTheHeaderBeforeDecoding) {
+  auto file = Res() / "Images/checker.png";
+  ASSERT_TRUE(Resources::SavePng(Checker(), file));
+  auto real = ReadFileText(file).value();
+  // SOI, a JFIF segment, then a baseline frame of 64x32.
+  std::string jpeg(
+      "\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0"
+      "\xFF\xC0\0\x11\x08\0\x20\0\x40\x03",
+      30);
+  struct Case {
+    std::string bytes;
+    int width, height;    // 0: no size read
+    const char* refusal;  // nullptr: may be decoded
+  };
+  const Case cases[] = {
+      {real, 3, 2, nullptr},
+      {jpeg, 64, 32, nullptr},
+      {PngHeader(16384, 16384, 32 * 1024), 16384, 16384, "16384x16384 pixels is more than"},
+      {PngHeader(8193, 1), 8193, 1, "8193x1 pixels"},
+      {PngHeader(4097, 4097), 4097, 4097, "4097x4097 pixels"},
+      {PngHeader(8192, 2048), 8192, 2048, nullptr},
+      {PngHeader(0, 5), 0, 0, "not a PNG or JPEG picture"},
+      {real.substr(0, 20), 0, 0, "not a PNG or JPEG picture"},
+      {jpeg.substr(0, 25), 0, 0, "not a PNG or JPEG picture"},
+      {"GIF89a", 0, 0, "not a PNG or JPEG picture"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 4) + std::to_string(c.width));
+    auto size = ReadPictureSize(c.bytes);
+    EXPECT_EQ(size.has_value(), c.width > 0);
+    if (size) EXPECT_EQ(std::pair(size->width, size->height), std::pair(c.width, c.height));
+    auto refusal = CheckPictureHeader(c.bytes);
+    if (!c.refusal) {
+      EXPECT_EQ(refusal, "");
+      continue;
+    }
+    EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+    LogCapture log;
+    EXPECT_EQ(Resources::DecodeImage(c.bytes, "https://h/promo.png"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "Resources: cannot decode https://h/promo.png: " + refusal));
+  }
+
+  Put("Images/huge.png", PngHeader(16384, 16384, 32 * 1024));
+  LogCapture log;
+  EXPECT_EQ(res.LoadSprite("Images/huge"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "huge.png: 16384x16384 pixels is more than"));
+  EXPECT_NE(res.LoadSprite("Images/checker"), nullptr);
 }
 
 TEST_F(ResourcesTest, LoadTextReturnsTheBytes) {

@@ -174,6 +174,28 @@ TEST_F(RemoteConfigTest, MalformedDocumentsAreLoggedAndFail) {
   EXPECT_TRUE(log.Contains("nothing.json error: cannot read"));
 }
 
+// 240 kB nested 120 000 levels deep, as a served document, as the cache of an earlier run and as
+// a value's text: each is refused with a message, never a stack overflow.
+TEST_F(RemoteConfigTest, DeeplyNestedDocumentsAreRefused) {
+  std::string deep = std::string(120000, '[') + std::string(120000, ']');
+  LogCapture log;
+  auto path = dir.Write("deep.json", R"({"promo":)" + deep + "}");
+  auto config = Make(path.string(), false);
+  EXPECT_EQ(FetchNow(*config), ConfigOrigin::Default);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "deep.json error: nested deeper than 128 levels"));
+
+  dir.Write("cache.json", deep);
+  auto cached = Make(document.string());
+  cached->SetMode(Mode::Error);
+  EXPECT_EQ(FetchNow(*cached), ConfigOrigin::Default);
+
+  nlohmann::json values{{"promo", deep}};
+  auto withText = Make(dir.Write("text.json", values.dump()).string(), false);
+  EXPECT_EQ(FetchNow(*withText), ConfigOrigin::Remote);
+  EXPECT_EQ(withText->GetString("promo")->size(), deep.size());
+  EXPECT_FALSE(withText->GetJson("promo").has_value());
+}
+
 TEST_F(RemoteConfigTest, AnswerOfADestroyedServiceIsDropped) {
   auto config = Make(document.string());
   config->Fetch({}, {});

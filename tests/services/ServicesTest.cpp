@@ -59,17 +59,32 @@ TEST_F(ServicesTest, DeveloperConfigDrivesTheLocalServices) {
 }
 
 TEST_F(ServicesTest, BadDeveloperConfigLeavesDefaults) {
-  for (const char* text :
-       {"{", "[1]", R"({"reachability":"moon","review":"yes","remoteConfig":7})"}) {
+  std::string deep =
+      R"({"review":true,"x":)" + std::string(120000, '[') + std::string(120000, ']') + "}";
+  for (std::string text :
+       {std::string("{"), std::string("[1]"),
+        std::string(R"({"reachability":"moon","review":"yes","remoteConfig":7})"), deep}) {
+    SCOPED_TRACE(text.substr(0, 60));
     LogCapture log;
     auto services = Make(text);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "In: developer config error: ")) << text;
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "In: developer config error: "));
     EXPECT_EQ(services->device->reachability(), Reachability::ViaLocalArea);
     std::optional<bool> shown;
     services->storeReview->RequestReview([&](bool s) { shown = s; });
     test::RunFrames(1);
     EXPECT_EQ(shown, false);
   }
+}
+
+TEST_F(ServicesTest, UnknownDeveloperConfigKeysAreWarnedAbout) {
+  LogCapture log;
+  auto services =
+      Make(R"({"reachability":"none","reveiw":true,"remoteConfig":{"mode":"never","sorce":"x"}})");
+  EXPECT_EQ(services->device->reachability(), Reachability::None);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "In: developer config error: 'reveiw': unknown key"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "In: developer config error: 'sorce': unknown key"));
+  EXPECT_FALSE(log.Contains("'reachability'"));
+  EXPECT_FALSE(log.Contains("'mode'"));
 }
 
 TEST_F(ServicesTest, AdsFailWithTheirReason) {
