@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hr {
+
+class Component;
+
+// What the rule conditions ask of the scene's repository. The repository component implements it
+// and registers itself while it runs; a destroyed one drops out by itself.
+class RepositoryQueries {
+ public:
+  virtual ~RepositoryQueries() = default;
+  // The name of the object held by the named slot; none when the slot is empty or unknown.
+  virtual std::optional<std::string> GetObjectInSlotName(std::string_view slotName) const = 0;
+  virtual bool IsObjectInRepo(std::string_view objectName) const = 0;
+
+  static void Register(Component& owner, RepositoryQueries& queries);
+  static void Unregister(const Component& owner);
+  static RepositoryQueries* Current();
+};
+
+}  // namespace hr

@@ -1,0 +1,28 @@
+#include "scripting/ScriptText.h"
+
+#include <charconv>
+
+#include <pugixml.hpp>
+
+namespace hr {
+
+std::optional<std::string> ScriptText::Text(const pugi::xml_attribute& attribute) {
+  if (!attribute) return std::nullopt;
+  return std::string(attribute.value());
+}
+
+std::string ScriptText::Lower(std::string_view text) {
+  std::string out(text);
+  // ASCII only: every name in the vocabularies is ASCII, and other bytes must stay unmatched.
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
+
+std::string ScriptText::Number(float value) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+}  // namespace hr
