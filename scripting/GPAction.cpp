@@ -72,12 +72,25 @@ GPAction::SoundType GPAction::SoundTypeOf(std::string_view name) {
 
 bool GPAction::IsItemRequired(ActType t) {
   switch (t) {
-    case AT_None: case AT_Hide: case AT_Show: case AT_SwitchOn: case AT_SwitchOff:
-    case AT_Start: case AT_Start2: case AT_Stop: case AT_Activate: case AT_Deactivate:
-    case AT_RemoveItem: case AT_SelectItemToHint: case AT_MoveBy: case AT_Rotate:
-    case AT_ZoomToObject: case AT_ScrollToItem: case AT_Opacity: case AT_ModifyEmitter:
-    case AT_MessageOnMap:
-      return true;
+    case AT_None:
+    case AT_Hide:
+    case AT_Show:
+    case AT_SwitchOn:
+    case AT_SwitchOff:
+    case AT_Start:
+    case AT_Start2:
+    case AT_Stop:
+    case AT_Activate:
+    case AT_Deactivate:
+    case AT_RemoveItem:
+    case AT_SelectItemToHint:
+    case AT_MoveBy:
+    case AT_Rotate:
+    case AT_ZoomToObject:
+    case AT_ScrollToItem:
+    case AT_Opacity:
+    case AT_ModifyEmitter:
+    case AT_MessageOnMap: return true;
     default: return false;
   }
 }

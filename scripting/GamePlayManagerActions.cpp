@@ -13,8 +13,8 @@ Sequence GamePlayManager::ActionOnScene(GPAct act, float delay) {
   co_await Wait::Seconds(delay);
 
   std::string actorId = act.ActorId();
-  if (GPAction::IsItemRequired(type) && !SceneObject::Find(actorId) &&
-      type != GPAction::AT_Start && type != GPAction::AT_Start2) {
+  if (GPAction::IsItemRequired(type) && !SceneObject::Find(actorId) && type != GPAction::AT_Start &&
+      type != GPAction::AT_Start2) {
     BrelUtils::BrelDebugOut("ERROR::action, can't find objectId: " + actorId);
     co_return;
   }
@@ -39,8 +39,8 @@ Sequence GamePlayManager::ActionOnScene(GPAct act, float delay) {
       break;
     case GPAction::AT_None: break;
     default:
-      BrelUtils::BrelDebugOut("GamePlayManager : action \"" +
-                              std::string(GPAction::ActName(type)) + "\" is not built yet");
+      BrelUtils::BrelDebugOut("GamePlayManager : action \"" + std::string(GPAction::ActName(type)) +
+                              "\" is not built yet");
       break;
   }
 }

@@ -35,18 +35,22 @@ Rule::Rule(const pugi::xml_node& element, const GPAction::Origin& origin) {
     ++actionElementCount;
     Append(actions, GPAction(n, here));
   });
-  ScriptText::ForEachDescendant(element, "elseaction",
-                    [&](const pugi::xml_node& n) { Append(elseActions, GPAction(n, here)); });
-  ScriptText::ForEachDescendant(element, "else",
-                    [&](const pugi::xml_node& n) { Append(elseActions, GPAction(n, here)); });
-  ScriptText::ForEachDescendant(element, "condition",
-                    [&](const pugi::xml_node& n) { Append(conditions, GPCondition(n)); });
+  ScriptText::ForEachDescendant(element, "elseaction", [&](const pugi::xml_node& n) {
+    Append(elseActions, GPAction(n, here));
+  });
+  ScriptText::ForEachDescendant(
+      element, "else", [&](const pugi::xml_node& n) { Append(elseActions, GPAction(n, here)); });
+  ScriptText::ForEachDescendant(
+      element, "condition", [&](const pugi::xml_node& n) { Append(conditions, GPCondition(n)); });
 }
 
 Rule::EventType Rule::EventTypeOf(std::string_view value) {
   if (value == "found") value = "foundDidOut";
   // The variant written with a Cyrillic "es" (U+0441) before the last letter.
-  if (value == "didLastHashPutOnPla\xD1\x81" "e") value = "didLastHashPutOnPlace";
+  if (value ==
+      "didLastHashPutOnPla\xD1\x81"
+      "e")
+    value = "didLastHashPutOnPlace";
   for (size_t i = 0; i < eventsTextCodes.size(); ++i)
     if (eventsTextCodes[i] == value) return EventType(i);
   return ET_None;

@@ -18,18 +18,49 @@ namespace hr {
 class Rule {
  public:
   enum EventType {
-    ET_None, ET_beforeSceneShow, ET_didSceneLoad, ET_isSceneCompleted, ET_tapped,
-    ET_foundWillOut, ET_foundDidOut, ET_didPlay, ET_willSwitchOn, ET_willSwitchOff,
-    ET_didSwitchOn, ET_didSwitchOff, ET_didFindLastItem, ET_didPlugIntoSlot,
-    ET_didUnplugFromSlot, ET_callRule, ET_didPutOnPlace, ET_didLastHashPutOnPlace,
-    ET_didScriptFinished, ET_didSceneCompleted
+    ET_None,
+    ET_beforeSceneShow,
+    ET_didSceneLoad,
+    ET_isSceneCompleted,
+    ET_tapped,
+    ET_foundWillOut,
+    ET_foundDidOut,
+    ET_didPlay,
+    ET_willSwitchOn,
+    ET_willSwitchOff,
+    ET_didSwitchOn,
+    ET_didSwitchOff,
+    ET_didFindLastItem,
+    ET_didPlugIntoSlot,
+    ET_didUnplugFromSlot,
+    ET_callRule,
+    ET_didPutOnPlace,
+    ET_didLastHashPutOnPlace,
+    ET_didScriptFinished,
+    ET_didSceneCompleted
   };
   static constexpr int kEventCount = 20;
   static constexpr std::array<std::string_view, kEventCount> eventsTextCodes = {
-      "none", "beforeSceneShow", "didSceneLoad", "isSceneCompleted", "tapped", "foundWillOut",
-      "foundDidOut", "didPlay", "willSwitchOn", "willSwitchOff", "didSwitchOn", "didSwitchOff",
-      "didFindLastItem", "didPlugIntoSlot", "didUnplugFromSlot", "callRule", "didPutOnPlace",
-      "didLastHashPutOnPlace", "didScriptFinished", "didSceneCompleted"};
+      "none",
+      "beforeSceneShow",
+      "didSceneLoad",
+      "isSceneCompleted",
+      "tapped",
+      "foundWillOut",
+      "foundDidOut",
+      "didPlay",
+      "willSwitchOn",
+      "willSwitchOff",
+      "didSwitchOn",
+      "didSwitchOff",
+      "didFindLastItem",
+      "didPlugIntoSlot",
+      "didUnplugFromSlot",
+      "callRule",
+      "didPutOnPlace",
+      "didLastHashPutOnPlace",
+      "didScriptFinished",
+      "didSceneCompleted"};
 
   Rule() = default;
   // Reads the attributes and every action, elseaction, else and condition element below it.

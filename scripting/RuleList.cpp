@@ -2,7 +2,6 @@
 
 #include <initializer_list>
 
-
 namespace hr {
 namespace {
 
@@ -63,24 +62,24 @@ const Rule* RuleList::FindStrict(std::string_view route, Rule::EventType e,
                                  std::string_view actorId, std::string_view scene) const {
   if (e == Rule::ET_callRule) {
     if (actorId.empty()) return nullptr;
-    return Earliest({First(byName_, Key(route, 0, "+" + std::string(scene),
-                                        "+" + std::string(actorId)))});
+    return Earliest(
+        {First(byName_, Key(route, 0, "+" + std::string(scene), "+" + std::string(actorId)))});
   }
   if (actorId.empty())
-    return Earliest({First(byEventScene_, Key(route, e, "")),
-                     First(byEventScene_, Key(route, e, scene))});
-  return Earliest({First(byItem_, Key(route, e, "", actorId)),
-                   First(byItem_, Key(route, e, scene, actorId))});
+    return Earliest(
+        {First(byEventScene_, Key(route, e, "")), First(byEventScene_, Key(route, e, scene))});
+  return Earliest(
+      {First(byItem_, Key(route, e, "", actorId)), First(byItem_, Key(route, e, scene, actorId))});
 }
 
 const Rule* RuleList::FindSoft(std::string_view route, Rule::EventType e, std::string_view actorId,
                                std::string_view scene) const {
   if (actorId.empty())
-    return Earliest({First(byEventScene_, Key(route, e, "")),
-                     First(byEventScene_, Key(route, e, scene))});
-  return Earliest({First(byItem_, Key(route, e, "", "")), First(byItem_, Key(route, e, "", actorId)),
-                   First(byItem_, Key(route, e, scene, "")),
-                   First(byItem_, Key(route, e, scene, actorId))});
+    return Earliest(
+        {First(byEventScene_, Key(route, e, "")), First(byEventScene_, Key(route, e, scene))});
+  return Earliest(
+      {First(byItem_, Key(route, e, "", "")), First(byItem_, Key(route, e, "", actorId)),
+       First(byItem_, Key(route, e, scene, "")), First(byItem_, Key(route, e, scene, actorId))});
 }
 
 }  // namespace hr

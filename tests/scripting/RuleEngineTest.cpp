@@ -54,8 +54,9 @@ TEST_F(RuleEngineTest, ConditionsChooseActionsOrElseActions) {
   run.Step();
   EXPECT_FALSE(m.isFlag("opened"));
   EXPECT_TRUE(m.isFlag("door"));  // an else-action without actor acts on the event's actor
-  EXPECT_TRUE(log.Contains("Condition is FALSE, switch to 'else' block\nGPCondition \"isFlag\", "
-                           "param: \"key\""));
+  EXPECT_TRUE(
+      log.Contains("Condition is FALSE, switch to 'else' block\nGPCondition \"isFlag\", "
+                   "param: \"key\""));
   m.SetFlag("key");
   Rise(Rule::ET_tapped, "door");
   run.Step();
@@ -216,7 +217,8 @@ TEST_F(RuleEngineTest, CompletedEndsTheSceneAfterItsDelay) {
 }
 
 TEST_F(RuleEngineTest, EventLogLines) {
-  Start(R"(<rule event="tapped" item="lamp" cancelstd="yes"><action type="setflag" actor="x"/></rule>)");
+  Start(
+      R"(<rule event="tapped" item="lamp" cancelstd="yes"><action type="setflag" actor="x"/></rule>)");
   LogCapture log;
   Rise(Rule::ET_tapped, "lamp");
   Rise(Rule::ET_foundDidOut, "cup");
@@ -228,16 +230,18 @@ TEST_F(RuleEngineTest, EventLogLines) {
   EXPECT_TRUE(log.Contains("event: <no event name>, actor: "));
   EXPECT_TRUE(log.Contains("Routing: out of route"));
   EXPECT_TRUE(log.Contains("Routing: on route, step= 5"));
-  EXPECT_TRUE(log.Contains("Rule found: Rule for event type: \"tapped\"\n\t item: lamp\n"
-                           "\t scene: Attic\n\t +cancel standart processing\n"));
+  EXPECT_TRUE(
+      log.Contains("Rule found: Rule for event type: \"tapped\"\n\t item: lamp\n"
+                   "\t scene: Attic\n\t +cancel standart processing\n"));
   EXPECT_TRUE(log.Contains("GPAct: source: lamp, action: GPAction type: setflag\n actor: x\n"));
 }
 
 TEST_F(RuleEngineTest, ASecondManagerGivesWay) {
   auto& m = Start(R"(<rule event="tapped"/>)", R"(<rule event="didSceneLoad"/>)");
   EXPECT_EQ(m.rules.size(), 1u);
-  run.fx.LoadJson(R"({"objects": [{"name": "Other", "components": [{"type": "GamePlayManager"}]}]})",
-                  "Attic", 2);
+  run.fx.LoadJson(
+      R"({"objects": [{"name": "Other", "components": [{"type": "GamePlayManager"}]}]})", "Attic",
+      2);
   run.Step();
   EXPECT_EQ(GamePlayManager::Instance.get(), &m);
   EXPECT_EQ(SceneObject::Find("Other")->GetComponent<GamePlayManager>(), nullptr);

@@ -36,7 +36,9 @@ TEST(RuleReaderTest, EventNamesAreCaseExact) {
       {"didscenesload", Rule::ET_None},
       {"callRule", Rule::ET_callRule},
       {"didSceneCompleted", Rule::ET_didSceneCompleted},
-      {"didLastHashPutOnPla\xD1\x81" "e", Rule::ET_didLastHashPutOnPlace},
+      {"didLastHashPutOnPla\xD1\x81"
+       "e",
+       Rule::ET_didLastHashPutOnPlace},
       {"didLastHashPutOnPlace", Rule::ET_didLastHashPutOnPlace},
       {"none", Rule::ET_None},
       {"", Rule::ET_None},
@@ -118,9 +120,18 @@ TEST(RuleReaderTest, NumbersInTheInvariantFormat) {
     const char* text;
     float expected;
   } cases[] = {
-      {"0.5", 0.5f},   {" 2 ", 2.0f},     {"-1.5", -1.5f}, {"1.5-", -1.5f}, {"(3)", -3.0f},
-      {"+4", 4.0f},    {"1,000.5", 1000.5f}, {"1e2", 100.0f}, {"2.5E-1", 0.25f},
-      {"\xC2\xA4" "7", 7.0f},
+      {"0.5", 0.5f},
+      {" 2 ", 2.0f},
+      {"-1.5", -1.5f},
+      {"1.5-", -1.5f},
+      {"(3)", -3.0f},
+      {"+4", 4.0f},
+      {"1,000.5", 1000.5f},
+      {"1e2", 100.0f},
+      {"2.5E-1", 0.25f},
+      {"\xC2\xA4"
+       "7",
+       7.0f},
   };
   for (const auto& c : cases)
     EXPECT_FLOAT_EQ(ReadAction(std::string("delay=\"") + c.text + "\"").delay, c.expected)
@@ -143,8 +154,9 @@ TEST(RuleReaderTest, AValueThatIsNoNumberIsLoggedAndOnlyItIsAbsent) {
   EXPECT_EQ(a.y, 3.0f);
   EXPECT_EQ(a.actDuration, -1.0f);
   EXPECT_EQ(a.delay, 1.0f);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "In: Images/Attic/gameplay.xml, rule 1 \"intro\", "
-                                            "action attribute \"x\" is not a number: \"1O\""));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "In: Images/Attic/gameplay.xml, rule 1 \"intro\", "
+                           "action attribute \"x\" is not a number: \"1O\""));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "attribute \"duration\" is not a number: \"abc\""));
   for (const char* bad : {"", "1.2.3", "1,,2x", "--1", "0x10"}) {
     log.Clear();
