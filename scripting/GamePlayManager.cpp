@@ -7,6 +7,7 @@
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/resources/XmlText.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -55,7 +56,8 @@ void GamePlayManager::DoLoadRules(std::string_view path) {
   auto text = HelpFunctions::LoadAsset<std::string>(path);
   if (!text) return;
   pugi::xml_document doc;
-  if (!doc.load_string(text->c_str())) {
+  // The reason is not appended: the file's rules are dropped whatever went wrong.
+  if (!LoadXmlText(doc, *text).empty()) {
     BrelUtils::BrelDebugError("In: " + std::string(path) + " error");
     return;
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "platform/base/Log.h"
 #include "tests/scripting/ScriptFixture.h"
@@ -152,15 +154,39 @@ TEST_F(RuleLookupTest, BadFilesLoadWhatTheyCan) {
   disk.WriteResource("Images/typo/gameplay.xml", R"(<gameplay>
       <rule name="a" event="tapped" item="a"><action type="setflag" actor="a" delay="x"/></rule>
       <rule name="b" event="tapped" item="b"/></gameplay>)");
+  std::string deep = "<rule event=\"tapped\">";
+  for (int i = 0; i < 200; ++i) deep += "<rule>";
+  for (int i = 0; i < 200; ++i) deep += "</rule>";
+  disk.WriteResource("Images/deep/gameplay.xml", "<gameplay>" + deep + "</rule></gameplay>");
   auto& m = Start("", "");
   LogCapture log;
   EXPECT_FALSE(m.LoadRulesForScene("Attic", "missing"));
   EXPECT_TRUE(log.messages().empty());
   EXPECT_FALSE(m.LoadRulesForScene("Attic", "broken"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "In: Images/broken/gameplay.xml error"));
+  EXPECT_FALSE(m.LoadRulesForScene("Attic", "deep"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "In: Images/deep/gameplay.xml error"));
   EXPECT_TRUE(m.LoadRulesForScene("Attic", "typo"));
   EXPECT_EQ(m.sceneRules.size(), 2u);  // the rest of the file after the typo still loads
   EXPECT_EQ(Answer(m, Rule::ET_tapped, "b"), "b");
+}
+
+TEST(DemoRulesTest, TheShippedGlobalRulesLoadWithoutAComplaint) {
+  std::ifstream in(test::SourceDir() / "content/Resources/Images/Map/gameplay.xml");
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  test::ScriptDisk disk;
+  disk.WriteResource("Images/Map/gameplay.xml", text.str());
+  LogCapture log;
+  test::ScriptRun run(disk);
+  auto& m = run.StartManager();
+  EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
+  EXPECT_EQ(m.rules.size(), 2u);
+  run.LoadScene("Attic");
+  EXPECT_FALSE(m.RiseEvent(Rule::ET_didSceneLoad, "Attic"));  // harmless: nothing is cancelled
+  run.Step();
+  EXPECT_TRUE(m.isFlag("sceneLoadedThisRun"));
 }
 
 }  // namespace
