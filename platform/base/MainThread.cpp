@@ -29,6 +29,8 @@ int MainThread::RunPending() {
       work();
     } catch (const std::exception& e) {
       Log::Error(std::string("MainThread: posted work threw: ") + e.what());
+    } catch (...) {
+      Log::Error("MainThread: posted work threw something other than a std::exception");
     }
   }
   return static_cast<int>(batch.size());

@@ -15,11 +15,15 @@ RectTransform* Component::rect() const { return object_->rect(); }
 const std::string& Component::name() const { return object_->name(); }
 std::string Component::typeName() const { return ComponentRegistry::NameOf(*this); }
 
+bool Component::destroyed() const {
+  return destroyMarked_ || destroyPending_ || !life_->alive || (object_ && object_->destroyed());
+}
+
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   auto* m = SceneManager::Current();
-  if (!m || !awoken_ || destroyPending_ || !object_->activeInHierarchy()) return;
+  if (!m || !awoken_ || !object_->activeInHierarchy()) return;
   if (enabled)
     m->ActivateComponent(*this);
   else
@@ -27,12 +31,12 @@ void Component::setEnabled(bool enabled) {
 }
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyPending_ && object_ && object_->activeInHierarchy();
+  return enabled_ && object_ && !destroyed() && object_->activeInHierarchy();
 }
 
 SequenceHandle Component::StartSequence(Sequence seq, std::string tag) {
-  if (destroyed() || !object_->activeInHierarchy())
-    return {};  // a dead or hidden owner runs nothing
+  // A dead, hidden or never-woken owner (one made while its place is torn down) runs nothing.
+  if (destroyed() || !awoken_ || !object_->activeInHierarchy()) return {};
   return SequenceRunner::Current().Start(std::move(seq), this, std::move(tag));
 }
 
@@ -50,7 +54,7 @@ Sequence DelayedCall(std::function<void()> call, float seconds) {
 }  // namespace
 
 void Component::Invoke(std::string name, std::function<void()> call, float seconds) {
-  if (destroyed()) return;
+  if (destroyed() || (object_ && object_->dying())) return;
   SequenceRunner::Current().Start(DelayedCall(std::move(call), seconds), &invokeOwner_,
                                   std::move(name));
 }
@@ -65,7 +69,7 @@ bool Component::IsInvoking(std::string_view name) const {
 }
 
 void Component::Destroy() {
-  if (destroyPending_) return;
+  if (destroyed()) return;
   if (auto* m = SceneManager::Current()) m->QueueDestroy(*this);
 }
 

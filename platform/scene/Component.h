@@ -46,7 +46,8 @@ class Component {
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   bool isActiveAndEnabled() const;
-  bool destroyed() const { return destroyPending_ || !life_->alive; }
+  // True from the Destroy() call on (of the component or of its object) until it is freed.
+  bool destroyed() const;
 
   // Sequences and delayed calls are owned by the component: deactivating its object stops the
   // sequences, destroying it stops both, and nothing calls back into a dead component.
@@ -79,9 +80,10 @@ class Component {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
-  bool destroyPending_ = false;
-  char invokeOwner_ = 0;  // its address keys delayed calls apart from sequences
+  bool enabledCalled_ = false;   // OnEnable ran and OnDisable has not
+  bool destroyMarked_ = false;   // Destroy() was called
+  bool destroyPending_ = false;  // its teardown has begun
+  char invokeOwner_ = 0;         // its address keys delayed calls apart from sequences
 };
 
 }  // namespace hr

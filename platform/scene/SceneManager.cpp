@@ -46,6 +46,7 @@ SceneManager::SceneManager(std::filesystem::path contentRoot, Resources* resourc
 SceneManager::~SceneManager() {
   auto* prev = gCurrent;
   gCurrent = this;  // teardown calls reach this manager
+  active_->unloading_ = persistent_->unloading_ = true;
   for (auto* r : active_->roots()) DestroyNow(*r);
   for (auto* r : persistent_->roots()) DestroyNow(*r);
   if (pending_ && pending_->parsed.valid()) pending_->parsed.wait();
@@ -185,12 +186,20 @@ void SceneManager::LoadEmptyScene(const std::string& name, int buildIndex) {
 void SceneManager::UnloadActive() {
   auto* prev = gCurrent;
   gCurrent = this;
+  // Roots made by teardown hooks join the dying scene unwoken and are freed with it.
+  active_->unloading_ = true;
   for (auto* r : active_->roots()) DestroyNow(*r);
   gCurrent = prev;
 }
 
 void SceneManager::ActivateScene(std::unique_ptr<Scene> scene,
                                  std::vector<std::unique_ptr<SceneObject>> roots) {
+  if (teardown_ > 0) {
+    // Unloading under a dying object's hooks would free the objects those hooks run on.
+    Log::Error("SceneManager: scene '" + scene->name() +
+               "' not loaded: called while objects are being destroyed");
+    return;
+  }
   UnloadActive();
   active_ = std::move(scene);
   for (auto& r : roots) {
@@ -205,7 +214,7 @@ void SceneManager::ActivateScene(std::unique_ptr<Scene> scene,
 SceneObject* SceneManager::AttachBuilt(std::unique_ptr<SceneObject> obj, SceneObject* parent) {
   auto* raw = obj.get();
   raw->Attach(std::move(obj), parent, parent ? nullptr : active_.get());
-  if (raw->activeInHierarchy()) OnObjectActivated(*raw);
+  if (raw->activeInHierarchy() && !raw->dying()) OnObjectActivated(*raw);
   return raw;
 }
 
@@ -221,13 +230,14 @@ void SceneManager::Forget(Component& c) {
 }
 
 void SceneManager::ActivateComponent(Component& c) {
-  if (c.destroyPending_) return;
+  if (c.destroyed() || c.object_->dying()) return;
   if (!c.awoken_) {
     c.awoken_ = true;
     Track(c);
     SafeCall(c, "Awake", &Component::Awake);
   }
-  if (c.enabled_ && !c.enabledCalled_ && !c.destroyPending_ && c.object_->activeInHierarchy()) {
+  if (c.enabled_ && !c.enabledCalled_ && !c.destroyed() && !c.object_->dying() &&
+      c.object_->activeInHierarchy()) {
     c.enabledCalled_ = true;
     SafeCall(c, "OnEnable", &Component::OnEnable);
     if (!c.started_) pendingStart_.push_back(&c);
@@ -240,43 +250,67 @@ void SceneManager::DeactivateComponent(Component& c) {
   SafeCall(c, "OnDisable", &Component::OnDisable);
 }
 
+namespace {
+// Hooks may add, move or destroy objects; walks go over what was there when they began.
+std::vector<Handle<Component>> ComponentsOf(const SceneObject& o) {
+  std::vector<Handle<Component>> out;
+  out.reserve(o.components().size());
+  for (auto& c : o.components()) out.emplace_back(c.get());
+  return out;
+}
+std::vector<Handle<SceneObject>> ChildrenOf(const SceneObject& o) {
+  std::vector<Handle<SceneObject>> out;
+  out.reserve(size_t(o.childCount()));
+  for (int i = 0; i < o.childCount(); ++i) out.emplace_back(o.GetChild(i));
+  return out;
+}
+}  // namespace
+
 void SceneManager::OnObjectActivated(SceneObject& o) {
   auto handle = Handle<SceneObject>(&o);
-  // A creation call may add components or children; walk by index and re-check as we go.
-  for (size_t i = 0; i < o.components_.size() && handle && o.activeInHierarchy(); ++i)
-    ActivateComponent(*o.components_[i]);
-  for (size_t i = 0; i < o.children_.size() && handle && o.activeInHierarchy(); ++i) {
-    auto* ch = o.children_[i].get();
-    if (ch->activeSelf_ && !ch->destroyPending_) OnObjectActivated(*ch);
+  auto still = [&] { return handle && o.activeInHierarchy() && !o.destroyed() && !o.dying(); };
+  for (auto& h : ComponentsOf(o)) {
+    if (!still()) return;
+    if (auto* c = h.get(); c && c->object_ == &o) ActivateComponent(*c);
+  }
+  for (auto& h : ChildrenOf(o)) {
+    if (!still()) return;
+    auto* ch = h.get();
+    if (ch && ch->parent_ == &o && ch->activeSelf_ && !ch->destroyed()) OnObjectActivated(*ch);
   }
 }
 
 void SceneManager::OnObjectDeactivated(SceneObject& o) {
   auto& runner = SequenceRunner::Current();
-  for (size_t i = 0; i < o.components_.size(); ++i) {
-    auto& c = *o.components_[i];
-    DeactivateComponent(c);
-    runner.StopOwned(&c);
+  for (auto& h : ComponentsOf(o)) {
+    auto* c = h.get();
+    if (!c || c->object_ != &o) continue;
+    DeactivateComponent(*c);
+    runner.StopOwned(c);
   }
-  for (size_t i = 0; i < o.children_.size(); ++i)
-    if (o.children_[i]->activeSelf_) OnObjectDeactivated(*o.children_[i]);
+  for (auto& h : ChildrenOf(o))
+    if (auto* ch = h.get(); ch && ch->parent_ == &o && ch->activeSelf_) OnObjectDeactivated(*ch);
 }
 
 void SceneManager::QueueDestroy(SceneObject& o) {
-  if (o.destroyPending_) return;
+  if (o.destroyMarked_ || o.destroyPending_) return;
+  o.destroyMarked_ = true;
   destroyObjects_.emplace_back(&o);
 }
 
 void SceneManager::QueueDestroy(Component& c) {
-  if (c.destroyPending_) return;
+  if (c.destroyMarked_ || c.destroyPending_) return;
+  c.destroyMarked_ = true;
   destroyComponents_.emplace_back(&c);
 }
 
 void SceneManager::DestroyComponentNow(Component& c) {
+  if (c.destroyPending_) return;
+  ++teardown_;
   auto& runner = SequenceRunner::Current();
   bool wasAwoken = c.awoken_;
+  c.destroyPending_ = true;  // before OnDisable, so nothing there can enable it again
   DeactivateComponent(c);
-  c.destroyPending_ = true;
   runner.StopOwned(&c);
   runner.StopOwned(&c.invokeOwner_);
   if (wasAwoken) SafeCall(c, "OnDestroy", &Component::OnDestroy);
@@ -284,20 +318,36 @@ void SceneManager::DestroyComponentNow(Component& c) {
   runner.StopOwned(&c.invokeOwner_);
   Forget(c);
   c.life_->alive = false;
+  --teardown_;
 }
 
 void SceneManager::DestroyNow(SceneObject& o) {
-  if (!o.life_->alive) return;
-  // Disable calls for the whole subtree first, then destroy calls, then free.
-  if (o.activeInHierarchy() && !o.destroyPending_) OnObjectDeactivated(o);
+  if (!o.life_->alive || o.destroyPending_) return;  // freed, or its teardown is under way
+  ++teardown_;
+  bool wasActive = o.activeInHierarchy();
+  // Snapshots, taken with the whole subtree marked first: hooks below can neither re-enable
+  // a dying object nor move one out. Objects they add under it are freed with it, never woken.
   std::vector<SceneObject*> subtree{&o};
   for (size_t i = 0; i < subtree.size(); ++i)
     for (auto& ch : subtree[i]->children_) subtree.push_back(ch.get());
   for (auto* n : subtree) n->destroyPending_ = true;
+  // Disable calls for the whole subtree first, then destroy calls, then free.
+  if (wasActive) DeactivateTree(o);
   for (auto* n : subtree)
     for (size_t i = 0; i < n->components_.size(); ++i) DestroyComponentNow(*n->components_[i]);
   for (auto* n : subtree) n->life_->alive = false;
   auto owned = o.Detach();  // freed here, with its children and components
+  --teardown_;
+}
+
+void SceneManager::DeactivateTree(SceneObject& o) {
+  auto& runner = SequenceRunner::Current();
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    DeactivateComponent(*o.components_[i]);
+    runner.StopOwned(o.components_[i].get());
+  }
+  for (size_t i = 0; i < o.children_.size(); ++i)
+    if (o.children_[i]->activeSelf_) DeactivateTree(*o.children_[i]);
 }
 
 void SceneManager::ProcessDestroys() {
@@ -309,8 +359,9 @@ void SceneManager::ProcessDestroys() {
     for (auto& h : comps) {
       auto* c = h.get();
       if (!c || c->destroyPending_) continue;
-      auto* owner = c->object_;
+      Handle<SceneObject> owner = c->object_;
       DestroyComponentNow(*c);
+      if (!owner) continue;
       auto& list = owner->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
                  list.end());
@@ -368,6 +419,8 @@ void SceneManager::ForEachEnabled(const char* hook, Fn&& fn) {
       fn(*c);
     } catch (const std::exception& e) {
       Log::Error(c->typeName() + "." + hook + " threw: " + e.what());
+    } catch (...) {
+      Log::Error(c->typeName() + "." + hook + " threw");
     }
   }
 }

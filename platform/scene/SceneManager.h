@@ -104,6 +104,7 @@ class SceneManager {
   void ForEachEnabled(const char* hook, Fn&& fn);
   void CompactLive();
   void DestroyComponentNow(Component& c);
+  void DeactivateTree(SceneObject& o);  // of an object whose teardown has begun
 
   std::filesystem::path contentRoot_;
   Resources* resources_;
@@ -117,6 +118,7 @@ class SceneManager {
   std::vector<Handle<Component>> destroyComponents_;
   std::unique_ptr<PendingLoad> pending_;
   bool liveDirty_ = false;
+  int teardown_ = 0;  // destroy calls under way
 };
 
 // Calls a component hook, logging (not propagating) an exception so the game goes on.

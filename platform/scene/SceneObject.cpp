@@ -120,9 +120,22 @@ void SceneObject::SetActive(bool active) {
   UpdateHierarchyActive(was);
 }
 
+bool SceneObject::destroyed() const {
+  for (const SceneObject* o = this; o; o = o->parent_)
+    if (o->destroyMarked_ || o->destroyPending_) return true;
+  return false;
+}
+
+bool SceneObject::dying() const {
+  const SceneObject* o = this;
+  for (; o->parent_; o = o->parent_)
+    if (o->destroyPending_) return true;
+  return o->destroyPending_ || (o->scene_ && o->scene_->unloading_);
+}
+
 void SceneObject::UpdateHierarchyActive(bool wasActive) {
   bool now = activeInHierarchy();
-  if (wasActive == now || destroyPending_) return;
+  if (wasActive == now || dying() || (now && destroyed())) return;
   auto* m = SceneManager::Current();
   if (!m) return;
   if (now)
@@ -194,6 +207,11 @@ void SceneObject::Attach(std::unique_ptr<SceneObject> self, SceneObject* parent,
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
   if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+  if (dying() || (parent && parent->dying())) {
+    // Moved in, it would be freed with calls still due; moved out, it would live on half-dead.
+    Log::Error("SceneObject: '" + path() + "' cannot change parent while being destroyed");
+    return;
+  }
   bool was = activeInHierarchy();
   Vec3 worldPos = transform_->position();
   float worldRot = transform_->rotation();
@@ -238,13 +256,13 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {
   c->object_ = this;
   auto* raw = c.get();
   components_.push_back(std::move(c));
-  if (activeInHierarchy() && !destroyPending_)
+  if (activeInHierarchy() && !dying() && !destroyed())
     if (auto* m = SceneManager::Current()) m->ActivateComponent(*raw);
   return raw;
 }
 
 void SceneObject::Destroy() {
-  if (destroyPending_) return;
+  if (destroyed()) return;
   if (auto* m = SceneManager::Current()) m->QueueDestroy(*this);
 }
 

@@ -99,8 +99,11 @@ class SceneObject {
   Component* AddComponent(std::unique_ptr<Component> c);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // Marks the object (and so its children) destroyed at once; the frame's end frees it.
   void Destroy();
-  bool destroyPending() const { return destroyPending_; }
+  bool destroyed() const;
+  bool destroyPending() const { return destroyed(); }
+  // Keeps a root and its tree across scene loads; a child is moved out to be a root of its own.
   void DontDestroyOnLoad();
 
   const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
@@ -112,6 +115,8 @@ class SceneObject {
   friend class Component;
 
   void UpdateHierarchyActive(bool wasActive);
+  // Being torn down, or in a scene that is unloading: gets no more creation or enable calls.
+  bool dying() const;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
   std::unique_ptr<SceneObject> Detach();
@@ -120,7 +125,8 @@ class SceneObject {
   std::string name_;
   std::string tag_;
   bool activeSelf_ = true;
-  bool destroyPending_ = false;
+  bool destroyMarked_ = false;   // Destroy() was called
+  bool destroyPending_ = false;  // its teardown has begun
   SceneObject* parent_ = nullptr;
   Scene* scene_ = nullptr;  // set on roots; children ask their root
   std::unique_ptr<Transform> transform_;
@@ -144,6 +150,7 @@ class Scene {
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
+  bool unloading_ = false;
 };
 
 // ---- templates ----

@@ -111,7 +111,8 @@ void SequenceRunner::Resume(SequenceEntry& e) {
         Log::Error(std::string("Sequence") + (e.tag.empty() ? "" : " '" + e.tag + "'") +
                    " ended by an exception: " + ex.what());
       } catch (...) {
-        Log::Error("Sequence ended by an unknown exception");
+        Log::Error(std::string("Sequence") + (e.tag.empty() ? "" : " '" + e.tag + "'") +
+                   " ended by an exception (not a std::exception)");
       }
     }
     Finish(e);
@@ -149,6 +150,10 @@ void SequenceRunner::RunUpdatePass() {
         ok = w.condition();
       } catch (const std::exception& ex) {
         Log::Error(std::string("Sequence wait condition threw: ") + ex.what());
+        Stop(*e);
+        continue;
+      } catch (...) {
+        Log::Error("Sequence wait condition threw (not a std::exception)");
         Stop(*e);
         continue;
       }
