@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +11,8 @@ class Component;
 class RepositoryQueries {
  public:
   virtual ~RepositoryQueries() = default;
-  // The name of the object held by the named slot; none when the slot is empty or unknown.
-  virtual std::optional<std::string> GetObjectInSlotName(std::string_view slotName) const = 0;
+  // The name of the entry held by the first slot of that name that holds one; "" when none.
+  virtual std::string GetObjectInSlotName(std::string_view slotName) const = 0;
   virtual bool IsObjectInRepo(std::string_view objectName) const = 0;
 
   static void Register(Component& owner, RepositoryQueries& queries);

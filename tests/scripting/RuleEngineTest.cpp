@@ -71,9 +71,8 @@ TEST_F(RuleEngineTest, ConditionsChooseActionsOrElseActions) {
 }
 
 struct FakeRepository : Component, RepositoryQueries {
-  std::optional<std::string> GetObjectInSlotName(std::string_view slot) const override {
-    if (slot == "shelf") return std::string("vase");
-    return std::nullopt;
+  std::string GetObjectInSlotName(std::string_view slot) const override {
+    return slot == "shelf" ? "vase" : "";
   }
   bool IsObjectInRepo(std::string_view object) const override { return object == "key"; }
 };
@@ -88,6 +87,7 @@ TEST_F(RuleEngineTest, RepositoryConditionsAskTheLiveRepository) {
   } cases[] = {
       {R"(type="objInSlot" p1="vase" p2="shelf")", true},
       {R"(type="objInSlot" p1="vase" p2="floor")", false},
+      {R"(type="objInSlot" p1="" p2="floor")", true},  // an empty slot holds ""
       {R"(type="objInSlot" p1="vase")", false},
       {R"(type="objInSlot" p1="vase" inverse="yes")", false},  // too few: false either way
       {R"(type="objInRepo" p1="key")", true},
