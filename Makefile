@@ -51,7 +51,7 @@ test-deps:
 	@PKGS="$(PACKAGES) $(TEST_PACKAGES)" sh tools/ensure-packages.sh
 
 # The tree is kept in the style of .clang-format; `make format` rewrites, `make format-check` only reports.
-FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
+FORMAT_FILES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 format:
 	clang-format -i $(FORMAT_FILES)
 
