@@ -30,11 +30,8 @@ std::string AssetName(std::string_view path) {
   return BuiltInName(path, {".xml", ".json", ".jpg", ".png"});
 }
 
-std::string Backslashed(const fs::path& file) {
-  std::string s = file.string();
-  std::replace(s.begin(), s.end(), '/', '\\');
-  return s;
-}
+// Log lines name files the way this system writes them.
+std::string Shown(fs::path file) { return file.make_preferred().string(); }
 
 std::optional<std::string> Text(const std::string& name) {
   if (!Engine::resources || !Engine::resources->Exists(name, Resources::Kind::Text))
@@ -92,7 +89,7 @@ bool HelpFunctions::SaveImageToLocalStorage(const fs::path& file, std::string_vi
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   std::string error = ec ? ec.message() : WriteFileAtomically(file, bytes);
   if (error.empty()) return true;
-  BrelUtils::BrelDebugWarning("Failed To Save Data to: " + Backslashed(file));
+  BrelUtils::BrelDebugWarning("Failed To Save Data to: " + Shown(file));
   BrelUtils::BrelDebugError("Error: " + error);
   return false;
 }
@@ -102,7 +99,7 @@ std::optional<std::string> HelpFunctions::LoadImageFromPath(const fs::path& file
   if (!fs::is_regular_file(file, ec)) return std::nullopt;
   auto bytes = ReadFileText(file);
   if (!bytes) {
-    BrelUtils::BrelDebugWarning("Failed To Load Data from: " + Backslashed(file));
+    BrelUtils::BrelDebugWarning("Failed To Load Data from: " + Shown(file));
     BrelUtils::BrelDebugError("Error: cannot read " + file.string());
   }
   return bytes;

@@ -7,6 +7,7 @@
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
 #include "core/JsonHelper.h"
+#include "platform/base/Answers.h"
 #include "platform/base/Log.h"
 #include "platform/base/MainThread.h"
 #include "platform/net/Http.h"
@@ -62,16 +63,13 @@ void TAGsManager::Awake() {
 void TAGsManager::Start() {
   auto* crash = owner_ ? Crash() : nullptr;
   if (!crash) return;
-  Handle<TAGsManager> self(this);
-  auto handle = [self](bool available) {
-    if (auto* t = self.get()) t->OnCrashDependencies(available);
-  };
+  auto handle = AnswerTo(this, [this](bool available) { OnCrashDependencies(available); });
   // The answer may come on a worker thread; the flag and the log it leads to belong on ours.
-  crash->CheckDependencies([handle, game = gameThread_](bool available) {
+  crash->CheckDependencies([handle, game = gameThread_](bool available) mutable {
     if (std::this_thread::get_id() == game) {
       handle(available);
     } else {
-      MainThread::Post([handle, available] { handle(available); });
+      MainThread::Post([handle, available]() mutable { handle(available); });
     }
   });
 }

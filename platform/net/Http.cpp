@@ -2,13 +2,18 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <limits>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/base/Log.h"
 
@@ -33,6 +38,8 @@ long TimeoutMs(double seconds) {
 }
 
 struct Job {
+  uint64_t client = 0;
+  std::weak_ptr<const void> alive;  // the asking client's; its answers die with it
   HttpRequest request;
   HttpClient::Done done;
 };
@@ -117,11 +124,26 @@ bool Configure(Transfer& t) {
 
 }  // namespace
 
-// One thread drives every transfer through a curl multi handle, so a new request or shutdown
-// wakes it at once instead of waiting for a transfer's progress tick.
+// One thread drives every transfer of every client through a curl multi handle, so a new request,
+// a cancel or shutdown wakes it at once instead of waiting for a transfer's progress tick. At most
+// kMaxRunning transfers run at once; the rest wait in order, so a long list of downloads never
+// opens hundreds of sockets.
 class HttpClient::Worker {
  public:
-  explicit Worker(Answers& answers) : answers_(answers), multi_(curl_multi_init()) {
+  // The worker of every client alive; made by the first, ended with the last.
+  static std::shared_ptr<Worker> Shared() {
+    static std::mutex mutex;
+    static std::weak_ptr<Worker> shared;
+    std::lock_guard lock(mutex);
+    auto worker = shared.lock();
+    if (!worker) {
+      worker = std::make_shared<Worker>();
+      shared = worker;
+    }
+    return worker;
+  }
+
+  Worker() : multi_(curl_multi_init()) {
     if (!multi_) {
       Log::Error("HttpClient: curl_multi_init failed; requests will fail");
       return;
@@ -155,23 +177,64 @@ class HttpClient::Worker {
     curl_multi_wakeup(multi_);
   }
 
+  // Drops a client's waiting and running requests; returns once the worker holds none of them.
+  void Cancel(uint64_t client) {
+    std::unique_lock lock(mutex_);
+    std::erase_if(queue_, [client](const Job& j) { return j.client == client; });
+    if (!multi_) return;
+    cancels_.push_back(client);
+    uint64_t ticket = ++cancelsAsked_;
+    curl_multi_wakeup(multi_);
+    cancelled_.wait(lock, [&] { return cancelsDone_ >= ticket || stopping_; });
+  }
+
  private:
   void Run() {
     for (;;) {
-      std::deque<Job> fresh;
+      std::vector<Job> fresh;
+      std::vector<uint64_t> cancels;
+      uint64_t ticket = 0;
       {
         std::lock_guard lock(mutex_);
         if (stopping_) break;
-        fresh.swap(queue_);
+        cancels.swap(cancels_);
+        ticket = cancelsAsked_;
+        while (transfers_.size() + fresh.size() < size_t(kMaxRunning) && !queue_.empty()) {
+          fresh.push_back(std::move(queue_.front()));
+          queue_.pop_front();
+        }
+      }
+      if (!cancels.empty()) {
+        Drop(cancels);
+        {
+          std::lock_guard lock(mutex_);
+          cancelsDone_ = ticket;
+        }
+        cancelled_.notify_all();
       }
       for (auto& job : fresh) Start(std::move(job));
       int running = 0;
       curl_multi_perform(multi_, &running);
-      CollectFinished();
+      // A finished transfer frees a place for a waiting one without waiting out the poll.
+      if (CollectFinished() && HasWaiting()) continue;
       curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);  // curl shortens this for its own timers
     }
     for (auto& [easy, t] : transfers_) curl_multi_remove_handle(multi_, easy);
     transfers_.clear();
+  }
+
+  bool HasWaiting() {
+    std::lock_guard lock(mutex_);
+    return !queue_.empty();
+  }
+
+  void Drop(const std::vector<uint64_t>& clients) {
+    std::erase_if(transfers_, [&](auto& entry) {
+      uint64_t client = entry.second->job.client;
+      if (std::find(clients.begin(), clients.end(), client) == clients.end()) return false;
+      curl_multi_remove_handle(multi_, entry.first);
+      return true;
+    });
   }
 
   void Start(Job job) {
@@ -188,7 +251,9 @@ class HttpClient::Worker {
     transfers_.emplace(key, std::move(t));
   }
 
-  void CollectFinished() {
+  // True when a transfer ended.
+  bool CollectFinished() {
+    bool any = false;
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
@@ -200,34 +265,41 @@ class HttpClient::Worker {
       HttpResponse r = MakeResponse(code, *it->second);
       Deliver(std::move(it->second->job), std::move(r));
       transfers_.erase(it);
+      any = true;
     }
+    return any;
   }
 
-  void Deliver(Job job, HttpResponse response) {
-    answers_.Post([job = std::move(job), response = std::move(response)] {
+  static void Deliver(Job job, HttpResponse response) {
+    auto alive = job.alive;
+    Answers::PostWhile(std::move(alive), [job = std::move(job), response = std::move(response)] {
       if (!response.ok) Log::Warning("HTTP GET " + job.request.url + ": " + response.error);
       if (job.done) job.done(response);
     });
   }
 
-  Answers& answers_;
   CURLM* multi_ = nullptr;
   std::thread thread_;
   std::mutex mutex_;
+  std::condition_variable cancelled_;
   std::deque<Job> queue_;
+  std::vector<uint64_t> cancels_;
+  uint64_t cancelsAsked_ = 0, cancelsDone_ = 0;
   bool stopping_ = false;
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_;  // worker thread only
 };
 
 HttpClient::HttpClient() {
+  static std::atomic<uint64_t> nextId{1};
+  id_ = nextId++;
   InitCurlOnce();
-  worker_ = std::make_unique<Worker>(answers_);
+  worker_ = Worker::Shared();
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient() { worker_->Cancel(id_); }
 
 void HttpClient::Get(HttpRequest request, Done done) {
-  worker_->Enqueue(Job{std::move(request), std::move(done)});
+  worker_->Enqueue(Job{id_, answers_.token(), std::move(request), std::move(done)});
 }
 
 std::string UrlEncode(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,12 +23,15 @@ struct HttpResponse {
   std::string error;  // short message when !ok: "timeout", "too large", "HTTP 404", curl's text
 };
 
-// GET requests run on a worker thread; answers come back on the game thread through
-// MainThread::Post. Create and destroy the client on the game thread: destruction aborts what is
-// in flight and no answer of a destroyed client is ever delivered.
+// GET requests run on one worker thread shared by every client, at most kMaxRunning at once and
+// the rest in the order asked; answers come back on the game thread through MainThread::Post.
+// Create and destroy a client on the game thread: destruction drops its requests, waiting or in
+// flight, and no answer of a destroyed client is ever delivered. A component that asks binds
+// `done` to itself with AnswerTo(this, ...), so an answer after its end is dropped too.
 class HttpClient {
  public:
   using Done = std::function<void(const HttpResponse&)>;
+  static constexpr int kMaxRunning = 4;
 
   HttpClient();
   ~HttpClient();
@@ -39,8 +43,9 @@ class HttpClient {
 
  private:
   class Worker;
-  Answers answers_;  // outlives the worker, whose thread posts through it
-  std::unique_ptr<Worker> worker_;
+  Answers answers_;
+  std::shared_ptr<Worker> worker_;
+  uint64_t id_ = 0;
 };
 
 // Percent-encodes everything but RFC 3986 unreserved characters, for query values.

@@ -19,7 +19,8 @@ struct AdResult {
 };
 
 // Mobile advertising: banners, interstitials and rewarded ads, loaded then shown. Every answer
-// comes later on the game thread, never inside the call.
+// comes later on the game thread, never inside the call; a component that asks binds the answer
+// to itself with AnswerTo(this, ...) (platform/base/Answers.h), as with every service.
 class AdsService {
  public:
   using InitDone = std::function<void(const std::vector<AdapterStatus>&)>;

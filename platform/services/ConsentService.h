@@ -17,6 +17,7 @@ struct ConsentDebugSettings {
 
 // The user's consent to personalised advertising, as the ads service needs it before any request.
 // Every answer comes later on the game thread: nullopt for success, else the error's text.
+// A component that asks binds the answer to itself with AnswerTo(this, ...).
 class ConsentService {
  public:
   using Done = std::function<void(const std::optional<std::string>& error)>;

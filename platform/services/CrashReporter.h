@@ -12,7 +12,7 @@ class CrashReporter {
  public:
   virtual ~CrashReporter() = default;
 
-  // Answers later on the game thread, never inside the call.
+  // Answers later on the game thread, never inside the call (bind it with AnswerTo(this, ...)).
   virtual void CheckDependencies(std::function<void(bool ok)> done) = 0;
   virtual void Start() = 0;
   virtual bool started() const = 0;

@@ -8,7 +8,7 @@ namespace hr {
 class StoreReview {
  public:
   virtual ~StoreReview() = default;
-  // Answers later on the game thread, never inside the call.
+  // Answers later on the game thread, never inside the call (bind it with AnswerTo(this, ...)).
   virtual void RequestReview(std::function<void(bool shown)> done) = 0;
 };
 

@@ -147,7 +147,9 @@ TEST_F(HelpersTest, PictureFilesAreWrittenWholeOrNotAtAll) {
   LogCapture log;
   EXPECT_FALSE(HelpFunctions::SaveImageToLocalStorage(other.dir / "blocker/sub/pic", "bytes"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Error: "));
-  EXPECT_TRUE(log.Contains("Failed To Save Data to: "));
+  // In this system's own spelling, so the line can be pasted into a shell.
+  auto shown = (other.dir / "blocker/sub/pic").make_preferred().string();
+  EXPECT_TRUE(log.Contains("Failed To Save Data to: " + shown));
 }
 
 TEST_F(HelpersTest, PictureNamesOfObjectsAndTheirShadows) {

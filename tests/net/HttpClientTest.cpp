@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/base/MainThread.h"
 #include "platform/net/Http.h"
@@ -207,6 +208,36 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsEverythingInFlight) {
 
   test::PumpUntil([] { return false; }, 300ms);
   EXPECT_EQ(calls, 0);
+}
+
+// A long list of downloads from several clients: one worker runs a few at a time, in order, and a
+// client that goes away gives its places to the others at once.
+TEST_F(HttpClientTest, RequestsOfEveryClientRunAFewAtATime) {
+  server.SetText("/slow", "late");
+  server.SetDelay("/slow", 150);
+  HttpClient other;
+  std::vector<int> answered;
+  for (int i = 0; i < 12; ++i) {
+    (i % 2 ? other : client).Get({server.Url("/slow"), 20}, [&answered, i](const HttpResponse& r) {
+      EXPECT_TRUE(r.ok) << r.error;
+      answered.push_back(i);
+    });
+  }
+  ASSERT_TRUE(test::PumpUntil([&] { return answered.size() == 12; }, 20s));
+  EXPECT_LE(server.PeakConcurrent(), HttpClient::kMaxRunning);
+  EXPECT_GE(server.PeakConcurrent(), 2) << "they do run side by side";
+  EXPECT_LT(answered.front(), HttpClient::kMaxRunning) << "the first asked run first";
+
+  server.SetHang("/never");
+  auto doomed = std::make_unique<HttpClient>();
+  for (int i = 0; i < HttpClient::kMaxRunning + 2; ++i) doomed->Get({server.Url("/never"), 20}, {});
+  auto after = Start({server.Url("/slow"), 20});
+  ASSERT_TRUE(
+      test::PumpUntil([&] { return server.HitCount("/never") == HttpClient::kMaxRunning; }));
+  doomed.reset();
+  ASSERT_TRUE(test::PumpUntil([&] { return after->response.has_value(); }));
+  EXPECT_TRUE(after->response->ok) << after->response->error;
+  EXPECT_EQ(server.HitCount("/never"), HttpClient::kMaxRunning) << "waiting requests were dropped";
 }
 
 TEST(UrlEncode, KeepsUnreservedAndEscapesTheRest) {

@@ -36,7 +36,13 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
   server_->set_keep_alive_max_count(1);
   server_->set_keep_alive_timeout(1);
   server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    {
+      std::lock_guard lock(mutex_);
+      peakInFlight_ = std::max(peakInFlight_, ++inFlight_);
+    }
     Handle(req.path, res);
+    std::lock_guard lock(mutex_);
+    --inFlight_;
     return httplib::Server::HandlerResponse::Handled;
   });
   port_ = server_->bind_to_any_port("127.0.0.1");
@@ -138,6 +144,11 @@ int LoopbackServer::HitCount(const std::string& path) const {
   std::lock_guard lock(mutex_);
   auto it = hits_.find(path);
   return it == hits_.end() ? 0 : it->second;
+}
+
+int LoopbackServer::PeakConcurrent() const {
+  std::lock_guard lock(mutex_);
+  return peakInFlight_;
 }
 
 bool LoopbackServer::WaitUnlessStopping(int milliseconds) {

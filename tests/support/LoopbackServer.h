@@ -47,6 +47,8 @@ class LoopbackServer {
 
   // Requests received for a path (query excluded), counted on arrival, before any delay.
   int HitCount(const std::string& path) const;
+  // The most requests of any paths that were being answered at one time.
+  int PeakConcurrent() const;
 
  private:
   struct Route {
@@ -76,6 +78,7 @@ class LoopbackServer {
   bool stopping_ = false;
   std::map<std::string, Route> routes_;
   std::map<std::string, int> hits_;
+  int inFlight_ = 0, peakInFlight_ = 0;
   std::filesystem::path root_;
 };
 
