@@ -19,7 +19,9 @@ int PrintPrefs(const Options& o) {
     return 0;
   }
   Log::SetEchoToStderr(true);
-  SqlitePreferences prefs(file);
+  // Read only: a dump never migrates, repairs or moves the file, and a running game is no obstacle.
+  SqlitePreferences prefs(file, SqlitePreferences::Access::ReadOnly);
+  if (prefs.state() == SqlitePreferences::State::MemoryOnly) return 1;
   std::cout << DumpJson(prefs).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
             << "\n";
   return 0;

@@ -19,6 +19,7 @@
 #include "platform/base/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
+#include "platform/prefs/FolderLock.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "platform/render/SdlWindowRenderer.h"
 #include "platform/render/SoftwareRenderer.h"
@@ -77,7 +78,7 @@ Game::~Game() {
 
 std::filesystem::path Game::FindContentDir(const Options& o) {
   if (!o.contentDir.empty()) return o.contentDir;
-  if (const char* env = std::getenv("HR_CONTENT_DIR")) return env;
+  if (const char* env = std::getenv("HR_CONTENT_DIR"); env && *env) return env;
   auto exe = ExeDir();
   for (auto candidate : {exe / ".." / ".." / "content", exe / ".." / "content",
                          std::filesystem::current_path() / "content"})
@@ -87,7 +88,7 @@ std::filesystem::path Game::FindContentDir(const Options& o) {
 }
 
 std::filesystem::path Game::FindGeneratedDir() {
-  if (const char* env = std::getenv("HR_GENERATED_DIR")) return env;
+  if (const char* env = std::getenv("HR_GENERATED_DIR"); env && *env) return env;
   auto exe = ExeDir();
   for (auto candidate :
        {exe / ".." / "content-gen" / "Resources", exe / "content-gen" / "Resources"})
@@ -114,6 +115,16 @@ bool Game::Init() {
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
   if (ec) Log::Error("Game: cannot create data folder " + dataDir_.string() + ": " + ec.message());
+  // Two copies on one folder would each overwrite the other's progress: the second one stops.
+  dataLock_ = std::make_unique<FolderLock>(dataDir_ / "hidden-route.lock");
+  if (dataLock_->result() == FolderLock::Result::HeldElsewhere) {
+    Log::Error("Game: Hidden Route is already running with the data folder " + dataDir_.string() +
+               ". Close that copy first, or start this one with another --data-dir.");
+    return false;
+  }
+  if (dataLock_->result() == FolderLock::Result::Unavailable)
+    Log::Warning("Game: cannot lock the data folder (" + dataLock_->error() +
+                 "); another copy started on it would not be noticed");
 
   TAGsManager::persistentDataPath = dataDir_;
   resources_ = std::make_unique<Resources>(contentDir_);

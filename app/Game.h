@@ -10,6 +10,7 @@ namespace hr {
 
 class AudioDevice;
 class Autoplay;
+class FolderLock;
 class FrameLoop;
 class Input;
 class Preferences;
@@ -66,6 +67,7 @@ class Game {
   void InstallEngine();
 
   Options options_;
+  std::unique_ptr<FolderLock> dataLock_;  // first member: released after everything is saved
   std::filesystem::path contentDir_;
   std::filesystem::path dataDir_;
   std::unique_ptr<Resources> resources_;

@@ -38,6 +38,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
       out = args[++i];
       return true;
     };
+    // An empty folder or file name is a mistake (an unset shell variable), never "the default".
+    auto path = [&](std::string& out) {
+      if (!value(out)) return false;
+      if (!out.empty()) return true;
+      fail(a + " needs a name, not an empty text");
+      return false;
+    };
     std::string v;
     long long n = 0;
     if (a == "--headless")
@@ -61,18 +68,18 @@ Options ParseOptions(const std::vector<std::string>& args) {
         fail("--frames needs a whole number >= 0");
       o.frames = static_cast<int>(n);
     } else if (a == "--screenshot")
-      value(o.screenshot);
+      path(o.screenshot);
     else if (a == "--screenshot-every") {
       if (value(v) && (!ParseInt(v, n) || n <= 0 || n > 1000000))
         fail("--screenshot-every needs N > 0");
       o.screenshotEvery = static_cast<int>(n);
-      if (!value(o.screenshotDir)) fail("--screenshot-every needs N and a folder");
+      if (!path(o.screenshotDir)) fail("--screenshot-every needs N and a folder");
     } else if (a == "--data-dir") {
-      if (value(v)) o.dataDir = v;
+      if (path(v)) o.dataDir = v;
     } else if (a == "--content") {
-      if (value(v)) o.contentDir = v;
+      if (path(v)) o.contentDir = v;
     } else if (a == "--dev-config") {
-      if (value(v)) o.devConfig = v;
+      if (path(v)) o.devConfig = v;
     } else if (a == "--lang")
       value(o.lang);
     else if (a == "--remote-config")

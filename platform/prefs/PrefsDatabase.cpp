@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -10,10 +12,40 @@
 namespace hr {
 namespace {
 
-// No declared type on `value`, so SQLite keeps each value in the class it was bound with.
-constexpr const char* kSchema =
+// No declared type on `value`, so SQLite keeps each value in the class it was bound with. The
+// layout number goes in with the table, so a file never has one without the other.
+constexpr const char* kCreate =
+    "BEGIN IMMEDIATE;"
     "CREATE TABLE IF NOT EXISTS prefs ("
-    "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID";
+    "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+    "PRAGMA user_version = 1;"
+    "COMMIT";
+static_assert(PrefsDatabase::kLayout == 1, "kCreate writes the layout number");
+
+std::string Join(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+// A path as the path part of an SQLite file: URI.
+std::string UriPath(const std::filesystem::path& path) {
+  static const char* hex = "0123456789ABCDEF";
+  std::error_code ec;
+  auto full = std::filesystem::absolute(path, ec);
+  std::string out;
+  for (unsigned char c : (ec ? path : full).string()) {
+    bool plain = std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~';
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
 
 std::optional<PrefType> ParseType(std::string_view text) {
   for (auto type : {PrefType::Int, PrefType::Float, PrefType::String}) {
@@ -38,11 +70,21 @@ std::optional<PrefValue> Make(V&& v) {
 
 void PrefsDatabase::StmtDeleter::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
 
-std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::filesystem::path& path,
+std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::filesystem::path& path, Mode mode,
+                                                   std::chrono::milliseconds wait,
                                                    std::vector<PrefEntry>& rows,
                                                    PrefsDbError& error) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = SQLITE_OK;
+  if (mode == Mode::Immutable) {
+    // Reads the main file only, without locks or shared memory: for a folder nobody can write in.
+    rc = sqlite3_open_v2(("file:" + UriPath(path) + "?immutable=1").c_str(), &raw,
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  } else {
+    int flags =
+        mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  }
   if (rc != SQLITE_OK) {
     error = raw ? PrefsDbError{sqlite3_extended_errcode(raw), sqlite3_errmsg(raw)}
                 : PrefsDbError{rc, sqlite3_errstr(rc)};
@@ -50,7 +92,8 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::filesystem::path& 
     return nullptr;
   }
   auto db = std::make_unique<PrefsDatabase>(Key(), raw, path);
-  if (!db->Setup(rows, error)) {
+  db->SetWait(wait);
+  if (!db->Setup(mode, rows, error)) {
     db->KeepFilesOnClose();
     return nullptr;
   }
@@ -68,15 +111,47 @@ void PrefsDatabase::KeepFilesOnClose() {
 // The statements are finalized after this body; close_v2 waits for them before closing the file.
 PrefsDatabase::~PrefsDatabase() { sqlite3_close_v2(db_); }
 
-bool PrefsDatabase::Setup(std::vector<PrefEntry>& rows, PrefsDbError& error) {
+int PrefsDatabase::OnBusy(void* self, int attempts) {
+  auto& db = *static_cast<PrefsDatabase*>(self);
+  if (db.wait_.count() <= 0) return 0;
+  auto now = std::chrono::steady_clock::now();
+  if (attempts == 0) {
+    db.busySince_ = now;
+    Log::Warning("Preferences " + db.path_.string() +
+                 ": locked by another program, waiting up to " + std::to_string(db.wait_.count()) +
+                 " ms");
+  }
+  if (now - db.busySince_ >= db.wait_) return 0;
+  sqlite3_sleep(10);
+  return 1;
+}
+
+bool PrefsDatabase::Setup(Mode mode, std::vector<PrefEntry>& rows, PrefsDbError& error) {
   sqlite3_extended_result_codes(db_, 1);
-  // WAL with a full sync per commit: a committed frame survives a kill and a power cut, and a
-  // kill mid-commit leaves the last committed state.
-  if (!Exec("PRAGMA journal_mode=WAL", error)) return false;
-  if (!Exec("PRAGMA synchronous=FULL", error)) return false;
-  if (!Check(error)) return false;
-  if (!Exec(kSchema, error)) return false;
+  sqlite3_busy_handler(db_, &PrefsDatabase::OnBusy, this);
+  bool writable = mode == Mode::ReadWrite;
+  // SQLite opens a file it may not write read-only without saying so.
+  if (writable && sqlite3_db_readonly(db_, "main") == 1) {
+    error = {SQLITE_READONLY, "the file is read-only"};
+    return false;
+  }
+  // Only reads until the file passed: a damaged file must be moved aside as it was found.
+  bool fresh = false, numbered = false;
+  if (!Check(error) || !CheckLayout(fresh, numbered, error)) return false;
+  if (writable) {
+    // WAL with a full sync per commit: a committed frame survives a kill and a power cut, and a
+    // kill mid-commit leaves the last committed state.
+    if (!Exec("PRAGMA journal_mode=WAL", error)) return false;
+    if (!Exec("PRAGMA synchronous=FULL", error)) return false;
+    if (!numbered && !Exec(kCreate, error)) {
+      PrefsDbError ignored;
+      if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK", ignored);
+      return false;
+    }
+  }
+  if (fresh && !writable) return true;  // nothing saved yet
   if (!ReadRows(rows, error)) return false;
+  if (!writable) return true;
   return Prepare(begin_, "BEGIN IMMEDIATE", error) && Prepare(commit_, "COMMIT", error) &&
          Prepare(rollback_, "ROLLBACK", error) && Prepare(clear_, "DELETE FROM prefs", error) &&
          Prepare(upsert_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)",
@@ -95,6 +170,58 @@ bool PrefsDatabase::Check(PrefsDbError& error) {
   std::string verdict = ColumnText(stmt.get(), 0);
   if (verdict == "ok") return true;
   error = {SQLITE_CORRUPT, "quick_check: " + verdict};
+  return false;
+}
+
+bool PrefsDatabase::CheckLayout(bool& fresh, bool& numbered, PrefsDbError& error) {
+  Stmt stmt;
+  if (!Prepare(stmt, "PRAGMA user_version", error)) return false;
+  if (sqlite3_step(stmt.get()) != SQLITE_ROW) {
+    error = LastError();
+    return false;
+  }
+  int version = sqlite3_column_int(stmt.get(), 0);
+  if (version > kLayout || version < 0) {
+    error = {0,
+             "it was saved by a newer version of the game (layout " + std::to_string(version) +
+                 ", this version reads layout " + std::to_string(kLayout) + ")",
+             true};
+    return false;
+  }
+  numbered = version == kLayout;
+  std::vector<std::string> tables;
+  if (!Column("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+              "ESCAPE '\\' ORDER BY name",
+              0, tables, error))
+    return false;
+  fresh = tables.empty();
+  if (fresh) {
+    numbered = false;
+    return true;
+  }
+  if (std::find(tables.begin(), tables.end(), "prefs") == tables.end()) {
+    error = {0, "it holds tables of another program (" + Join(tables) + "), no saved progress",
+             true};
+    return false;
+  }
+  std::vector<std::string> columns;
+  if (!Column("PRAGMA table_info(prefs)", 1, columns, error)) return false;
+  if (columns != std::vector<std::string>{"key", "type", "value"}) {
+    error = {0, "its table 'prefs' has the columns (" + Join(columns) + "), not (key, type, value)",
+             true};
+    return false;
+  }
+  return true;
+}
+
+bool PrefsDatabase::Column(const char* sql, int col, std::vector<std::string>& out,
+                           PrefsDbError& error) {
+  Stmt stmt;
+  if (!Prepare(stmt, sql, error)) return false;
+  int rc;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) out.push_back(ColumnText(stmt.get(), col));
+  if (rc == SQLITE_DONE) return true;
+  error = LastError();
   return false;
 }
 

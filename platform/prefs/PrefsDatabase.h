@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -23,14 +24,24 @@ struct PrefChanges {
 struct PrefsDbError {
   int code = 0;  // SQLite's extended result code
   std::string message;
+  bool otherLayout = false;  // a sound file whose tables this version does not read
 };
 
 // One open SQLite connection to a preferences file, with its statements prepared once.
 class PrefsDatabase {
  public:
-  // Opens or creates the file, checks it and reads every row. Null on failure, with `error` set.
-  // Rows of an unknown type or a value that does not fit it are logged and left out.
-  static std::unique_ptr<PrefsDatabase> Open(const std::filesystem::path& path,
+  // Layout of the tables this version writes, kept in the file's user_version. Files of version 0
+  // with our table are from before layouts were numbered and take the number on open.
+  static constexpr int kLayout = 1;
+
+  enum class Mode { ReadWrite, ReadOnly, Immutable };
+
+  // Opens (read-write: or creates) the file, checks it and reads every row. Null on failure, with
+  // `error` set. Nothing is written to a file before it passed its checks. Rows of an unknown type
+  // or a value that does not fit it are logged and left out. A lock held elsewhere is waited for
+  // up to `wait`.
+  static std::unique_ptr<PrefsDatabase> Open(const std::filesystem::path& path, Mode mode,
+                                             std::chrono::milliseconds wait,
                                              std::vector<PrefEntry>& rows, PrefsDbError& error);
   class Key {
     friend class PrefsDatabase;
@@ -43,6 +54,8 @@ class PrefsDatabase {
 
   // All of `changes` in one transaction, or nothing (rolled back) with `error` set.
   bool Apply(const PrefChanges& changes, PrefsDbError& error);
+  // How long a lock held by another connection is waited for before a call fails as busy.
+  void SetWait(std::chrono::milliseconds wait) { wait_ = wait; }
 
  private:
   struct StmtDeleter {
@@ -50,9 +63,13 @@ class PrefsDatabase {
   };
   using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
+  static int OnBusy(void* self, int attempts);
   void KeepFilesOnClose();
-  bool Setup(std::vector<PrefEntry>& rows, PrefsDbError& error);
+  bool Setup(Mode mode, std::vector<PrefEntry>& rows, PrefsDbError& error);
   bool Check(PrefsDbError& error);
+  // False with `error` for a layout we do not read; `fresh` for a file with no tables at all.
+  bool CheckLayout(bool& fresh, bool& numbered, PrefsDbError& error);
+  bool Column(const char* sql, int col, std::vector<std::string>& out, PrefsDbError& error);
   bool ReadRows(std::vector<PrefEntry>& rows, PrefsDbError& error);
   std::optional<PrefValue> ReadValue(sqlite3_stmt* stmt) const;
   bool Prepare(Stmt& stmt, const char* sql, PrefsDbError& error);
@@ -63,6 +80,8 @@ class PrefsDatabase {
 
   sqlite3* db_;
   std::filesystem::path path_;
+  std::chrono::milliseconds wait_{0};
+  std::chrono::steady_clock::time_point busySince_;
   Stmt begin_, commit_, rollback_, clear_, upsert_, erase_;
 };
 

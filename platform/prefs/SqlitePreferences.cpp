@@ -1,8 +1,11 @@
 #include "platform/prefs/SqlitePreferences.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "platform/base/Log.h"
 
@@ -26,6 +29,50 @@ bool IsEnvironmentFailure(int code) {
   }
 }
 
+bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+constexpr const char* kNotSaved = "this session is not saved";
+
+bool IsRegularFile(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Why a path cannot hold the store, in words a player can act on; empty when it can (or will once
+// created).
+std::string UnusablePath(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return std::strerror(errno);
+    // The nearest part of the path that exists must be a folder.
+    for (auto dir = path.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+      struct stat up {};
+      if (::stat(dir.c_str(), &up) != 0) {
+        if (dir == dir.parent_path()) break;
+        continue;
+      }
+      if (!S_ISDIR(up.st_mode))
+        return "its folder " + dir.string() + " is a file, not a folder; move or rename it";
+      break;
+    }
+    return {};
+  }
+  if (S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    auto target = std::filesystem::read_symlink(path, ec);
+    if (::stat(path.c_str(), &st) != 0)
+      return "it is a link to " + target.string() + ", which does not exist; remove the link";
+  }
+  const char* what = nullptr;
+  if (S_ISDIR(st.st_mode)) what = "a folder";
+  if (S_ISFIFO(st.st_mode)) what = "a named pipe";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) what = "a device";
+  if (S_ISSOCK(st.st_mode)) what = "a socket";
+  if (!what && !S_ISREG(st.st_mode)) what = "something other than a file";
+  if (!what) return {};
+  return std::string("it is ") + what + ", not a save file; move or rename it";
+}
+
 std::string Describe(const std::filesystem::path& path, const PrefsDbError& error) {
   return path.string() + ": " + error.message + " (SQLite code " + std::to_string(error.code) + ")";
 }
@@ -38,39 +85,91 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::s
 
 }  // namespace
 
-SqlitePreferences::SqlitePreferences(std::filesystem::path path) : path_(std::move(path)) {
-  Open();
+SqlitePreferences::SqlitePreferences(std::filesystem::path path, Access access)
+    : path_(std::move(path)) {
+  Open(access);
 }
 
-SqlitePreferences::~SqlitePreferences() { Commit(); }
+SqlitePreferences::~SqlitePreferences() { Save(); }
 
-void SqlitePreferences::Open() {
+void SqlitePreferences::Open(Access access) {
+  if (auto why = UnusablePath(path_); !why.empty()) {
+    Log::Error("Saved progress cannot be kept in " + path_.string() + ": " + why + "; " +
+               kNotSaved);
+    return;
+  }
   PrefsDbError error;
-  db_ = TryOpen(error);
-  if (db_) return;
+  if (access == Access::ReadOnly) {
+    if (!OpenReadOnly(error))
+      Log::Error("Saved progress cannot be read: " + Describe(path_, error));
+    return;
+  }
+  db_ = TryOpen(PrefsDatabase::Mode::ReadWrite, error);
+  if (db_) {
+    state_ = State::Persistent;
+    return;
+  }
+  if (error.otherLayout) {
+    Log::Error("Saved progress in " + path_.string() + " is not used: " + error.message +
+               ". The file is left as it is; " + kNotSaved);
+    return;
+  }
+  if (IsBusy(error.code)) {
+    Log::Error("Saved progress in " + path_.string() +
+               " is locked by another program: close it and start again; " + kNotSaved + " (" +
+               error.message + ")");
+    return;
+  }
   if (IsEnvironmentFailure(error.code)) {
-    Log::Error("Preferences cannot be opened, keeping them in memory only: " +
-               Describe(path_, error));
+    // Never a fresh start over a file that holds progress: show what it holds.
+    PrefsDbError readError;
+    if (IsRegularFile(path_) && OpenReadOnly(readError)) {
+      Log::Error("Saved progress in " + path_.string() + " is shown, but it cannot be written (" +
+                 error.message + "): " + kNotSaved +
+                 ". Make the file and its folder writable to save again.");
+      return;
+    }
+    Log::Error("Saved progress cannot be kept: " + Describe(path_, error) + "; " + kNotSaved);
     return;
   }
   Log::Error("Preferences file is damaged, moving it aside: " + Describe(path_, error));
   if (!MoveAside()) {
-    Log::Error("Preferences kept in memory only: could not move aside " + path_.string());
+    Log::Error("Saved progress cannot be kept: could not move aside " + path_.string() + "; " +
+               kNotSaved);
     return;
   }
-  db_ = TryOpen(error);
-  if (!db_) {
-    Log::Error("Preferences kept in memory only: a fresh file failed too: " +
-               Describe(path_, error));
+  db_ = TryOpen(PrefsDatabase::Mode::ReadWrite, error);
+  if (db_) {
+    state_ = State::Persistent;
+    return;
   }
+  Log::Error("Saved progress cannot be kept: a fresh file failed too: " + Describe(path_, error) +
+             "; " + kNotSaved);
 }
 
-std::unique_ptr<PrefsDatabase> SqlitePreferences::TryOpen(PrefsDbError& error) {
+// Reads the file without writing anything; the connection is not kept.
+bool SqlitePreferences::OpenReadOnly(PrefsDbError& error) {
+  if (TryOpen(PrefsDatabase::Mode::ReadOnly, error)) {
+    state_ = State::ReadOnly;
+    return true;
+  }
+  // Shared memory beside a WAL file cannot be made in a folder nobody may write in.
+  if (error.otherLayout || IsBusy(error.code) || !IsEnvironmentFailure(error.code)) return false;
+  PrefsDbError second;
+  if (!TryOpen(PrefsDatabase::Mode::Immutable, second)) return false;
+  state_ = State::ReadOnly;
+  return true;
+}
+
+std::unique_ptr<PrefsDatabase> SqlitePreferences::TryOpen(PrefsDatabase::Mode mode,
+                                                          PrefsDbError& error) {
   std::error_code ec;
-  if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+  if (mode == PrefsDatabase::Mode::ReadWrite && path_.has_parent_path())
+    std::filesystem::create_directories(path_.parent_path(), ec);
   std::vector<PrefEntry> rows;
-  auto db = PrefsDatabase::Open(path_, rows, error);
+  auto db = PrefsDatabase::Open(path_, mode, kLockWait, rows, error);
   if (!db) return nullptr;
+  db->SetWait(std::chrono::milliseconds(0));
   cache_.DeleteAll();
   for (auto& row : rows) cache_.Set(row.key, std::move(row.value));
   return db;
@@ -118,6 +217,12 @@ void SqlitePreferences::DeleteAll() {
   cache_.DeleteAll();
   pending_.keys.clear();
   pending_.clearAll = true;
+}
+
+void SqlitePreferences::Save() {
+  if (db_) db_->SetWait(kLockWait);
+  Commit();
+  if (db_) db_->SetWait(std::chrono::milliseconds(0));
 }
 
 void SqlitePreferences::Commit() {

@@ -80,8 +80,14 @@ TEST(Program, StatsPeakMemoryIsTheGamesOwn) {
 }
 
 TEST(Program, BadCommandLineIsRefusedWithUsage) {
-  for (auto args : std::vector<std::vector<std::string>>{
-           {"--frames"}, {"--frames", "x"}, {"--bogus"}, {"--window", "10"}}) {
+  for (auto args : std::vector<std::vector<std::string>>{{"--frames"},
+                                                         {"--frames", "x"},
+                                                         {"--bogus"},
+                                                         {"--window", "10"},
+                                                         {"--data-dir", ""},
+                                                         {"--content", ""},
+                                                         {"--dev-config", ""},
+                                                         {"--screenshot", ""}}) {
     auto r = test::RunProgram(args);
     EXPECT_EQ(r.exitCode, 2) << args[0];
     EXPECT_NE(r.err.find("Usage:"), std::string::npos);

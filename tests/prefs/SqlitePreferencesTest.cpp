@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,43 +11,16 @@
 #include "platform/base/Log.h"
 #include "platform/prefs/MemoryPreferences.h"
 #include "platform/prefs/SqlitePreferences.h"
-#include "tests/support/TempDir.h"
+#include "tests/prefs/PrefsFixture.h"
 
 namespace hr {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> DamagedCopies(const fs::path& dir) {
-  std::vector<fs::path> out;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    auto name = e.path().filename().string();
-    if (name.starts_with("preferences.db.damaged-") && !name.ends_with("-wal") &&
-        !name.ends_with("-shm")) {
-      out.push_back(e.path());
-    }
-  }
-  return out;
-}
-
-// A raw connection, to see or hold the file the way another process would.
-class RawDb {
- public:
-  explicit RawDb(const fs::path& path) { sqlite3_open(path.c_str(), &db_); }
-  ~RawDb() { sqlite3_close(db_); }
-  RawDb(const RawDb&) = delete;
-  RawDb& operator=(const RawDb&) = delete;
-  int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
-class SqlitePrefs : public ::testing::Test {
- protected:
-  fs::path path() const { return dir_ / "preferences.db"; }
-  test::TempDir dir_;
-};
+using test::DamagedCopies;
+using test::RawDb;
+using test::SqlitePrefs;
 
 // Random edits, commits and reopens against an in-memory model: the queue must replay exactly.
 TEST_F(SqlitePrefs, CommittedStateMatchesModelAcrossReopens) {
@@ -185,6 +157,14 @@ TEST_F(SqlitePrefs, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
          f.seekp(100);
          f << std::string(static_cast<size_t>(fs::file_size(p)) - 100, '\xff');
        }},
+      // Switching such a file to WAL before checking it would rewrite its header.
+      {"rollback-journal file with garbage after its first page",
+       [](const fs::path& p) {
+         ASSERT_EQ(RawDb(p).Exec("PRAGMA journal_mode=DELETE"), SQLITE_OK);
+         std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+         f.seekp(4096);
+         f << std::string(static_cast<size_t>(fs::file_size(p)) - 4096, '\xff');
+       }},
   };
   for (const auto& damage : damages) {
     SCOPED_TRACE(damage.name);
@@ -196,7 +176,7 @@ TEST_F(SqlitePrefs, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         prefs.SetString("key" + std::to_string(i), std::string(40, 'v'));
     }
     damage.apply(path());
-    auto damagedSize = fs::file_size(path());
+    auto damaged = test::Bytes(path());
 
     LogCapture log;
     {
@@ -208,7 +188,7 @@ TEST_F(SqlitePrefs, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     }
     auto copies = DamagedCopies(dir_.path());
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(fs::file_size(copies[0]), damagedSize);
+    EXPECT_TRUE(test::Bytes(copies[0]) == damaged) << "the copy is not the file as found";
     bool hadLog = std::string_view(damage.name).find("log") != std::string_view::npos;
     if (hadLog) {
       EXPECT_EQ(fs::file_size(copies[0].string() + "-wal"), 5000u);

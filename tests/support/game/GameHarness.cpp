@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/base/FileText.h"
@@ -52,30 +53,53 @@ ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSecond
 ProgramResult RunCommand(const std::vector<std::string>& command,
                          const std::vector<std::pair<std::string, std::string>>& env,
                          int timeoutSeconds) {
+  return RunTogether({command}, env, timeoutSeconds)[0];
+}
+
+std::vector<ProgramResult> RunTogether(const std::vector<std::vector<std::string>>& commands,
+                                       const std::vector<std::pair<std::string, std::string>>& env,
+                                       int timeoutSeconds) {
   TempDir io;
-  auto outPath = io / "out.txt", errPath = io / "err.txt";
-  pid_t pid = fork();
-  if (pid == 0) {
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    dup2(err, 2);
-    for (auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    std::vector<std::string> all = command;
+  int gate[2];
+  if (pipe(gate) != 0) return std::vector<ProgramResult>(commands.size());
+  std::vector<pid_t> pids;
+  for (size_t i = 0; i < commands.size(); ++i) {
+    auto outPath = io / ("out" + std::to_string(i)), errPath = io / ("err" + std::to_string(i));
+    std::vector<std::string> all = commands[i];
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    alarm(static_cast<unsigned>(timeoutSeconds));
-    execvp(argv[0], argv.data());
-    _exit(127);
+    pid_t pid = fork();
+    if (pid == 0) {
+      int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(err, 2);
+      for (auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+      // Every child waits here until the last one is forked, then all start at once.
+      close(gate[1]);
+      char c;
+      while (read(gate[0], &c, 1) < 0 && errno == EINTR) {
+      }
+      close(gate[0]);
+      alarm(static_cast<unsigned>(timeoutSeconds));
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+    pids.push_back(pid);  // -1 when fork failed: that result stays at exit code -1
   }
-  ProgramResult r;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = ReadFileText(outPath).value_or("");
-  r.err = ReadFileText(errPath).value_or("");
-  return r;
+  close(gate[0]);
+  close(gate[1]);
+  std::vector<ProgramResult> results(commands.size());
+  for (size_t i = 0; i < pids.size(); ++i) {
+    int status = 0;
+    if (pids[i] < 0 || waitpid(pids[i], &status, 0) != pids[i]) continue;
+    auto& r = results[i];
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = ReadFileText(io / ("out" + std::to_string(i))).value_or("");
+    r.err = ReadFileText(io / ("err" + std::to_string(i))).value_or("");
+  }
+  return results;
 }
 
 }  // namespace hr::test

@@ -48,6 +48,10 @@ ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSecond
 ProgramResult RunCommand(const std::vector<std::string>& argv,
                          const std::vector<std::pair<std::string, std::string>>& env,
                          int timeoutSeconds = 120);
+// Several commands released at the same instant; each result in the order given.
+std::vector<ProgramResult> RunTogether(const std::vector<std::vector<std::string>>& commands,
+                                       const std::vector<std::pair<std::string, std::string>>& env,
+                                       int timeoutSeconds = 120);
 std::filesystem::path ProgramPath();
 
 }  // namespace hr::test
