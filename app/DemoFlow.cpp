@@ -16,7 +16,7 @@ void DemoFlow::Fields(FieldVisitor& f) {
 void DemoFlow::Start() {
   if (nextScene.empty()) return;
   Invoke(
-      "next", [this] { SceneManager::Current()->LoadScene(nextScene); }, delay);
+      "next", [this] { SceneManager::Current()->LoadSceneAsync(nextScene); }, delay);
 }
 
 }  // namespace hr

@@ -336,10 +336,28 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
 }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
+  std::string request(path);
+  {
+    std::lock_guard lock(spriteMutex_);
+    if (auto it = spriteRequests_.find(request); it != spriteRequests_.end()) return it->second;
+  }
   auto hit = Resolve(path, kPictureExt);
   if (!hit) return nullptr;
   auto key = hit->file.string();
-  if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+  auto remember = [&](std::shared_ptr<Sprite> sprite) {
+    std::lock_guard lock(spriteMutex_);
+    auto it = sprites_.emplace(key, std::move(sprite)).first;  // a racing decode keeps the first
+    spriteRequests_.emplace(std::move(request), it->second);
+    return it->second;
+  };
+  {
+    std::unique_lock lock(spriteMutex_);
+    if (auto it = sprites_.find(key); it != sprites_.end()) {
+      auto cached = it->second;
+      lock.unlock();
+      return remember(std::move(cached));
+    }
+  }
   auto img = LoadImageFile(hit->file);
   if (!img) return nullptr;
   auto sprite = Sprite::FromImage(std::move(img), hit->name);
@@ -351,12 +369,15 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
     if (auto doc = ParseJsonOf(ReadFileText(sidecar).value_or(""), where))
       ApplySidecar(*sprite, *doc, where);
   }
-  sprites_.emplace(std::move(key), sprite);
-  return sprite;
+  return remember(std::move(sprite));
 }
 
 void Resources::ClearCache() {
-  sprites_.clear();
+  {
+    std::lock_guard lock(spriteMutex_);
+    sprites_.clear();
+    spriteRequests_.clear();
+  }
   xml_.clear();
   json_.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +46,7 @@ class Resources {
   std::shared_ptr<const pugi::xml_document> LoadXml(std::string_view path);
   std::optional<nlohmann::json> LoadJson(std::string_view path);  // a copy of its own
   // Whole picture with a centred pivot unless <name>.sprite.json next to it says otherwise.
+  // Asks the cache before the disk. Safe on any thread: a loading worker decodes ahead.
   std::shared_ptr<Sprite> LoadSprite(std::string_view path);
   std::optional<std::filesystem::path> FindSound(std::string_view path) const;
   std::optional<std::filesystem::path> FindFont(std::string_view path) const;
@@ -73,7 +75,9 @@ class Resources {
   std::vector<std::string> Collect(std::string_view folder, bool recursive) const;
 
   std::vector<std::filesystem::path> roots_;
-  std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
+  std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;         // by file
+  std::unordered_map<std::string, std::shared_ptr<Sprite>> spriteRequests_;  // by name asked for
+  std::mutex spriteMutex_;
   std::unordered_map<std::string, std::shared_ptr<const pugi::xml_document>> xml_;
   std::unordered_map<std::string, nlohmann::json> json_;
 };

@@ -46,17 +46,14 @@ std::filesystem::path SceneLoader::ScenePath(std::string_view name) const {
 }
 
 std::filesystem::path SceneLoader::TemplatePath(std::string_view name) const {
-  return contentRoot_ / "Templates" / (std::string(name) + ".json");
+  return TemplateDir() / (std::string(name) + ".json");
 }
 
 const nlohmann::json* SceneLoader::TemplateDoc(std::string_view name) {
   auto it = templates_.find(name);
   if (it == templates_.end()) {
     std::optional<nlohmann::json> doc;
-    // Template names are plain names; anything else would reach outside the folder.
-    bool safe = !name.empty() && name.find("..") == std::string_view::npos &&
-                name.find('\\') == std::string_view::npos && name.front() != '/';
-    if (safe) {
+    if (SafeTemplateName(name)) {
       std::string error;
       auto path = TemplatePath(name);
       if (std::filesystem::exists(path)) {
@@ -69,27 +66,111 @@ const nlohmann::json* SceneLoader::TemplateDoc(std::string_view name) {
   return it->second ? &*it->second : nullptr;
 }
 
+bool SceneLoader::SafeTemplateName(std::string_view name) {
+  // Template names are plain names; anything else would reach outside the folder.
+  return !name.empty() && name.find("..") == std::string_view::npos &&
+         name.find('\\') == std::string_view::npos && name.front() != '/';
+}
+
+void SceneLoader::AdoptTemplate(std::string_view name, nlohmann::json doc) {
+  if (SafeTemplateName(name) && !templates_.contains(name))
+    templates_.emplace(std::string(name), std::move(doc));
+}
+
 bool SceneLoader::TemplateExists(std::string_view name) { return TemplateDoc(name) != nullptr; }
 
 std::vector<std::unique_ptr<SceneObject>> SceneLoader::BuildScene(const nlohmann::json& doc,
                                                                   const std::string& file) {
+  // Built at once, through the same steps as a background load.
+  auto slices = BeginSlices(std::shared_ptr<const nlohmann::json>(&doc, [](auto*) {}), file);
+  BuildSlice(*slices, std::chrono::steady_clock::time_point::max());
+  return TakeRoots(*slices);
+}
+
+struct SceneLoader::SliceBuild {
+  struct Task {
+    const nlohmann::json* j;
+    SceneObject* parent;
+    int depth;
+  };
+  std::shared_ptr<const nlohmann::json> doc;
   Build b;
-  b.file = file;
+  std::vector<Task> stack;  // next object on top; a parent's children follow it in order
   std::vector<std::unique_ptr<SceneObject>> roots;
+  size_t built = 0, total = 0;
+  bool done = false;
+};
+
+size_t SceneLoader::CountObjects(const nlohmann::json& doc) {
+  size_t n = 0;
   const nlohmann::json* objects =
       doc.is_object() && doc.contains("objects") ? &doc["objects"] : nullptr;
-  if (!objects || !objects->is_array()) {
-    Log::Error(file + ": expected {\"objects\": [...]}");
-    ++errors_;
-    return roots;
+  if (!objects || !objects->is_array()) return 0;
+  std::vector<const nlohmann::json*> open{objects};
+  while (!open.empty()) {
+    const nlohmann::json* list = open.back();
+    open.pop_back();
+    for (auto& j : *list) {
+      ++n;
+      if (!j.is_object()) continue;
+      if (auto ch = j.find("children"); ch != j.end() && ch->is_array()) open.push_back(&*ch);
+    }
   }
-  for (auto& j : *objects)
-    if (auto o = BuildGuarded(j, nullptr, b)) roots.push_back(std::move(o));
+  return n;
+}
+
+std::shared_ptr<SceneLoader::SliceBuild> SceneLoader::BeginSlices(
+    std::shared_ptr<const nlohmann::json> doc, std::string file) {
+  auto s = std::make_shared<SliceBuild>();
+  s->doc = std::move(doc);
+  s->b.file = std::move(file);
+  const nlohmann::json& d = *s->doc;
+  const nlohmann::json* objects = d.is_object() && d.contains("objects") ? &d["objects"] : nullptr;
+  if (!objects || !objects->is_array()) {
+    Log::Error(s->b.file + ": expected {\"objects\": [...]}");
+    ++errors_;
+    s->done = true;
+    return s;
+  }
+  s->total = CountObjects(d);
+  for (size_t i = objects->size(); i-- > 0;) s->stack.push_back({&(*objects)[i], nullptr, 0});
+  return s;
+}
+
+bool SceneLoader::BuildSlice(SliceBuild& s, std::chrono::steady_clock::time_point deadline) {
+  if (s.done) return true;
+  for (bool first = true; !s.stack.empty(); first = false) {
+    // At least one object per slice, so a late frame still moves the load on.
+    if (!first && std::chrono::steady_clock::now() >= deadline) return false;
+    SliceBuild::Task t = s.stack.back();
+    s.stack.pop_back();
+    ++s.built;
+    auto o = MakeGuarded(*t.j, t.parent, s.b, t.depth);
+    if (!o) continue;
+    SceneObject* raw = o.get();
+    if (const nlohmann::json* list = ChildList(*t.j, *o, s.b))
+      for (size_t i = list->size(); i-- > 0;) s.stack.push_back({&(*list)[i], raw, t.depth + 1});
+    if (t.parent)
+      t.parent->children_.push_back(std::move(o));
+    else
+      s.roots.push_back(std::move(o));
+  }
   std::vector<SceneObject*> raw;
-  for (auto& r : roots) raw.push_back(r.get());
-  ResolveRefs(b, raw, false);
-  errors_ += b.errors;
-  return roots;
+  for (auto& r : s.roots) raw.push_back(r.get());
+  ResolveRefs(s.b, raw, false);
+  errors_ += s.b.errors;
+  s.done = true;
+  return true;
+}
+
+float SceneLoader::SliceProgress(const SliceBuild& s) {
+  if (s.done || s.total == 0) return 1.f;
+  return std::min(1.f, float(s.built) / float(s.total));
+}
+
+std::vector<std::unique_ptr<SceneObject>> SceneLoader::TakeRoots(SliceBuild& s) {
+  for (auto& r : s.roots) r->parent_ = nullptr;
+  return std::move(s.roots);
 }
 
 SceneObject* SceneLoader::Instantiate(std::string_view templateName, SceneObject* parent) {
@@ -111,10 +192,20 @@ SceneObject* SceneLoader::Instantiate(std::string_view templateName, SceneObject
 
 std::unique_ptr<SceneObject> SceneLoader::BuildGuarded(const nlohmann::json& j, SceneObject* parent,
                                                        Build& b) {
+  return Guarded(b, [&] { return BuildObject(j, parent, b, 0); });
+}
+
+std::unique_ptr<SceneObject> SceneLoader::MakeGuarded(const nlohmann::json& j, SceneObject* parent,
+                                                      Build& b, int depth) {
+  return Guarded(b, [&] { return MakeObject(j, parent, b, depth); });
+}
+
+template <class Fn>
+std::unique_ptr<SceneObject> SceneLoader::Guarded(Build& b, Fn&& build) {
   // Nothing in a file may throw past the loader; binds of a dropped tree must not run.
   size_t refs = b.refs.size();
   try {
-    return BuildObject(j, parent, b, 0);
+    return build();
   } catch (const std::exception& e) {
     Log::Error("In: " + b.file + " error: " + e.what());
   } catch (...) {
@@ -169,6 +260,19 @@ std::unique_ptr<SceneObject> SceneLoader::BuildTemplate(const nlohmann::json& j,
 
 std::unique_ptr<SceneObject> SceneLoader::BuildObject(const nlohmann::json& j, SceneObject* parent,
                                                       Build& b, int depth) {
+  auto o = MakeObject(j, parent, b, depth);
+  if (!o) return nullptr;
+  if (const nlohmann::json* list = ChildList(j, *o, b))
+    for (auto& cj : *list)
+      if (auto child = BuildObject(cj, o.get(), b, depth + 1))
+        o->children_.push_back(std::move(child));
+  o->parent_ = nullptr;
+  for (auto& child : o->children_) child->parent_ = o.get();
+  return o;
+}
+
+std::unique_ptr<SceneObject> SceneLoader::MakeObject(const nlohmann::json& j, SceneObject* parent,
+                                                     Build& b, int depth) {
   FieldContext ctx;
   ctx.file = b.file;
   ctx.objectPath = parent ? parent->path() + "/?" : "?";
@@ -200,21 +304,20 @@ std::unique_ptr<SceneObject> SceneLoader::BuildObject(const nlohmann::json& j, S
   o->parent_ = parent;  // temporary, so paths and rect parents read right while building
   ApplyObjectFields(j, *o, b);
   if (auto c = j.find("components"); c != j.end()) ApplyComponents(*c, *o, b);
-  if (auto ch = j.find("children"); ch != j.end()) {
-    if (!ch->is_array()) {
-      ctx.objectPath = o->path();
-      ctx.fieldPath = "children";
-      ctx.Error("expected a list");
-      ++b.errors;
-    } else {
-      for (auto& cj : *ch)
-        if (auto child = BuildObject(cj, o.get(), b, depth + 1))
-          o->children_.push_back(std::move(child));
-    }
-  }
-  o->parent_ = nullptr;
-  for (auto& child : o->children_) child->parent_ = o.get();
   return o;
+}
+
+const nlohmann::json* SceneLoader::ChildList(const nlohmann::json& j, SceneObject& o, Build& b) {
+  auto ch = j.find("children");
+  if (ch == j.end()) return nullptr;
+  if (ch->is_array()) return &*ch;
+  FieldContext ctx;
+  ctx.file = b.file;
+  ctx.objectPath = o.path();
+  ctx.fieldPath = "children";
+  ctx.Error("expected a list");
+  ++b.errors;
+  return nullptr;
 }
 
 void SceneLoader::ApplyObjectFields(const nlohmann::json& j, SceneObject& o, Build& b) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,12 +27,27 @@ class SceneLoader {
                                                     std::string& error);
   std::filesystem::path ScenePath(std::string_view name) const;
   std::filesystem::path TemplatePath(std::string_view name) const;
+  std::filesystem::path TemplateDir() const { return contentRoot_ / "Templates"; }
 
   // Builds every root of a scene document, not yet active; the caller attaches and activates.
   std::vector<std::unique_ptr<SceneObject>> BuildScene(const nlohmann::json& doc,
                                                        const std::string& file);
 
+  // The same, a slice at a time: BuildSlice builds objects until the deadline and is true once
+  // the whole tree is built and its references resolved; TakeRoots then hands the roots over.
+  struct SliceBuild;
+  std::shared_ptr<SliceBuild> BeginSlices(std::shared_ptr<const nlohmann::json> doc,
+                                          std::string file);
+  bool BuildSlice(SliceBuild& slices, std::chrono::steady_clock::time_point deadline);
+  static float SliceProgress(const SliceBuild& slices);  // 0..1 of the objects built
+  std::vector<std::unique_ptr<SceneObject>> TakeRoots(SliceBuild& slices);
+  // Objects in a scene document, nested ones included.
+  static size_t CountObjects(const nlohmann::json& doc);
+
   bool TemplateExists(std::string_view name);
+  static bool SafeTemplateName(std::string_view name);
+  // A template document read ahead by a loading worker; kept unless the name is known already.
+  void AdoptTemplate(std::string_view name, nlohmann::json doc);
   // Builds the template under the parent (or as a root of the active scene) and activates it when
   // its place is active. Returns null and logs when the template is missing.
   SceneObject* Instantiate(std::string_view templateName, SceneObject* parent);
@@ -45,8 +61,17 @@ class SceneLoader {
   struct Build;
   const nlohmann::json* TemplateDoc(std::string_view name);
   std::unique_ptr<SceneObject> BuildGuarded(const nlohmann::json& j, SceneObject* parent, Build& b);
+  std::unique_ptr<SceneObject> MakeGuarded(const nlohmann::json& j, SceneObject* parent, Build& b,
+                                           int depth);
+  template <class Fn>
+  std::unique_ptr<SceneObject> Guarded(Build& b, Fn&& build);
   std::unique_ptr<SceneObject> BuildObject(const nlohmann::json& j, SceneObject* parent, Build& b,
                                            int depth);
+  // One object with its fields and components (a template instance with the template's tree),
+  // without the children the record lists.
+  std::unique_ptr<SceneObject> MakeObject(const nlohmann::json& j, SceneObject* parent, Build& b,
+                                          int depth);
+  const nlohmann::json* ChildList(const nlohmann::json& j, SceneObject& o, Build& b);
   // The template instance a record names, or null (logged) when it names none or a bad one.
   std::unique_ptr<SceneObject> BuildTemplate(const nlohmann::json& j, SceneObject* parent, Build& b,
                                              int depth, FieldContext& ctx);

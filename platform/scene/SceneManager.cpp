@@ -1,11 +1,12 @@
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
-#include <future>
+#include <chrono>
 
 #include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneLoadJob.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/sequence/SequenceRunner.h"
 
@@ -13,16 +14,17 @@ namespace hr {
 namespace {
 SceneManager* gCurrent = nullptr;
 constexpr int kMaxStartRounds = 8;
+// What a background load may spend building objects in one frame.
+constexpr auto kLoadSlice = std::chrono::milliseconds(5);
 }  // namespace
 
 struct SceneManager::PendingLoad {
   std::string name;
   int buildIndex = -1;
   std::shared_ptr<AsyncOperation> op;  // null for an at-once load
-  std::future<std::optional<nlohmann::json>> parsed;
+  std::unique_ptr<SceneLoadJob> job;   // background loads only
+  bool built = false;                  // every object built, waiting for activation
   std::string error;
-  std::shared_ptr<std::string> workerError = std::make_shared<std::string>();
-  int frames = 0;
 };
 
 void SafeCall(Component& c, const char* hook, void (Component::*fn)()) {
@@ -49,7 +51,7 @@ SceneManager::~SceneManager() {
   active_->unloading_ = persistent_->unloading_ = true;
   for (auto* r : active_->roots()) DestroyNow(*r);
   for (auto* r : persistent_->roots()) DestroyNow(*r);
-  if (pending_ && pending_->parsed.valid()) pending_->parsed.wait();
+  pending_.reset();  // a background load's worker is done before the loader goes
   gCurrent = prev == this ? nullptr : prev;
 }
 
@@ -116,10 +118,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   if (!LoadScene(buildIndex)) return nullptr;
   auto& p = *pending_;
   p.op = std::make_shared<AsyncOperation>();
-  auto path = loader_->ScenePath(p.name);
-  auto err = p.workerError;
-  p.parsed =
-      std::async(std::launch::async, [path, err] { return SceneLoader::ReadJsonFile(path, *err); });
+  p.job = std::make_unique<SceneLoadJob>(*loader_, resources_, loader_->ScenePath(p.name), true);
   return p.op;
 }
 
@@ -136,23 +135,26 @@ void SceneManager::ProcessLoads() {
   if (!pending_) return;
   auto& p = *pending_;
   std::optional<nlohmann::json> doc;
+  std::vector<std::unique_ptr<SceneObject>> roots;
   if (p.op) {
-    ++p.frames;
-    bool ready = p.parsed.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    if (!ready || p.frames < 2) {
-      p.op->progress = std::min(0.85f, p.op->progress + 0.15f);
-      return;
+    if (!p.built) {
+      p.built = p.job->Step(std::chrono::steady_clock::now() + kLoadSlice);
+      p.op->progress = std::max(p.op->progress, std::min(0.9f, 0.9f * p.job->progress()));
+      if (p.built && !p.job->failed()) p.op->progress = 0.9f;
+      return;  // a frame that built objects does not activate them too
     }
-    p.op->progress = 0.9f;
-    if (!p.op->allowSceneActivation) return;
-    doc = p.parsed.get();
-    p.error = *p.workerError;
+    if (p.job->failed()) {
+      p.error = p.job->error();
+    } else {
+      if (!p.op->allowSceneActivation) return;
+      roots = p.job->TakeRoots();
+    }
   } else {
     doc = SceneLoader::ReadJsonFile(loader_->ScenePath(p.name), p.error);
   }
   auto load = std::move(pending_);
   std::string file = loader_->ScenePath(load->name).string();
-  if (!doc) {
+  if (load->op ? load->job->failed() : !doc) {
     Log::Error("In: " + file + " error: " + load->error);
     if (load->op) {
       load->op->failed = true;
@@ -160,8 +162,8 @@ void SceneManager::ProcessLoads() {
     }
     return;
   }
-  ActivateScene(std::make_unique<Scene>(load->name, load->buildIndex),
-                loader_->BuildScene(*doc, file));
+  if (doc) roots = loader_->BuildScene(*doc, file);
+  ActivateScene(std::make_unique<Scene>(load->name, load->buildIndex), std::move(roots));
   if (load->op) {
     load->op->progress = 1;
     load->op->isDone = true;
@@ -218,15 +220,20 @@ SceneObject* SceneManager::AttachBuilt(std::unique_ptr<SceneObject> obj, SceneOb
   return raw;
 }
 
-void SceneManager::Track(Component& c) { live_.push_back(&c); }
+void SceneManager::Track(Component& c) {
+  liveIndex_[&c] = live_.size();
+  live_.push_back(&c);
+}
 
 void SceneManager::Forget(Component& c) {
-  auto it = std::find(live_.begin(), live_.end(), &c);
-  if (it != live_.end()) {
-    *it = nullptr;
+  if (auto it = liveIndex_.find(&c); it != liveIndex_.end()) {
+    live_[it->second] = nullptr;
+    liveIndex_.erase(it);
     liveDirty_ = true;
   }
-  std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+  // Only a component that has not started can wait for its first-frame call.
+  if (!c.started_)
+    std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
 }
 
 void SceneManager::ActivateComponent(Component& c) {
@@ -377,6 +384,7 @@ void SceneManager::ProcessDestroys() {
 void SceneManager::CompactLive() {
   if (!liveDirty_) return;
   std::erase(live_, nullptr);
+  for (size_t i = 0; i < live_.size(); ++i) liveIndex_[live_[i]] = i;
   liveDirty_ = false;
 }
 

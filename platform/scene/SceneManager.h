@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/Event.h"
@@ -112,7 +113,8 @@ class SceneManager {
   std::vector<std::string> buildList_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
-  std::vector<Component*> live_;  // awoken components, in creation order
+  std::vector<Component*> live_;                            // awoken components, in creation order
+  std::unordered_map<const Component*, size_t> liveIndex_;  // where each sits in live_
   std::vector<Component*> pendingStart_;
   std::vector<Handle<SceneObject>> destroyObjects_;
   std::vector<Handle<Component>> destroyComponents_;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iterator>
+#include <thread>
 
 #include "platform/base/FileText.h"
 #include "platform/base/Log.h"
@@ -288,6 +289,25 @@ TEST_F(ResourcesTest, PngRoundTripKeepsPixelsAndAlpha) {
   auto decoded = Resources::DecodeImage(*ReadFileText(file), "download");
   ASSERT_NE(decoded, nullptr);
   EXPECT_EQ(decoded->pixels, Checker().pixels);
+}
+
+// A picture named by many objects is found and decoded once: later lookups, from any thread,
+// never reach the disk again (here the file is gone by then).
+TEST_F(ResourcesTest, CachedPicturesAreServedWithoutTheDiskAndAcrossThreads) {
+  ASSERT_TRUE(Resources::SavePng(Checker(), Res() / "Images/Map/pin.png"));
+  std::vector<std::shared_ptr<Sprite>> seen(8);
+  std::vector<std::thread> workers;
+  for (size_t i = 0; i < seen.size(); ++i)
+    workers.emplace_back(
+        [&, i] { seen[i] = res.LoadSprite(i % 2 ? "Images/Map/pin.png" : "Images/Map/pin"); });
+  for (auto& w : workers) w.join();
+  ASSERT_NE(seen[0], nullptr);
+  for (auto& s : seen) EXPECT_EQ(s, seen[0]);
+  fs::remove(Res() / "Images/Map/pin.png");
+  EXPECT_EQ(res.LoadSprite("Images/Map/pin"), seen[0]);
+  EXPECT_EQ(res.LoadSprite("Images/Map/pin.png"), seen[0]);
+  res.ClearCache();
+  EXPECT_EQ(res.LoadSprite("Images/Map/pin"), nullptr);
 }
 
 TEST_F(ResourcesTest, UndecodablePicturesGiveNull) {

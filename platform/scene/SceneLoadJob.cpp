@@ -1,0 +1,152 @@
+#include "platform/scene/SceneLoadJob.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <set>
+
+#include "platform/resources/Resources.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneObject.h"
+
+namespace hr {
+namespace {
+
+constexpr size_t kMaxTemplates = 256;
+
+// Every template name and every string that may name a picture, walking without recursion.
+void Collect(const nlohmann::json& doc, std::set<std::string>& pictures,
+             std::vector<std::string>& templates) {
+  std::vector<const nlohmann::json*> open{&doc};
+  while (!open.empty()) {
+    const nlohmann::json* j = open.back();
+    open.pop_back();
+    if (j->is_object()) {
+      for (auto it = j->begin(); it != j->end(); ++it) {
+        if (it.key() == "template" && it->is_string())
+          templates.push_back(it->get<std::string>());
+        else if (it->is_string() &&
+                 SceneLoadJob::LooksLikeResourcePath(it->get_ref<const std::string&>()))
+          pictures.insert(it->get<std::string>());
+        else if (it->is_structured())
+          open.push_back(&*it);
+      }
+    } else if (j->is_array()) {
+      for (auto& v : *j) {
+        if (v.is_string() && SceneLoadJob::LooksLikeResourcePath(v.get_ref<const std::string&>()))
+          pictures.insert(v.get<std::string>());
+        else if (v.is_structured())
+          open.push_back(&v);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+struct SceneLoadJob::Prepared {
+  std::shared_ptr<nlohmann::json> doc;
+  std::string error;
+  std::map<std::string, nlohmann::json> templates;
+};
+
+struct SceneLoadJob::SliceState {
+  std::shared_ptr<SceneLoader::SliceBuild> build;
+};
+
+bool SceneLoadJob::LooksLikeResourcePath(const std::string& s) {
+  return s.size() >= 3 && s.size() <= 260 && s.find('/') != std::string::npos &&
+         s.find_first_of(" \t\r\n\\:") == std::string::npos && s.find("..") == std::string::npos &&
+         s.front() != '/';
+}
+
+std::unique_ptr<SceneLoadJob::Prepared> SceneLoadJob::Prepare(std::filesystem::path file,
+                                                              std::filesystem::path templateDir,
+                                                              Resources* resources,
+                                                              std::shared_ptr<Progress> progress) {
+  auto result = std::make_unique<Prepared>();
+  Prepared& out = *result;
+  auto doc = SceneLoader::ReadJsonFile(file, out.error);
+  if (!doc) {
+    progress->parsed = true;
+    return result;
+  }
+  out.doc = std::make_shared<nlohmann::json>(std::move(*doc));
+  std::set<std::string> pictures;
+  std::vector<std::string> names;
+  Collect(*out.doc, pictures, names);
+  // Templates named by the file, and by those templates in turn.
+  for (size_t i = 0; i < names.size() && out.templates.size() < kMaxTemplates; ++i) {
+    const std::string name = names[i];
+    if (out.templates.contains(name) || !SceneLoader::SafeTemplateName(name)) continue;
+    std::string error;
+    auto path = templateDir / (name + ".json");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) continue;
+    auto tdoc = SceneLoader::ReadJsonFile(path, error);
+    if (!tdoc) continue;  // the game thread reads it again and reports it
+    Collect(*tdoc, pictures, names);
+    out.templates.emplace(name, std::move(*tdoc));
+  }
+  progress->pictures = int(pictures.size());
+  progress->parsed = true;
+  if (!resources) return result;
+  for (const auto& p : pictures) {
+    if (progress->cancel) break;
+    resources->LoadSprite(p);  // quietly nothing when it is not a picture
+    ++progress->picturesDone;
+  }
+  return result;
+}
+
+SceneLoadJob::SceneLoadJob(SceneLoader& loader, Resources* resources, std::filesystem::path file,
+                           bool buildScene)
+    : loader_(loader), file_(std::move(file)), buildScene_(buildScene) {
+  worker_ =
+      std::async(std::launch::async, Prepare, file_, loader.TemplateDir(), resources, progress_);
+}
+
+SceneLoadJob::~SceneLoadJob() {
+  progress_->cancel = true;
+  if (worker_.valid()) worker_.wait();
+}
+
+bool SceneLoadJob::Step(std::chrono::steady_clock::time_point deadline) {
+  if (!taken_) {
+    if (worker_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    std::unique_ptr<Prepared> prepared = worker_.get();
+    Prepared& p = *prepared;
+    taken_ = true;
+    if (!p.doc) {
+      failed_ = true;
+      error_ = p.error;
+      return true;
+    }
+    for (auto& [name, doc] : p.templates) loader_.AdoptTemplate(name, std::move(doc));
+    if (!buildScene_) return true;
+    slices_ = std::make_unique<SliceState>();
+    slices_->build = loader_.BeginSlices(std::move(p.doc), file_.string());
+  }
+  if (!slices_) return true;
+  return loader_.BuildSlice(*slices_->build, deadline);
+}
+
+float SceneLoadJob::progress() const {
+  // Reading and parsing a tenth, pictures half, building the rest.
+  float f = progress_->parsed ? 0.1f : 0.f;
+  int total = progress_->pictures;
+  if (total > 0)
+    f += 0.5f * float(progress_->picturesDone) / float(total);
+  else if (progress_->parsed)
+    f += 0.5f;
+  if (slices_) f += 0.4f * SceneLoader::SliceProgress(*slices_->build);
+  if (taken_ && !buildScene_) f = 1.f;
+  return std::min(f, 1.f);
+}
+
+std::vector<std::unique_ptr<SceneObject>> SceneLoadJob::TakeRoots() {
+  if (!slices_) return {};
+  return loader_.TakeRoots(*slices_->build);
+}
+
+}  // namespace hr
