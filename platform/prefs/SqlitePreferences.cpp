@@ -33,6 +33,14 @@ bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == 
 
 constexpr const char* kNotSaved = "this session is not saved";
 
+const char* Remedy(int code) {
+  switch (code & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR: return "Free some disk space, then start again to save.";
+    default: return "Make the file and its folder writable, then start again to save.";
+  }
+}
+
 bool IsRegularFile(const std::filesystem::path& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -125,8 +133,7 @@ void SqlitePreferences::Open(Access access) {
     PrefsDbError readError;
     if (IsRegularFile(path_) && OpenReadOnly(readError)) {
       Log::Error("Saved progress in " + path_.string() + " is shown, but it cannot be written (" +
-                 error.message + "): " + kNotSaved +
-                 ". Make the file and its folder writable to save again.");
+                 error.message + "): " + kNotSaved + ". " + Remedy(error.code));
       return;
     }
     Log::Error("Saved progress cannot be kept: " + Describe(path_, error) + "; " + kNotSaved);

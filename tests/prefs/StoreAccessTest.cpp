@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <functional>
 #include <thread>
 
@@ -62,19 +64,26 @@ TEST_F(SqlitePrefs, OpeningWaitsForALockHeldByAnotherProgram) {
   EXPECT_EQ(ErrorCount(log), 0);
 }
 
-// Runs `body` in a child process that may not write where the test process can (root may write
-// anywhere, so the child drops to an unprivileged user); returns what the child reports.
-std::string AsUnprivileged(const std::function<std::string()>& body) {
+// Root may write anywhere: a child that must not write where the test can drops to a plain user.
+bool DropPrivileges() { return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); }
+
+// No write may grow a file, as on a full disk.
+bool FillDisk() {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit none{0, 0};
+  return setrlimit(RLIMIT_FSIZE, &none) == 0;
+}
+
+// Runs `body` in a child process after `restrict`; returns what the child reports.
+std::string InChild(const std::function<bool()>& restrict,
+                    const std::function<std::string()>& body) {
   int fds[2];
   if (pipe(fds) != 0) return "no pipe";
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
     std::string report;
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-      report = "cannot drop privileges";
-    else
-      report = body();
+    report = restrict() ? body() : "cannot restrict the child";
     if (write(fds[1], report.data(), report.size()) < 0) _exit(2);
     _exit(0);
   }
@@ -95,13 +104,15 @@ TEST_F(SqlitePrefs, UnwritableStoreShowsSavedProgressAndLeavesTheFileAlone) {
   struct Case {
     const char* name;
     fs::perms file, folder;
+    std::function<bool()> restrict;
   };
   using P = fs::perms;
+  const auto readOnly = P::owner_read | P::owner_exec | P::group_read | P::group_exec |
+                        P::others_read | P::others_exec;
   const std::vector<Case> cases = {
-      {"read-only file", P::owner_read | P::group_read | P::others_read, P::all},
-      {"read-only folder", P::all,
-       P::owner_read | P::owner_exec | P::group_read | P::group_exec | P::others_read |
-           P::others_exec},
+      {"read-only file", P::owner_read | P::group_read | P::others_read, P::all, DropPrivileges},
+      {"read-only folder", P::all, readOnly, DropPrivileges},
+      {"full disk", P::owner_read | P::owner_write, P::all, FillDisk},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,7 +122,7 @@ TEST_F(SqlitePrefs, UnwritableStoreShowsSavedProgressAndLeavesTheFileAlone) {
     auto before = Bytes(path());
     fs::permissions(path(), c.file);
     fs::permissions(dir_.path(), c.folder);
-    auto report = AsUnprivileged([&] {
+    auto report = InChild(c.restrict, [&] {
       LogCapture log;
       std::string out;
       {
