@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -77,7 +78,11 @@ std::string UnusablePath(const std::filesystem::path& path) {
   if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) what = "a device";
   if (S_ISSOCK(st.st_mode)) what = "a socket";
   if (!what && !S_ISREG(st.st_mode)) what = "something other than a file";
-  if (!what) return {};
+  if (!what) {
+    if (::access(path.c_str(), R_OK) != 0)
+      return std::string("it cannot be read (") + std::strerror(errno) + "); make it readable";
+    return {};
+  }
   return std::string("it is ") + what + ", not a save file; move or rename it";
 }
 
@@ -136,7 +141,12 @@ void SqlitePreferences::Open(Access access) {
                  error.message + "): " + kNotSaved + ". " + Remedy(error.code));
       return;
     }
-    Log::Error("Saved progress cannot be kept: " + Describe(path_, error) + "; " + kNotSaved);
+    auto folder = path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
+    std::string hint = ::access(folder.c_str(), W_OK) != 0
+                           ? " (make the folder " + folder.string() + " writable)"
+                           : "";
+    Log::Error("Saved progress cannot be kept: " + Describe(path_, error) + hint + "; " +
+               kNotSaved);
     return;
   }
   Log::Error("Preferences file is damaged, moving it aside: " + Describe(path_, error));

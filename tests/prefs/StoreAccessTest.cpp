@@ -215,6 +215,12 @@ TEST_F(SqlitePrefs, PathsThatAreNoFileAreReportedOnceInPlainWords) {
       {"device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, "it is a device"},
       {"pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
        "it is a named pipe"},
+      {"unreadable file",
+       [](const fs::path& p) {
+         std::ofstream(p) << "x";
+         fs::permissions(p, fs::perms::none);
+       },
+       "it cannot be read"},
       {"file as folder",
        [](const fs::path& p) {
          std::ofstream(p.parent_path().parent_path() / "blocker") << "a file";
@@ -228,19 +234,28 @@ TEST_F(SqlitePrefs, PathsThatAreNoFileAreReportedOnceInPlainWords) {
     auto file =
         std::string(c.name) == "file as folder" ? dir_ / "blocker" / "preferences.db" : path();
     c.make(file);
-    LogCapture log;
-    {
-      SqlitePreferences prefs(file);
-      EXPECT_EQ(prefs.state(), State::MemoryOnly);
-      prefs.SetInt("coins", 3);
-      prefs.Save();
-      EXPECT_EQ(prefs.GetInt("coins"), 3);
-    }
-    ASSERT_EQ(log.messages().size(), 1u);
-    EXPECT_EQ(log.messages()[0].level, LogLevel::Error);
-    EXPECT_TRUE(log.Contains(file.string())) << log.messages()[0].text;
-    EXPECT_TRUE(log.Contains(c.said)) << log.messages()[0].text;
-    EXPECT_TRUE(log.Contains("move or rename it") || log.Contains("remove the link"));
+    // As a plain user, for whom an unreadable file is unreadable.
+    auto report = InChild(DropPrivileges, [&] {
+      LogCapture log;
+      std::string out;
+      {
+        SqlitePreferences prefs(file);
+        if (prefs.state() != State::MemoryOnly) out += "state is not memory-only; ";
+        prefs.SetInt("coins", 3);
+        prefs.Save();
+        if (prefs.GetInt("coins") != 3) out += "this session's value is lost; ";
+      }
+      bool plain = log.messages().size() == 1 && log.messages()[0].level == LogLevel::Error &&
+                   log.Contains(file.string()) && log.Contains(c.said) &&
+                   (log.Contains("move or rename it") || log.Contains("remove the link") ||
+                    log.Contains("make it readable"));
+      if (!plain) {
+        out += "said " + std::to_string(log.messages().size()) + " times:";
+        for (auto& m : log.messages()) out += " [" + m.text + "]";
+      }
+      return out;
+    });
+    EXPECT_EQ(report, "");
   }
 }
 
