@@ -14,35 +14,10 @@
 #include "platform/ui/MeshRenderer.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UiDrawContext.h"
+#include "platform/ui/WorldRenderers.h"
 
 namespace hr {
 namespace {
-
-// A sprite or mesh drawn by cameras.
-struct WorldDrawable {
-  SpriteRenderer* sprite = nullptr;
-  MeshRenderer* mesh = nullptr;
-  int order = 0;
-  void Draw(UiDrawContext& ctx) const {
-    if (sprite)
-      sprite->Draw(ctx);
-    else
-      mesh->Draw(ctx);
-  }
-};
-
-// Objects under a canvas are drawn by the canvas walk, not by cameras.
-void CollectWorld(SceneObject& o, std::vector<WorldDrawable>& out) {
-  if (!o.activeSelf() || o.GetComponent<Canvas>()) return;
-  for (auto& c : o.components()) {
-    if (!c->enabled()) continue;
-    if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
-      out.push_back({s, nullptr, s->sortingOrder});
-    else if (auto* m = dynamic_cast<MeshRenderer*>(c.get()))
-      out.push_back({nullptr, m, m->sortingOrder});
-  }
-  for (int i = 0; i < o.childCount(); ++i) CollectWorld(*o.GetChild(i), out);
-}
 
 void Walk(SceneObject& o, float alpha, UiDrawContext& ctx, const Canvas& root) {
   if (!o.activeSelf()) return;
@@ -90,7 +65,7 @@ void ClearViewport(Renderer& r, const Camera& cam, Rect pixels) {
   r.DrawMesh(nullptr, quad, {BlendMode::Opaque, false});
 }
 
-void DrawCameraWith(Renderer& r, Camera& cam, const std::vector<WorldDrawable>& world,
+void DrawCameraWith(Renderer& r, Camera& cam, const std::vector<WorldRenderer>& world,
                     const std::vector<Canvas*>& canvases) {
   RenderTexture* texture = cam.targetTexture.get();
   r.SetTarget(texture ? texture->TargetFor(r) : nullptr);
@@ -101,7 +76,7 @@ void DrawCameraWith(Renderer& r, Camera& cam, const std::vector<WorldDrawable>& 
   {
     UiDrawContext ctx(r);
     ctx.worldToPixel = view.WorldToPixel();
-    for (const WorldDrawable& d : world) d.Draw(ctx);
+    for (const WorldRenderer& d : world) d.Draw(ctx);
   }
   for (Canvas* c : canvases)
     if (c->renderCamera() == &cam) DrawCanvas(r, *c);
@@ -110,23 +85,12 @@ void DrawCameraWith(Renderer& r, Camera& cam, const std::vector<WorldDrawable>& 
   r.SetTarget(nullptr);
 }
 
-// Kept between frames to spare an allocation every frame.
-std::vector<WorldDrawable>& WorldDrawables() {
-  static std::vector<WorldDrawable> world;
-  world.clear();
-  for (SceneObject* root : SceneObject::LoadedRoots()) CollectWorld(*root, world);
-  std::stable_sort(world.begin(), world.end(), [](const WorldDrawable& a, const WorldDrawable& b) {
-    return a.order < b.order;
-  });
-  return world;
-}
-
 }  // namespace
 
 void DrawCamera(Renderer& renderer, Camera& camera) {
   RenderTarget* previous = renderer.target();
   std::vector<Canvas*> canvases = Canvas::DrawOrder();
-  DrawCameraWith(renderer, camera, WorldDrawables(), canvases);
+  DrawCameraWith(renderer, camera, WorldDrawOrder(), canvases);
   renderer.SetTarget(previous);
 }
 
@@ -136,7 +100,7 @@ void DrawScene(Renderer& renderer) {
   for (Canvas* c : canvases)
     if (c->isRootCanvas()) c->FitToScreen();
 
-  std::vector<WorldDrawable>& world = WorldDrawables();
+  const std::vector<WorldRenderer>& world = WorldDrawOrder();
   for (Camera* cam : Camera::allCameras()) DrawCameraWith(renderer, *cam, world, canvases);
   renderer.SetTarget(nullptr);
   for (Canvas* c : canvases)

@@ -9,7 +9,8 @@ namespace hr {
 class UiDrawContext;
 
 // Draws a code-built mesh in its object's space: in the world (by cameras) or, under a canvas,
-// in the canvas's UI space as part of its walk.
+// in the canvas's UI space as part of its walk. In the world, with raycastTarget set, its
+// triangles take pointer events (effects leave it off and never catch taps).
 class MeshRenderer : public Component {
  public:
   Mesh mesh;
@@ -18,9 +19,11 @@ class MeshRenderer : public Component {
   BlendMode blendMode = BlendMode::Alpha;  // Additive for glows and sparks
   bool grayscale = false;
   int sortingOrder = 0;
+  bool raycastTarget = false;
 
   void Fields(FieldVisitor& f) override;
   void Draw(UiDrawContext& ctx);
+  bool ContainsWorldPoint(Vec2 world) const;
 };
 
 }  // namespace hr

@@ -1,12 +1,16 @@
 #include "platform/ui/Raycaster.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/RaycastFilter.h"
+#include "platform/ui/WorldRaycaster.h"
 
 namespace hr {
 namespace {
@@ -25,11 +29,12 @@ void Collect(SceneObject& obj, Canvas& root, std::vector<Graphic*>& out) {
 
 }  // namespace
 
-bool Raycaster::Hits(const Graphic& g, Vec2 p) {
+bool Raycaster::Hits(const Graphic& g, Vec2 p, Camera* eventCamera) {
   if (!g.raycastTarget || !g.isActiveAndEnabled()) return false;
   const SceneObject& obj = g.gameObject();
   return g.ContainsScreenPoint(p) && Mask::IsVisibleThroughMasks(obj, p) &&
-         CanvasGroup::BlocksRaycasts(obj) && g.IsRaycastLocationValid(p);
+         CanvasGroup::BlocksRaycasts(obj) && g.IsRaycastLocationValid(p) &&
+         PassesRaycastFilters(obj, p, eventCamera);
 }
 
 std::vector<RaycastResult> Raycaster::RaycastAll(Vec2 screenPoint) {
@@ -37,15 +42,17 @@ std::vector<RaycastResult> Raycaster::RaycastAll(Vec2 screenPoint) {
   auto canvases = Canvas::DrawOrder();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas& canvas = **it;
+    Camera* camera = canvas.renderCamera();
     std::vector<Graphic*> graphics;
     Collect(canvas.gameObject(), canvas, graphics);
     for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
       Graphic* g = graphics[size_t(i)];
-      if (!Hits(*g, screenPoint)) continue;
+      if (!Hits(*g, screenPoint, camera)) continue;
       RaycastResult r;
       r.gameObject = &g->gameObject();
       r.graphic = g;
       r.canvas = &canvas;
+      r.camera = camera;
       r.sortingOrder = canvas.sortingOrder;
       r.depth = i;
       r.screenPosition = screenPoint;
@@ -53,6 +60,9 @@ std::vector<RaycastResult> Raycaster::RaycastAll(Vec2 screenPoint) {
       out.push_back(std::move(r));
     }
   }
+  auto world = WorldRaycaster::RaycastAll(screenPoint);
+  out.insert(out.end(), std::make_move_iterator(world.begin()),
+             std::make_move_iterator(world.end()));
   return out;
 }
 

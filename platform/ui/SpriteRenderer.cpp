@@ -16,6 +16,7 @@ void SpriteRenderer::Fields(FieldVisitor& f) {
   f("flipY", flipY);
   f("sortingOrder", sortingOrder);
   f("grayscale", grayscale);
+  f("raycastTarget", raycastTarget);
 }
 
 Affine SpriteRenderer::spriteToWorld() const {
@@ -32,6 +33,13 @@ void SpriteRenderer::Draw(UiDrawContext& ctx) {
   state.grayscale = grayscale;
   SpriteMesh::Simple(s, SpriteMesh::NativeRect(*s), ctx.worldToPixel * spriteToWorld(),
                      Color32::From(c), ctx.Batch(s->texture.get(), state));
+}
+
+bool SpriteRenderer::ContainsWorldPoint(Vec2 world) const {
+  const Sprite* s = sprite.get();
+  Affine toWorld = spriteToWorld();
+  if (!s || !s->valid() || toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) return false;
+  return SpriteMesh::NativeRect(*s).Contains(toWorld.Inverse().Apply(world));
 }
 
 Rect SpriteRenderer::bounds() const {
