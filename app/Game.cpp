@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/LanguageController.h"
 #include "core/TAGsManager.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/audio/SdlMixerAudio.h"
@@ -136,6 +137,11 @@ bool Game::Init() {
   loop_->afterSequences = [this] { tweens_->Update(); };
   prefs_ = std::make_unique<SqlitePreferences>(dataDir_ / "preferences.db");
   input_ = std::make_unique<Input>();
+  // The built-in bindings stay when the content's file is missing or broken (both are logged).
+  if (auto bindings = resources_->LoadJson("Input/InputConfig")) input_->LoadConfig(*bindings);
+  LanguageController::runLanguage = LanguageController::GameLanguageCode(options_.lang);
+  if (!options_.lang.empty() && LanguageController::runLanguage.empty())
+    Log::Warning("Game: --lang " + options_.lang + " is not a language of the game; ignored");
   if (options_.autoplay) autoplay_ = std::make_unique<Autoplay>(*input_);
 
   if (!options_.headless) {

@@ -42,6 +42,8 @@ class AppController : public Component {
   bool isDebugBuild = false;
   bool loadSceneInProgress = false;
   bool gamepadButtonsBlocked = false;
+  bool isTestDialogMode = false;
+  bool prescriptInProgress = false;
   int levelToLoad = 0;
   bool isSkipMap = true;
   std::shared_ptr<pugi::xml_document> xmlGamemap;

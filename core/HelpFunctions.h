@@ -83,6 +83,8 @@ class HelpFunctions {
                                               const std::vector<SceneObject*>& objects);
   // Hides the "_screen", "_screening" and "_shading" siblings drawn for the object's picture.
   static void DeactivateShadows(SceneObject* object);
+  // Shows the dialog and, when it has the fade component, asks it to reset and play its opening.
+  static void PlayDialogAnimation(SceneObject* dialog);
 
   // ---- geometry and lists ----
   static float DistanceFromPointToRect(Vec2 point, float left, float right, float top,

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "core/HelpFunctions.h"
+#include "core/PanelFadeAnimationScript.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UIImage.h"
 
@@ -38,6 +39,15 @@ void HelpFunctions::DeactivateShadows(SceneObject* object) {
   for (const char* suffix : {"_screen", "_screening", "_shading"})
     for (auto* sibling : object->parent()->children())
       if (sibling->name() == picture + suffix) sibling->SetActive(false);
+}
+
+void HelpFunctions::PlayDialogAnimation(SceneObject* dialog) {
+  if (!dialog) return;
+  if (!dialog->activeInHierarchy()) dialog->SetActive(true);
+  if (auto* fade = dialog->GetComponent<PanelFadeAnimationScript>()) {
+    fade->resetPanel = true;
+    fade->openPanel = true;
+  }
 }
 
 }  // namespace hr

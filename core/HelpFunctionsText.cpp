@@ -1,19 +1,17 @@
 #include "core/AppController.h"
 #include "core/BrelPlayer.h"
 #include "core/HelpFunctions.h"
+#include "core/LanguageController.h"
 
 namespace hr {
 namespace {
 
 constexpr std::string_view kMarker = "##";
 
-// Until the localisation component exists every key shows as itself, as a missing text does.
-std::string LocalisedText(std::string_view key) { return std::string(key); }
-
 }  // namespace
 
 std::string HelpFunctions::GetText(std::string_view key, std::string_view colour) {
-  std::string text = LocalisedText(key);
+  std::string text = LanguageController::TextOf(key);
   int count = 0;
   for (auto p = text.find(kMarker); p != std::string::npos; p = text.find(kMarker, p), ++count) {
     text.erase(p, kMarker.size());

@@ -37,7 +37,7 @@ class Builder {
     fontOf_.resize(chars_.size(), 0);
     if (fonts.fallback) {
       for (size_t i = 0; i < chars_.size(); ++i)
-        if (chars_[i] > 0x7F && !TTF_GlyphIsProvided32(fonts.primary, chars_[i]) &&
+        if (!TTF_GlyphIsProvided32(fonts.primary, chars_[i]) &&
             TTF_GlyphIsProvided32(fonts.fallback, chars_[i]))
           fontOf_[i] = 1;
     }

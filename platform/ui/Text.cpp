@@ -86,8 +86,9 @@ const std::string& Text::FontPath() {
   if (fontPath_.empty()) {
     if (auto sys = SystemFonts::ForLanguage(defaultLanguage)) fontPath_ = sys->string();
   }
-  if (!SystemFonts::IsCjk(defaultLanguage))
-    if (auto cjk = SystemFonts::Cjk()) fallbackPath_ = cjk->string();
+  // Each face covers what the other lacks: the CJK face has no Latin digits of its own.
+  auto fallback = SystemFonts::IsCjk(defaultLanguage) ? SystemFonts::Default() : SystemFonts::Cjk();
+  if (fallback && fallback->string() != fontPath_) fallbackPath_ = fallback->string();
   return fontPath_;
 }
 

@@ -45,8 +45,7 @@ TEST(InputConfig, DefaultButtonsFollowTheirKeysAndPadButtons) {
       {"Cancel", KeyEvent{Key::Escape, true}, KeyEvent{Key::Escape, false}},
       {"Cancel", GamepadButtonEvent{0, GamepadButton::B, true},
        GamepadButtonEvent{0, GamepadButton::B, false}},
-      {"Fire1", KeyEvent{Key::Return, true}, KeyEvent{Key::Return, false}},
-      {"Fire1", KeyEvent{Key::KeypadEnter, true}, KeyEvent{Key::KeypadEnter, false}},
+      {"Fire1", KeyEvent{Key::LeftControl, true}, KeyEvent{Key::LeftControl, false}},
       {"Fire1", GamepadButtonEvent{0, GamepadButton::A, true},
        GamepadButtonEvent{0, GamepadButton::A, false}},
       {"Submit", KeyEvent{Key::Return, true}, KeyEvent{Key::Return, false}},
@@ -73,8 +72,10 @@ TEST(InputConfig, DefaultButtonsFollowTheirKeysAndPadButtons) {
     EXPECT_TRUE(in.GetButtonUp(c.name));
   }
   Input in;
-  Frame(in, {KeyEvent{Key::Space, true}, MouseButtonEvent{0, true, {}}});
-  EXPECT_FALSE(in.GetButton("Fire1"));  // neither the space bar nor the mouse fires
+  // Return confirms on its own release; firing on its press as well would act twice per key.
+  Frame(in,
+        {KeyEvent{Key::Space, true}, KeyEvent{Key::Return, true}, MouseButtonEvent{0, true, {}}});
+  EXPECT_FALSE(in.GetButton("Fire1"));
   EXPECT_FALSE(in.GetButton("Cancel"));
 }
 

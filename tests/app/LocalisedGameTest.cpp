@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "core/LanguageController.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Text.h"
+#include "tests/support/game/GameHarness.h"
+
+namespace hr {
+namespace {
+
+struct MapShot {
+  std::string attic, play;
+  Image image;
+};
+
+// The demo's map in a language, drawn headless; the picture is kept under the build folder.
+MapShot MapIn(const std::string& code) {
+  test::GameHarness h({}, {"--lang", code, "--window", "960x540"});
+  EXPECT_TRUE(h.ok());
+  EXPECT_TRUE(h.StepUntilScene("MainMenu"));
+  h.Step(2);
+  MapShot shot;
+  if (auto* o = SceneObject::Find("MapCanvas/SelectLevels/Attic/Name"))
+    shot.attic = o->GetComponent<Text>()->text;
+  if (auto* o = SceneObject::Find("MenuCanvas/PlayButton/Label"))
+    shot.play = o->GetComponent<Text>()->text;
+  EXPECT_EQ(Text::defaultLanguage, code);
+  shot.image = h.game().renderer()->ReadPixels({0, 0, 960, 540});
+  auto file = test::BinaryDir() / "screenshots" / ("map-" + code + ".png");
+  std::filesystem::create_directories(file.parent_path());
+  EXPECT_TRUE(Resources::SavePng(shot.image, file));
+  return shot;
+}
+
+int DifferentPixels(const Image& a, const Image& b) {
+  int n = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      auto p = a.at(x, y), q = b.at(x, y);
+      n += p.r != q.r || p.g != q.g || p.b != q.b;
+    }
+  return n;
+}
+
+TEST(LocalisedGame, TheMapSpeaksJapaneseAndRussianInTheirOwnLetters) {
+  auto ja = MapIn("ja");
+  EXPECT_EQ(ja.attic, "屋根裏部屋");
+  EXPECT_EQ(ja.play, "プレイ");
+  auto ru = MapIn("ru");
+  EXPECT_EQ(ru.attic, "Чердак");
+  EXPECT_EQ(ru.play, "Играть");
+  auto en = MapIn("en");
+  EXPECT_EQ(en.attic, "Attic");
+  // Same map, other letters: the labels are drawn, not boxes of one missing glyph.
+  EXPECT_GT(DifferentPixels(ja.image, en.image), 2000);
+  EXPECT_GT(DifferentPixels(ru.image, en.image), 2000);
+  EXPECT_GT(DifferentPixels(ja.image, ru.image), 2000);
+}
+
+TEST(LocalisedGame, AnUnknownLanguageOnTheCommandLineIsIgnored) {
+  test::GameHarness h({}, {"--lang", "xx-YY"});
+  ASSERT_TRUE(h.ok());
+  h.Step(3);
+  EXPECT_TRUE(h.log().Contains("--lang xx-YY is not a language of the game; ignored"));
+  EXPECT_EQ(LanguageController::runLanguage, "");
+  ASSERT_TRUE(LanguageController::Instance.get());
+  EXPECT_FALSE(LanguageController::Instance->currentLanguage.empty());
+}
+
+TEST(LocalisedGame, TheNamedButtonsComeFromTheContentsInputFile) {
+  test::TempDir content;
+  std::filesystem::copy(test::GameHarness::DemoContent(), content.path(),
+                        std::filesystem::copy_options::recursive);
+  content.Write("Resources/Input/InputConfig.json",
+                R"({"buttons": {"Cancel": {"keys": ["Backspace"]}}, "axes": {}})");
+  test::GameHarness h(content.path());
+  ASSERT_TRUE(h.ok());
+  const auto* cancel = h.game().input().config().button("Cancel");
+  ASSERT_TRUE(cancel);
+  EXPECT_EQ(cancel->keys, std::vector<Key>{Key::Backspace});
+}
+
+}  // namespace
+}  // namespace hr
