@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 #include "platform/base/Math.h"
 
@@ -17,9 +18,16 @@ std::atomic<bool> gMixerOpen{false};
 constexpr int kFirstChannels = 16;
 constexpr int kMaxChannels = 512;
 
-// SDL_mixer leaks the stream when it gives up on a file that is not a sound, so we close it.
+// Read by the shared reader (a regular file within the size limit); SDL_mixer leaks the stream
+// when it gives up on bytes that are not a sound, so we close it.
 Mix_Chunk* LoadChunk(const std::string& path) {
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  std::string error;
+  auto bytes = ReadFileText(path, kMaxFileBytes, &error);
+  if (!bytes) {
+    Mix_SetError("%s", error.c_str());
+    return nullptr;
+  }
+  SDL_RWops* file = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
   if (!file) return nullptr;
   Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
   SDL_RWclose(file);

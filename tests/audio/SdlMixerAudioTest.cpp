@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <thread>
@@ -107,6 +108,11 @@ TEST_F(SdlMixerAudioTest, BadFilesAreLoggedOnceAndNeverPlay) {
   EXPECT_EQ(audio_->LoadClip((dir_ / "missing.ogg").string()), nullptr);
   EXPECT_EQ(log.Count("junk.wav"), 1);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "missing.ogg"));
+  // A pipe with no writer is refused at once, never waited on.
+  auto pipe = dir_ / "pipe.ogg";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(audio_->LoadClip(pipe.string()), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "pipe.ogg: is not a regular file"));
   auto stranger = std::make_shared<AudioClip>(AudioClip{junk, std::nullopt});
   EXPECT_EQ(audio_->Play(stranger, AudioChannel::Effects, 1.f, false), kNoVoice);
   EXPECT_EQ(audio_->Play(nullptr, AudioChannel::Effects, 1.f, false), kNoVoice);
