@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/GameSettings.h"
 #include "core/LanguageController.h"
 #include "core/TAGsManager.h"
 #include "platform/audio/RecordingAudio.h"
@@ -149,8 +150,11 @@ bool Game::Init() {
     if (!sdlVideo_)
       Log::Warning(std::string("Game: no video, running headless: ") + SDL_GetError());
   }
+  Time::setTargetFrameRate(GameSettings::targetFrameRate);
   if (sdlVideo_) {
     WindowSettings ws;
+    // The frame loop holds the game's own rate; a 60 Hz vsync would round it to 60 or 30.
+    ws.vsync = Time::targetFrameRate() <= 0;
     ws.width = options_.width;
     ws.height = options_.height;
     ws.fullscreen = options_.fullscreen;
@@ -254,12 +258,18 @@ void Game::Step() {
   float dt = Time::kDefaultFixedStep;
   double start = NowMs();
   if (!options_.headless) {
-    // Real time in a window, held to the target frame rate.
+    // Real time in a window, held to the target frame rate by sleeping to each frame's deadline,
+    // so the rate does not drift with the sleep's lateness and no core spins.
+    using Clock = std::chrono::steady_clock;
     int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-    double budget = 1000.0 / fps;
-    if (lastFrameTime_ > 0 && start - lastFrameTime_ < budget)
-      std::this_thread::sleep_for(
-          std::chrono::duration<double, std::milli>(budget - (start - lastFrameTime_)));
+    auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    auto now = Clock::now();
+    if (nextFrame_ == Clock::time_point{}) nextFrame_ = now;
+    if (now < nextFrame_) std::this_thread::sleep_until(nextFrame_);
+    now = Clock::now();
+    nextFrame_ += period;
+    if (nextFrame_ < now) nextFrame_ = now;  // after a stall, no burst of frames to catch up
     start = NowMs();
     dt = lastFrameTime_ > 0 ? static_cast<float>((start - lastFrameTime_) / 1000.0)
                             : Time::kDefaultFixedStep;
@@ -312,7 +322,13 @@ int Game::Run() {
   if (!options_.screenshot.empty() && frame_ != options_.frames && options_.headless)
     WriteScreenshot(options_.screenshot);
   prefs_->Save();
-  if (options_.stats) std::fputs(stats_.Summary().c_str(), stdout);
+  if (options_.stats) {
+    std::fputs(stats_.Summary().c_str(), stdout);
+    // Game time is real time in a window: this is the rate the player saw.
+    if (Time::unscaledTime() > 0)
+      std::printf("rate: %.1f frames a second over %.1f s of game time\n",
+                  double(stats_.frames()) / Time::unscaledTime(), Time::unscaledTime());
+  }
   return 0;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -87,6 +88,7 @@ class Game {
   bool quit_ = false;
   bool sdlVideo_ = false;
   double lastFrameTime_ = 0;
+  std::chrono::steady_clock::time_point nextFrame_{};  // when the next window frame may start
   long frame_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "bench/BenchWorld.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/base/Log.h"
@@ -101,8 +102,16 @@ const fs::path& BenchContent() {
   return root;
 }
 
+// HR_BENCH_THREADS=1 draws on one thread: steadier figures on a busy machine.
+int DrawThreads() {
+  const char* v = std::getenv("HR_BENCH_THREADS");
+  return v ? std::atoi(v) : 0;
+}
+
 BenchWorld::BenchWorld(int width, int height)
-    : resources(BenchContent()), scenes(BenchContent(), &resources), renderer(width, height) {
+    : resources(BenchContent()),
+      scenes(BenchContent(), &resources),
+      renderer(width, height, DrawThreads()) {
   Log::SetEchoToStderr(false);
   Time::Reset();
   SceneManager::SetCurrent(&scenes);

@@ -45,21 +45,37 @@ void Over(Color32& d, Color32 s) {
 
 uint8_t Scale(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * b + 127) / 255); }
 
-// Alpha of `mask` pushed outwards by `radius` pixels (a disc).
+// Alpha of `mask` pushed outwards by `radius` pixels: the maximum over a disc (offsets with
+// dx*dx + dy*dy <= radius*radius + radius). Each disc row is a horizontal run, so the runs of
+// every half-width are made once, each from the one before, and the rows then combine.
 std::vector<uint8_t> Dilate(const std::vector<uint8_t>& mask, int w, int h, int radius) {
-  std::vector<std::pair<int, int>> offsets;
-  for (int dy = -radius; dy <= radius; ++dy)
-    for (int dx = -radius; dx <= radius; ++dx)
-      if (dx * dx + dy * dy <= radius * radius + radius) offsets.push_back({dx, dy});
-  std::vector<uint8_t> out(mask.size(), 0);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint8_t m = 0;
-      for (auto [dx, dy] : offsets) {
-        int sx = x - dx, sy = y - dy;
-        if (sx >= 0 && sy >= 0 && sx < w && sy < h) m = std::max(m, mask[size_t(sy) * w + sx]);
+  const size_t n = mask.size();
+  std::vector<std::vector<uint8_t>> runs(size_t(radius) + 1);
+  runs[0] = mask;
+  for (int k = 1; k <= radius; ++k) {
+    const std::vector<uint8_t>& prev = runs[size_t(k) - 1];
+    std::vector<uint8_t>& run = runs[size_t(k)];
+    run.resize(n);
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* src = prev.data() + size_t(y) * w;
+      uint8_t* dst = run.data() + size_t(y) * w;
+      for (int x = 0; x < w; ++x) {
+        uint8_t m = src[x];
+        if (x > 0) m = std::max(m, src[x - 1]);
+        if (x + 1 < w) m = std::max(m, src[x + 1]);
+        dst[x] = m;
       }
-      out[size_t(y) * w + x] = m;
+    }
+  }
+  std::vector<uint8_t> out(n, 0);
+  for (int dy = -radius; dy <= radius; ++dy) {
+    int half = 0;
+    while ((half + 1) * (half + 1) <= radius * radius + radius - dy * dy) ++half;
+    const std::vector<uint8_t>& run = runs[size_t(half)];
+    for (int y = std::max(0, dy); y < std::min(h, h + dy); ++y) {
+      const uint8_t* src = run.data() + size_t(y - dy) * w;
+      uint8_t* dst = out.data() + size_t(y) * w;
+      for (int x = 0; x < w; ++x) dst[x] = std::max(dst[x], src[x]);
     }
   }
   return out;

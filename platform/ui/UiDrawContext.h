@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/base/Image.h"
 #include "platform/base/Math.h"
 #include "platform/render/Mesh.h"
@@ -6,8 +8,10 @@
 
 namespace hr {
 
-// State of one canvas walk: where UI world lands in pixels, the group alpha in force, and a batch
-// that merges consecutive graphics with the same texture and material into one draw call.
+// State of one canvas walk: where UI world lands in pixels, the group alpha in force, and the
+// batches that merge graphics with the same texture and material into one draw call. A graphic
+// joins an earlier batch of its texture when nothing drawn since overlaps it, so pictures used in
+// turn still batch where the draw order allows, and the pixels come out the same.
 class UiDrawContext {
  public:
   explicit UiDrawContext(Renderer& renderer) : renderer_(renderer) {}
@@ -19,11 +23,12 @@ class UiDrawContext {
   Affine worldToPixel;  // canvas UI world -> target pixels
   float alpha = 1.f;    // canvas groups multiplied so far
 
-  // The batch to append triangles to for this texture and state (flushing the previous batch
-  // when either differs). The image must stay alive until the next Flush.
+  // The buffer to append one graphic's triangles to, for this texture and state. The image must
+  // stay alive until the next Flush.
   MeshBuffer& Batch(const Image* texture, const DrawState& state);
   // A cleared buffer for building geometry that is then edited (effects) before batching.
   MeshBuffer& Scratch();
+  // Draws every batch, in order.
   void Flush();
   // Clips in pixels of the current target; both flush first.
   void PushClip(Rect pixels);
@@ -32,11 +37,27 @@ class UiDrawContext {
   int drawCalls() const { return drawCalls_; }
 
  private:
+  struct Box {
+    float x0, y0, x1, y1;
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  };
+  struct Pending {
+    const Image* texture = nullptr;
+    DrawState state{};
+    MeshBuffer mesh;
+    std::vector<Box> boxes;  // of each graphic in it
+    Box all{};               // around every box, for a quick miss
+  };
+  void Place();
+  void DrawOldest();
+
   Renderer& renderer_;
-  MeshBuffer batch_;
+  std::vector<Pending> pending_;  // in draw order; slots past `used_` keep their buffers
+  size_t used_ = 0;
+  MeshBuffer staged_;  // the graphic being appended, placed at the next call
+  const Image* stagedTexture_ = nullptr;
+  DrawState stagedState_{};
   MeshBuffer scratch_;
-  const Image* texture_ = nullptr;
-  DrawState state_{};
   int drawCalls_ = 0;
 };
 
