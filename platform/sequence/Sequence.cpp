@@ -56,14 +56,14 @@ void Awaitable::await_suspend(Sequence::Handle h) noexcept {
 Awaitable Seconds(float seconds) {
   Awaitable a;
   a.state.kind = WaitState::Kind::Seconds;
-  a.state.deadline = Time::time() + seconds;
+  a.state.deadline = Time::ticks() + Time::ToTicks(seconds);
   return a;
 }
 
 Awaitable RealSeconds(float seconds) {
   Awaitable a;
   a.state.kind = WaitState::Kind::RealSeconds;
-  a.state.deadline = Time::unscaledTime() + seconds;
+  a.state.deadline = Time::unscaledTicks() + Time::ToTicks(seconds);
   return a;
 }
 
@@ -86,7 +86,7 @@ Awaitable Until(std::function<bool()> condition) {
     return a;
   }
   a.state.kind = WaitState::Kind::Until;
-  a.state.deadline = Time::time() + kPollInterval;
+  a.state.deadline = Time::unscaledTicks() + Time::ToTicks(kPollInterval);
   a.state.condition = std::move(condition);
   return a;
 }

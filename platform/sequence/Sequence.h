@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -14,8 +15,8 @@ struct SequenceEntry;
 struct WaitState {
   enum class Kind { None, Seconds, RealSeconds, Frame, EndOfFrame, Until };
   Kind kind = Kind::None;
-  float deadline = 0;               // Seconds / RealSeconds / Until's next poll
-  float remaining = 0;              // kept while paused
+  // In ticks: of game time for Seconds, of real time for RealSeconds and Until's next poll.
+  int64_t deadline = 0;
   int64_t frame = 0;                // frame the wait began in; resumes in a later one
   std::function<bool()> condition;  // Until
 };

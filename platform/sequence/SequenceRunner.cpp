@@ -57,13 +57,19 @@ void SequenceRunner::Stop(SequenceEntry& e) {
 void SequenceRunner::SetPaused(SequenceEntry& e, bool paused) {
   if (e.paused == paused || e.done) return;
   e.paused = paused;
+  if (paused) {
+    e.pausedAt = Time::ticks();
+    e.pausedAtUnscaled = Time::unscaledTicks();
+    return;
+  }
+  // The wait may have been set after the pause (a sequence pausing itself): shifting whatever
+  // wait is current by the paused span keeps its remaining time either way.
   if (!e.leaf) return;
   auto& w = e.leaf.promise().wait;
-  float now = w.kind == WaitState::Kind::RealSeconds ? Time::unscaledTime() : Time::time();
-  if (paused)
-    w.remaining = w.deadline - now;
-  else
-    w.deadline = now + w.remaining;
+  if (w.kind == WaitState::Kind::Seconds)
+    w.deadline += Time::ticks() - e.pausedAt;
+  else if (w.kind == WaitState::Kind::RealSeconds || w.kind == WaitState::Kind::Until)
+    w.deadline += Time::unscaledTicks() - e.pausedAtUnscaled;
 }
 
 void SequenceRunner::StopOwned(const void* owner, std::string_view tag) {
@@ -127,11 +133,11 @@ bool SequenceRunner::Due(const SequenceEntry& e, bool endOfFrame) const {
   if (Time::frameCount() <= w.frame) return false;  // never in the frame that started the wait
   switch (w.kind) {
     case K::None: return true;
-    case K::Seconds: return Time::time() >= w.deadline;
-    case K::RealSeconds: return Time::unscaledTime() >= w.deadline;
+    case K::Seconds: return Time::ticks() >= w.deadline;
+    case K::RealSeconds: return Time::unscaledTicks() >= w.deadline;
     case K::Frame: return true;
     case K::EndOfFrame: return false;
-    case K::Until: return Time::time() >= w.deadline;
+    case K::Until: return Time::unscaledTicks() >= w.deadline;
   }
   return false;
 }
@@ -158,7 +164,7 @@ void SequenceRunner::RunUpdatePass() {
         continue;
       }
       if (!ok) {
-        w.deadline = Time::time() + Wait::kPollInterval;
+        w.deadline = Time::unscaledTicks() + Time::ToTicks(Wait::kPollInterval);
         continue;
       }
     }

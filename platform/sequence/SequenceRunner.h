@@ -17,6 +17,7 @@ struct SequenceEntry {
   bool executing = false;  // inside resume(); destruction waits until it returns
   bool stopped = false;
   bool done = false;
+  int64_t pausedAt = 0, pausedAtUnscaled = 0;  // ticks; a resume moves the wait on by the pause
 };
 
 // Resumes every running sequence; one per engine. All calls on the game thread.

@@ -18,7 +18,8 @@ Awaitable Seconds(float seconds);      // scaled game time
 Awaitable RealSeconds(float seconds);  // unscaled
 Awaitable Frame();                     // the next frame's sequence pass
 Awaitable EndOfFrame();                // after the late per-frame calls of this frame
-// Checks at once, then every 0.1 s of game time until the condition holds.
+// Checks at once, then every 0.1 s of real time (so also while game time is stopped) until the
+// condition holds.
 Awaitable Until(std::function<bool()> condition);
 Awaitable While(std::function<bool()> condition);
 
