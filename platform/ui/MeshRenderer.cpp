@@ -16,19 +16,22 @@ void MeshRenderer::Fields(FieldVisitor& f) {
   f("color", color);
   f("blendMode", blendMode);
   f("grayscale", grayscale);
+  f("sortingLayerName", sortingLayerName);
   f("sortingOrder", sortingOrder);
   f("raycastTarget", raycastTarget);
+  f("material", sharedMaterial);
+  f("properties", properties_);
 }
 
 void MeshRenderer::Draw(UiDrawContext& ctx) {
   if (mesh.triangles.empty()) return;
-  Color c = color;
-  c.a *= ctx.alpha;
-  if (c.a <= 0) return;
-  const Image* tex = texture.sprite ? texture.sprite->texture.get() : nullptr;
-  DrawState state{blendMode, grayscale};
-  mesh.AppendTo(ctx.Batch(tex, state), ctx.worldToPixel * transform().localToWorld(),
-                Color32::From(c));
+  const Image* own = texture.sprite ? texture.sprite->texture.get() : nullptr;
+  DrawLook look =
+      ResolveLook(own, color, {blendMode, grayscale}, sharedMaterial.get(), properties_);
+  look.color.a *= ctx.alpha;
+  if (look.color.a <= 0) return;
+  mesh.AppendTo(ctx.Batch(look.texture, look.state), ctx.worldToPixel * transform().localToWorld(),
+                Color32::From(look.color));
 }
 
 bool MeshRenderer::ContainsWorldPoint(Vec2 world) const {

@@ -2,6 +2,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
+#include "platform/ui/Material.h"
+#include "platform/ui/MaterialPropertyBlock.h"
 #include "platform/ui/Mesh.h"
 
 namespace hr {
@@ -18,12 +20,19 @@ class MeshRenderer : public Component {
   Color color = Color::White();
   BlendMode blendMode = BlendMode::Alpha;  // Additive for glows and sparks
   bool grayscale = false;
+  std::string sortingLayerName = "Default";  // world drawing: layer, then order, then scene order
   int sortingOrder = 0;
   bool raycastTarget = false;
+  std::shared_ptr<Material> sharedMaterial;  // when set, its blending replaces blendMode
 
   void Fields(FieldVisitor& f) override;
   void Draw(UiDrawContext& ctx);
   bool ContainsWorldPoint(Vec2 world) const;
+  void SetPropertyBlock(const MaterialPropertyBlock& block) { properties_ = block; }
+  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = properties_; }
+
+ private:
+  MaterialPropertyBlock properties_;
 };
 
 }  // namespace hr

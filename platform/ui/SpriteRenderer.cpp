@@ -14,9 +14,12 @@ void SpriteRenderer::Fields(FieldVisitor& f) {
   f("color", color);
   f("flipX", flipX);
   f("flipY", flipY);
+  f("sortingLayerName", sortingLayerName);
   f("sortingOrder", sortingOrder);
   f("grayscale", grayscale);
   f("raycastTarget", raycastTarget);
+  f("material", sharedMaterial);
+  f("properties", properties_);
 }
 
 Affine SpriteRenderer::spriteToWorld() const {
@@ -26,13 +29,13 @@ Affine SpriteRenderer::spriteToWorld() const {
 void SpriteRenderer::Draw(UiDrawContext& ctx) {
   const Sprite* s = sprite.get();
   if (!s || !s->valid()) return;
-  Color c = color;
-  c.a *= ctx.alpha;
-  if (c.a <= 0) return;
-  DrawState state;
-  state.grayscale = grayscale;
+  DrawState own;
+  own.grayscale = grayscale;
+  DrawLook look = ResolveLook(s->texture.get(), color, own, sharedMaterial.get(), properties_);
+  look.color.a *= ctx.alpha;
+  if (look.color.a <= 0) return;
   SpriteMesh::Simple(s, SpriteMesh::NativeRect(*s), ctx.worldToPixel * spriteToWorld(),
-                     Color32::From(c), ctx.Batch(s->texture.get(), state));
+                     Color32::From(look.color), ctx.Batch(look.texture, look.state));
 }
 
 bool SpriteRenderer::ContainsWorldPoint(Vec2 world) const {

@@ -5,6 +5,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/MeshRenderer.h"
+#include "platform/ui/SortingLayers.h"
 #include "platform/ui/SpriteRenderer.h"
 
 namespace hr {
@@ -16,9 +17,9 @@ void Collect(SceneObject& o, std::vector<WorldRenderer>& out) {
   for (auto& c : o.components()) {
     if (!c->enabled()) continue;
     if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
-      out.push_back({s, nullptr, s->sortingOrder});
+      out.push_back({s, nullptr, SortingLayers::IndexOf(s->sortingLayerName), s->sortingOrder});
     else if (auto* m = dynamic_cast<MeshRenderer*>(c.get()))
-      out.push_back({nullptr, m, m->sortingOrder});
+      out.push_back({nullptr, m, SortingLayers::IndexOf(m->sortingLayerName), m->sortingOrder});
   }
   for (int i = 0; i < o.childCount(); ++i) Collect(*o.GetChild(i), out);
 }
@@ -47,7 +48,7 @@ const std::vector<WorldRenderer>& WorldDrawOrder() {
   list.clear();
   for (SceneObject* root : SceneObject::LoadedRoots()) Collect(*root, list);
   std::stable_sort(list.begin(), list.end(), [](const WorldRenderer& a, const WorldRenderer& b) {
-    return a.order < b.order;
+    return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
   });
   return list;
 }

@@ -14,6 +14,7 @@ class UiDrawContext;
 struct WorldRenderer {
   SpriteRenderer* sprite = nullptr;
   MeshRenderer* mesh = nullptr;
+  int layer = 0;  // position of its sorting layer
   int order = 0;
 
   Component& component() const;
@@ -23,7 +24,7 @@ struct WorldRenderer {
 };
 
 // The enabled sprite and mesh renderers of active objects outside canvases, in the order cameras
-// draw them (sortingOrder, then scene order). One list, refilled at every call.
+// draw them (sorting layer, sortingOrder, then scene order). One list, refilled at every call.
 const std::vector<WorldRenderer>& WorldDrawOrder();
 
 }  // namespace hr

@@ -6,6 +6,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/MeshRenderer.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/SortingLayers.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UIMesh.h"
 #include "platform/ui/VerticalLayoutGroup.h"
@@ -111,6 +112,48 @@ TEST_F(SceneDrawTest, AdditiveMeshesAddToWhatIsBelow) {
   ExpectColor(Px(int(right.x), int(right.y)), {100, 100, 100, 255});
   ExpectColor(Px(20, 80), {0, 100, 200, 255});  // added over the image under it on the canvas
   ExpectColor(Px(5, 95), {0, 0, 200, 255});
+}
+
+// Layers come before orders; a material and per-renderer values read from the scene file
+// change blending, tint and texture.
+TEST_F(SceneDrawTest, WorldRenderersSortByLayerThenOrderAndTakeMaterialValues) {
+  SortingLayers::Set({"Back", "Default", "Front"});
+  LogCapture log;
+  fx.LoadJson(R"({"objects": [
+    {"name": "Top", "components": [{"type": "MeshRenderer", "sortingLayerName": "Front", "sortingOrder": -5}]},
+    {"name": "Middle", "components": [{"type": "MeshRenderer", "sortingOrder": 10}]},
+    {"name": "Under", "components": [{"type": "MeshRenderer", "sortingLayerName": "Back", "sortingOrder": 99}]},
+    {"name": "Glow", "position": [2, 0, 0], "components": [{"type": "MeshRenderer",
+      "material": {"name": "Sparks", "blendMode": "Additive"},
+      "properties": {"colors": [{"name": "_Color", "color": [0.5, 0.5, 0.5, 1]}]}}]},
+    {"name": "Stray", "position": [-2, 0, 0], "components": [{"type": "MeshRenderer", "sortingLayerName": "Nowhere"}]}]})");
+  std::vector<std::pair<const char*, Color32>> meshes = {{"Top", kRed},
+                                                         {"Middle", kGreen},
+                                                         {"Under", kBlue},
+                                                         {"Glow", {100, 100, 100, 255}},
+                                                         {"Stray", kWhite}};
+  for (auto [name, colour] : meshes) {
+    auto* m = SceneObject::Find(name)->GetComponent<MeshRenderer>();
+    Quad(m->mesh, 0.5f, colour);
+  }
+  Camera* cam = MakeCamera("Cam", 0, {100 / 255.f, 0, 0, 1});  // the load replaced the scene
+  auto* glow = SceneObject::Find("Glow")->GetComponent<MeshRenderer>();
+  ASSERT_NE(glow->sharedMaterial, nullptr);
+  EXPECT_EQ(glow->sharedMaterial->name, "Sparks");
+  MaterialPropertyBlock stray;
+  stray.SetTexture("_MainTex", Solid(kBlue));
+  SceneObject::Find("Stray")->GetComponent<MeshRenderer>()->SetPropertyBlock(stray);
+
+  Draw();
+  auto at = [&](Vec2 world) {
+    Vec2 p = cam->WorldToScreenPoint(world);
+    return Px(int(p.x), int(p.y));
+  };
+  ExpectColor(at({0, 0}), kRed);
+  ExpectColor(at({2, 0}), {150, 50, 50, 255});  // added at half strength over the background
+  ExpectColor(at({-2, 0}), kBlue);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "no layer 'Nowhere'"));
+  SortingLayers::Set({});
 }
 
 TEST_F(SceneDrawTest, CanvasesDrawInSortingOrderOverCameras) {
