@@ -180,6 +180,8 @@ bool Game::Init() {
   sc.appVersion = HR_VERSION;
   sc.remoteConfigSource = options_.remoteConfig;
   sc.videoAvailable = sdlVideo_;
+  if (window_) sc.displayDpi = window_->displayDpi();
+  sc.screenSize = renderer_->screenSize();
   if (!options_.devConfig.empty()) {
     std::string error;
     if (auto text = ReadFileText(options_.devConfig, kMaxConfigBytes, &error))
@@ -245,6 +247,8 @@ void Game::PollWindowEvents() {
     if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) scenes_->ApplicationFocus(true);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) scenes_->ApplicationFocus(false);
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        services_->device->SetScreenSize(renderer_->screenSize());
     }
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && window_)
       window_->SetFullscreen(!window_->fullscreen());

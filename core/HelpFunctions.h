@@ -96,9 +96,9 @@ class HelpFunctions {
       std::swap(list[size_t(j)], list[size_t(i - 1)]);
     }
   }
-  // A screen point, seen through the main camera: the strip under the HUD (1 - minZoom of the
-  // height) and a 2% margin elsewhere are outside.
-  static bool IsPlayArea(Vec2 screenPoint, float minZoom);
+  // A screen point, seen through the main camera: the strip under the HUD (1 - the screen's
+  // minZoom of the height) and a 2% margin elsewhere are outside.
+  static bool IsPlayArea(Vec2 screenPoint);
   static std::shared_ptr<Sprite> GenerateContour(const Image& texture, float alphaThreshold,
                                                  Color paint);
   // Larger first: for sorting priorities.

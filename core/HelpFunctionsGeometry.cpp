@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "core/GUIParameters.h"
 #include "core/HelpFunctions.h"
 #include "platform/ui/Camera.h"
 
@@ -14,9 +15,11 @@ float HelpFunctions::DistanceFromPointToRect(Vec2 point, float left, float right
   return std::sqrt(dx * dx + dy * dy);
 }
 
-bool HelpFunctions::IsPlayArea(Vec2 screenPoint, float minZoom) {
+bool HelpFunctions::IsPlayArea(Vec2 screenPoint) {
   auto* camera = Camera::main();
   if (!camera) return false;
+  auto* screen = GUIParameters::Instance.get();
+  float minZoom = screen ? screen->minZoom : GUIParameters::kDefaultMinZoom;
   Vec2 viewportPoint = camera->ScreenToViewportPoint(screenPoint);
   return viewportPoint.y > 1.0f - minZoom && viewportPoint.y < 0.98f && viewportPoint.x > 0.02f &&
          viewportPoint.x < 0.98f;

@@ -56,6 +56,8 @@ class Renderer {
   // Size of the current target in pixels.
   Vec2 size() const;
   virtual Vec2 screenSize() const = 0;
+  // Whether the screen fills the display; only a window can.
+  virtual bool fullscreen() const { return false; }
 
   // Makes the screen current, drops every clip and clears the screen.
   void BeginFrame(Color clear);

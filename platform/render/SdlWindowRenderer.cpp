@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/Log.h"
 #include "platform/render/SdlTextureCache.h"
@@ -142,6 +143,14 @@ void SdlWindowRenderer::SetFullscreen(bool fullscreen) {
 bool SdlWindowRenderer::fullscreen() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
          SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+float SdlWindowRenderer::displayDpi() const {
+  int display = SDL_GetWindowDisplayIndex(window_);
+  float diagonal = 0, horizontal = 0, vertical = 0;
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) != 0) return 0;
+  float mean = (horizontal + vertical) / 2;
+  return std::isfinite(mean) && mean > 0 ? mean : 0;
 }
 
 void SdlWindowRenderer::DoClear(Color32 c) {

@@ -37,7 +37,9 @@ class SdlWindowRenderer final : public Renderer {
   std::unique_ptr<RenderTarget> CreateTarget(int width, int height) override;
 
   void SetFullscreen(bool fullscreen);
-  bool fullscreen() const;
+  bool fullscreen() const override;
+  // Dots per inch of the display the window is on, the mean of both axes; 0 when SDL cannot tell.
+  float displayDpi() const;
   bool accelerated() const { return accelerated_; }
   std::string rendererName() const;
   const SdlTextureCache& textures() const { return *textures_; }

@@ -12,6 +12,9 @@ enum class Reachability { None, ViaCarrier, ViaLocalArea };
 // Facts about the device and the running application. The window feeds focus and screen size.
 class DeviceInfo {
  public:
+  // The density assumed when the display does not say: a medium-density screen.
+  static constexpr float kDefaultDpi = 160;
+
   virtual ~DeviceInfo() = default;
 
   virtual std::string platformName() const = 0;

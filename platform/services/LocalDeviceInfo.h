@@ -7,8 +7,8 @@
 
 namespace hr {
 
-// The device this desktop build runs on. Reachability, dpi and the build flag are not measured:
-// tests and the developer config set them.
+// The device this desktop build runs on. Reachability and the build flag are not measured: tests
+// and the developer config set them; the dpi is the display's answer unless the config overrides it.
 class LocalDeviceInfo : public DeviceInfo {
  public:
   // The device id lives in `dataDir`/device_id; an empty or unwritable folder keeps it in memory
@@ -43,7 +43,7 @@ class LocalDeviceInfo : public DeviceInfo {
   std::string deviceId_;
   Reachability reachability_ = Reachability::ViaLocalArea;
   bool developmentBuild_ = false;
-  float dpi_ = 160;
+  float dpi_ = kDefaultDpi;
   Vec2 screenSize_{1280, 720};
   bool focused_ = true;
   bool quitRequested_ = false;

@@ -29,7 +29,11 @@ std::unique_ptr<LocalDeviceInfo> MakeDevice(const ServicesConfig& config,
   auto device = std::make_unique<LocalDeviceInfo>(config.appVersion, config.dataDir);
   if (dev.reachability) device->SetReachability(*dev.reachability);
   if (dev.developmentBuild) device->SetDevelopmentBuild(*dev.developmentBuild);
-  if (dev.dpi && *dev.dpi > 0) device->SetDpi(*dev.dpi);
+  if (dev.dpi && *dev.dpi > 0)
+    device->SetDpi(*dev.dpi);
+  else if (config.displayDpi > 0)
+    device->SetDpi(config.displayDpi);
+  if (config.screenSize.x > 0 && config.screenSize.y > 0) device->SetScreenSize(config.screenSize);
   return device;
 }
 

@@ -47,6 +47,8 @@ struct ServicesConfig {
   bool videoAvailable = false;     // SDL video runs: the real clipboard and browser
   std::string developerConfig;     // JSON text (see DeveloperConfig); empty: none
   std::string developerConfigName = "developer config";  // for log lines
+  float displayDpi = 0;  // what the display reports; 0: it does not say
+  Vec2 screenSize{};     // the window's pixels; zero: not known yet
 };
 
 // The local implementations, set up as the developer config says. No language is active until

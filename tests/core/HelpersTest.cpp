@@ -4,6 +4,7 @@
 
 #include "core/AppController.h"
 #include "core/BrelPlayer.h"
+#include "core/GUIParameters.h"
 #include "core/HelpFunctions.h"
 #include "platform/base/Log.h"
 #include "platform/resources/Resources.h"
@@ -85,7 +86,7 @@ TEST_F(HelpersTest, DistancesToARectangle) {
 }
 
 TEST_F(HelpersTest, ThePlayAreaLeavesOutTheHudStripAndTheMargins) {
-  EXPECT_FALSE(HelpFunctions::IsPlayArea({200, 150}, 0.85f));  // no camera to see through
+  EXPECT_FALSE(HelpFunctions::IsPlayArea({200, 150}));  // no camera to see through
   Canvas::SetScreenSize({400, 300});
   auto* camera = SceneObject::Create("Main Camera")->AddComponent<Camera>();
   camera->transform().setPosition({7, -3, 0});  // where the camera looks does not matter
@@ -98,7 +99,12 @@ TEST_F(HelpersTest, ThePlayAreaLeavesOutTheHudStripAndTheMargins) {
        {Case{{200, 270}, false}, Case{{200, 256}, false}, Case{{200, 252}, true},
         Case{{200, 150}, true}, Case{{4, 150}, false}, Case{{396, 150}, false},
         Case{{200, 3}, false}})
-    EXPECT_EQ(HelpFunctions::IsPlayArea(screen, 0.85f), inside) << screen.x << "," << screen.y;
+    EXPECT_EQ(HelpFunctions::IsPlayArea(screen), inside) << screen.x << "," << screen.y;
+  // The screen's own value decides once there is one: a taller panel leaves the lower half out.
+  auto* screen = SceneObject::Create("Screen")->AddComponent<GUIParameters>();
+  screen->minZoom = 0.5f;
+  EXPECT_TRUE(HelpFunctions::IsPlayArea({200, 140}));
+  EXPECT_FALSE(HelpFunctions::IsPlayArea({200, 160}));
   Canvas::SetScreenSize({0, 0});
 }
 

@@ -25,6 +25,9 @@ namespace fs = std::filesystem;
 const char* const kObjects[] = {"key",  "cup",   "candle", "book",    "clock", "lamp",
                                 "coin", "shell", "star",   "bell",    "leaf",  "ring",
                                 "vase", "ball",  "hat",    "feather", "apple", "bottle"};
+// The menu's and every location's loop.
+const char* const kMusic[] = {"menu",   "attic",   "library", "garden", "market",
+                              "bridge", "kitchen", "harbour", "cellar"};
 
 struct Picture {
   int w = 0, h = 0;
@@ -114,8 +117,7 @@ TEST_F(ArtgenTest, WritesEveryListedFile) {
     files.push_back(std::string("Images/UI/") + ui + ".png");
   for (const char* s : {"click", "hint", "found", "penalty", "rotate", "star", "win"})
     files.push_back(std::string("Sounds/") + s + ".wav");
-  for (const char* m : {"menu", "attic", "library", "garden", "market"})
-    files.push_back(std::string("Sounds/Music/") + m + ".wav");
+  for (const char* m : kMusic) files.push_back(std::string("Sounds/Music/") + m + ".wav");
   for (const char* o : kObjects) {
     files.push_back(std::string("Images/Objects/") + o + ".png");
     files.push_back(std::string("Images/Objects/") + o + "_contour.png");
@@ -245,7 +247,7 @@ TEST_F(ArtgenTest, SoundsArePcmMonoAndMusicLoopsForSeconds) {
     channels = u16(22), rate = u32(24), bits = u16(34), bytes = u32(40);
     return std::string(h, 4) == "RIFF" && std::string(h + 8, 4) == "WAVE" && u16(20) == 1;
   };
-  for (const char* m : {"menu", "attic", "library", "garden", "market"}) {
+  for (const char* m : kMusic) {
     uint32_t rate = 0, bytes = 0;
     uint16_t channels = 0, bits = 0;
     ASSERT_TRUE(header(Res(std::string("Sounds/Music/") + m + ".wav"), rate, channels, bits, bytes))

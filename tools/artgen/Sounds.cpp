@@ -152,6 +152,10 @@ void AddSoundJobs(std::vector<Job>& jobs) {
       {"library", 80, 65, false, {0, 3, 1, 4}, Voice::Flute, Voice::Pluck, 13, false},
       {"garden", 100, 67, false, {0, 4, 5, 3}, Voice::Pluck, Voice::Bell, 14, false},
       {"market", 112, 62, false, {0, 3, 4, 0}, Voice::Flute, Voice::Pluck, 15, true},
+      {"bridge", 96, 64, false, {0, 4, 3, 4}, Voice::Flute, Voice::Bell, 16, false},
+      {"kitchen", 104, 60, false, {0, 3, 5, 4}, Voice::Pluck, Voice::Pluck, 17, true},
+      {"harbour", 90, 62, true, {0, 3, 6, 4}, Voice::Flute, Voice::Pluck, 18, false},
+      {"cellar", 82, 55, true, {0, 5, 3, 4}, Voice::Bell, Voice::Pluck, 19, false},
   };
   for (const TrackSpec& t : tracks) jobs.push_back([t](Output& out) { Music(out, t); });
 }
