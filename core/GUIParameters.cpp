@@ -104,10 +104,10 @@ void GUIParameters::OnScreenSizeChanged(float height, float width, float density
 
 std::string GUIParameters::ToString() const {
   std::ostringstream s;
-  s << "GUIParameters:\nDPI: " << dpi << "\nW+H: (" << screenWidth << ":" << screenHeight
-    << ")\nW " << screenWidthInInchs << " inches\nH " << screenHeightInInchs
-    << " inches\nDiagonal " << diagonalInInches << " inches\nIsTablet: "
-    << (isTablet ? "True" : "False") << "\nAspect: " << aspect << "\n";
+  s << "GUIParameters:\nDPI: " << dpi << "\nW+H: (" << screenWidth << ":" << screenHeight << ")\nW "
+    << screenWidthInInchs << " inches\nH " << screenHeightInInchs << " inches\nDiagonal "
+    << diagonalInInches << " inches\nIsTablet: " << (isTablet ? "True" : "False")
+    << "\nAspect: " << aspect << "\n";
   return s.str();
 }
 

@@ -81,8 +81,8 @@ TEST_F(ScreenTest, TheDiagonalChoosesTheClassZoomAndTextSizes) {
     EXPECT_EQ(gui->TextParams.DefaultFont, c.font);
     EXPECT_EQ(gui->stringsCount, 2);
     EXPECT_FLOAT_EQ(gui->aspect, c.pixels.x / c.pixels.y);
-    for (float v : {gui->dpi, gui->screenWidthInInchs, gui->screenHeightInInchs,
-                    gui->diagonalInInches})
+    for (float v :
+         {gui->dpi, gui->screenWidthInInchs, gui->screenHeightInInchs, gui->diagonalInInches})
       EXPECT_TRUE(std::isfinite(v) && v > 0) << v;
   }
   auto* gui = Start({1080, 1920}, 400);
