@@ -7,7 +7,7 @@
 
 #include "core/AppController.h"
 #include "core/BrelUtils.h"
-#include "core/GameSettings.h"
+#include "core/ControllerValues.h"
 #include "platform/base/Time.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/resources/Resources.h"
@@ -22,12 +22,6 @@ namespace hr {
 namespace {
 
 constexpr const char* kStoredMusicKey = "BackgroundSourceClip";
-
-// The player's volumes, kept in the preferences store under these keys.
-float StoredVolume(std::string_view key, float fallback) {
-  float v = Engine::prefs ? Engine::prefs->GetFloat(key, fallback) : fallback;
-  return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : fallback;
-}
 
 bool SoundExists(const std::string& path) {
   auto* res = Engine::resources ? Engine::resources : Resources::Current();
@@ -180,8 +174,8 @@ void AudioManager::StopSpecificSound(int index) {
 }
 
 void AudioManager::UpdateVolumes(bool firstLaunch) {
-  musicVolume = StoredVolume("MusicVolume", GameSettings::startMusicVolume);
-  soundVolume = StoredVolume("SoundVolume", GameSettings::startSoundVolume);
+  musicVolume = ControllerValues::MusicVolume();
+  soundVolume = ControllerValues::SoundVolume();
   Apply(BackgroundSource.get(), musicVolume);
   auto* ads = Engine::services ? Engine::services->ads.get() : nullptr;
   if (ads && ads->initialized() && !firstLaunch) ads->SetApplicationVolume(musicVolume);

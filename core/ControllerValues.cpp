@@ -1,5 +1,11 @@
 #include "core/ControllerValues.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/AppController.h"
+#include "core/AudioManager.h"
+
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/Engine.h"
 
@@ -15,7 +21,23 @@ GameSettings::UISize ControllerValues::UISize() {
 }
 
 void ControllerValues::PlayMenuButton() {
-  // The click joins the controller's audio component when that lands; until then it is silent.
+  auto* app = AppController::Instance.get();
+  if (auto* audio = app ? app->GetComponent<AudioManager>() : nullptr) audio->PlayMenuButton();
+}
+
+namespace {
+float StoredVolume(std::string_view key, float fallback) {
+  float v = Engine::prefs ? Engine::prefs->GetFloat(key, fallback) : fallback;
+  return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : fallback;
+}
+}  // namespace
+
+float ControllerValues::MusicVolume() {
+  return StoredVolume("MusicVolume", GameSettings::startMusicVolume);
+}
+
+float ControllerValues::SoundVolume() {
+  return StoredVolume("SoundVolume", GameSettings::startSoundVolume);
 }
 
 }  // namespace hr

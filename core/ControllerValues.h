@@ -11,6 +11,9 @@ class ControllerValues {
   static GameSettings::UISize UISize();
   // The button click.
   static void PlayMenuButton();
+  // The player's volumes, 0..1.
+  static float MusicVolume();
+  static float SoundVolume();
 };
 
 }  // namespace hr
