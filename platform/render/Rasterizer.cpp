@@ -102,7 +102,7 @@ struct Texture {
 
 // tu, tv: texel coordinates (texel centres at integers) in 1/65536. Without Clamp the caller has
 // made sure both texels of each axis exist.
-template <bool Clamp>
+template <bool Clamp, bool ZeroClear = false>
 HR_PIXEL uint32_t Sample(const Texture& t, int64_t tu, int64_t tv) {
   int64_t ru = tu + 128, rv = tv + 128;  // weights rounded to 1/256
   int64_t ix = ru >> 16, iy = rv >> 16;
@@ -126,6 +126,9 @@ HR_PIXEL uint32_t Sample(const Texture& t, int64_t tu, int64_t tv) {
                  w01 = ((fy << 8) - fx * fy) >> 8;
   const uint32_t w00 = 256 - w01 - w10 - w11;
   const uint32_t p00 = Load(row0), p10 = Load(row0 + dx), p01 = Load(row1), p11 = Load(row1 + dx);
+  // Four clear texels blend to a clear sample; a caller that only needs its alpha skips the rest.
+  if constexpr (ZeroClear)
+    if (((p00 | p10 | p01 | p11) >> 24) == 0) return 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   __m128i top = _mm_unpacklo_epi8(
@@ -208,7 +211,16 @@ void Span(Color32* out, int count, const Setup& s, SpanStart a) {
   for (int i = 0; i < count; ++i) {
     uint32_t src = s.color;
     if constexpr (Textured) {
-      uint32_t texel = Sample<Clamp>(s.tex, a.tu, a.tv);
+      // Alpha blending leaves the target as it is under a clear texel, whatever the tint.
+      constexpr bool kSkipClear = Mode == BlendMode::Alpha;
+      uint32_t texel = Sample<Clamp, kSkipClear>(s.tex, a.tu, a.tv);
+      if (kSkipClear && (texel >> 24) == 0) {
+        a.tu += s.u.fixedDx;
+        a.tv += s.v.fixedDx;
+        if constexpr (Gouraud)
+          a.cr += s.r.fixedDx, a.cg += s.g.fixedDx, a.cb += s.b.fixedDx, a.ca += s.a.fixedDx;
+        continue;
+      }
       if constexpr (GrayTex) texel = Gray(texel);
       if constexpr (T == Tint::None)
         src = texel;

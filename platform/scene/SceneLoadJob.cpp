@@ -123,7 +123,10 @@ bool SceneLoadJob::Step(std::chrono::steady_clock::time_point deadline) {
       return true;
     }
     for (auto& [name, doc] : p.templates) loader_.AdoptTemplate(name, std::move(doc));
-    if (!buildScene_) return true;
+    if (!buildScene_) {
+      loader_.AdoptTemplate(file_.stem().string(), std::move(*p.doc));
+      return true;
+    }
     slices_ = std::make_unique<SliceState>();
     slices_->build = loader_.BeginSlices(std::move(p.doc), file_.string());
   }

@@ -6,6 +6,7 @@
 #include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneLoadJob.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 
@@ -171,6 +172,50 @@ float SceneLoader::SliceProgress(const SliceBuild& s) {
 std::vector<std::unique_ptr<SceneObject>> SceneLoader::TakeRoots(SliceBuild& s) {
   for (auto& r : s.roots) r->parent_ = nullptr;
   return std::move(s.roots);
+}
+
+SceneLoader::~SceneLoader() = default;
+
+std::shared_ptr<InstantiateOperation> SceneLoader::InstantiateAsync(std::string_view templateName,
+                                                                    SceneObject* parent) {
+  auto op = std::make_shared<InstantiateOperation>();
+  if (!SafeTemplateName(templateName)) {
+    Log::Error("SceneLoader: no template '" + std::string(templateName) + "'");
+    op->failed = op->isDone = true;
+    return op;
+  }
+  Instancing i;
+  i.name = std::string(templateName);
+  i.parent = Handle<SceneObject>(parent);
+  i.hasParent = parent != nullptr;
+  i.job = std::make_unique<SceneLoadJob>(*this, resources_, TemplatePath(templateName), false);
+  i.op = op;
+  instancing_.push_back(std::move(i));
+  return op;
+}
+
+void SceneLoader::ProcessInstantiations() {
+  if (instancing_.empty()) return;
+  auto pending = std::move(instancing_);  // building may start more
+  instancing_.clear();
+  for (auto& i : pending) {
+    bool ready = i.job->Step(std::chrono::steady_clock::now());
+    i.op->progress = std::max(i.op->progress, std::min(0.9f, 0.9f * i.job->progress()));
+    if (!ready) {
+      instancing_.push_back(std::move(i));
+      continue;
+    }
+    SceneObject* parent = i.parent.get();
+    SceneObject* made = nullptr;
+    if (i.hasParent && (!parent || parent->destroyPending()))
+      Log::Warning("SceneLoader: '" + i.name + "' not placed: its parent was destroyed");
+    else
+      made = Instantiate(i.name, parent);  // logs a missing or broken template
+    i.op->result = Handle<SceneObject>(made);
+    i.op->failed = made == nullptr;
+    i.op->progress = 1;
+    i.op->isDone = true;
+  }
 }
 
 SceneObject* SceneLoader::Instantiate(std::string_view templateName, SceneObject* parent) {

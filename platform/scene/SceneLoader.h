@@ -15,12 +15,24 @@ class Resources;
 class Scene;
 class SceneObject;
 class Component;
+class SceneLoadJob;
+
+// A template instantiated in the background, as the caller sees it.
+struct InstantiateOperation {
+  float progress = 0;
+  bool isDone = false;
+  bool failed = false;  // with isDone: no such template, or its parent died meanwhile
+  Handle<SceneObject> result;
+};
 
 // Turns scene files and templates (JSON object trees) into objects. A bad entry is logged with the
 // file, object path and field, and the rest still loads.
 class SceneLoader {
  public:
   SceneLoader(std::filesystem::path contentRoot, Resources* resources);
+  ~SceneLoader();
+  SceneLoader(const SceneLoader&) = delete;
+  SceneLoader& operator=(const SceneLoader&) = delete;
 
   // Thread-safe: reads and parses only. On failure returns nullopt and fills `error`.
   static std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file,
@@ -54,6 +66,12 @@ class SceneLoader {
   SceneObject* Instantiate(const TemplateRef& ref, SceneObject* parent) {
     return Instantiate(ref.name, parent);
   }
+  // The same for a template with large pictures: a worker reads it and decodes its pictures, and
+  // a later frame boundary builds it (a null parent: a root of the scene active then).
+  std::shared_ptr<InstantiateOperation> InstantiateAsync(std::string_view templateName,
+                                                         SceneObject* parent);
+  // Frame step: finishes the background instantiations whose reading is done.
+  void ProcessInstantiations();
 
   int errorCount() const { return errors_; }
 
@@ -85,6 +103,14 @@ class SceneLoader {
   Resources* resources_;
   std::map<std::string, std::optional<nlohmann::json>, std::less<>> templates_;
   int errors_ = 0;
+  struct Instancing {
+    std::string name;
+    Handle<SceneObject> parent;
+    bool hasParent = false;
+    std::unique_ptr<SceneLoadJob> job;
+    std::shared_ptr<InstantiateOperation> op;
+  };
+  std::vector<Instancing> instancing_;
 };
 
 }  // namespace hr

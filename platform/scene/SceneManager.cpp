@@ -132,6 +132,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 }
 
 void SceneManager::ProcessLoads() {
+  loader_->ProcessInstantiations();
   if (!pending_) return;
   auto& p = *pending_;
   std::optional<nlohmann::json> doc;

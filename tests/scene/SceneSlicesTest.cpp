@@ -136,6 +136,33 @@ TEST_F(SceneSlicesTest, BackgroundLoadReadsTemplatesAndPicturesOnTheWorker) {
   EXPECT_NE(fx.scenes.loader().Instantiate("Badge", nullptr), nullptr);
 }
 
+// A template with pictures read in the background lands under its parent at a frame boundary;
+// one whose parent died meanwhile is not built at all.
+TEST_F(SceneSlicesTest, TemplatesInstantiatedInTheBackgroundWaitForTheirPictures) {
+  fx.LoadJson(R"({"objects": [{"name": "Holder"}, {"name": "Doomed"}]})");
+  auto* holder = SceneObject::Find("Holder");
+  auto op = fx.scenes.loader().InstantiateAsync("Badge", holder);
+  auto lost = fx.scenes.loader().InstantiateAsync("Badge", SceneObject::Find("Doomed"));
+  SceneObject::Find("Doomed")->Destroy();
+  LogCapture log;
+  for (int i = 0; i < 2000 && !(op->isDone && lost->isDone); ++i) {
+    EXPECT_FALSE(op->result);
+    fx.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the worker reads
+  }
+  ASSERT_TRUE(op->isDone);
+  ASSERT_TRUE(op->result);
+  EXPECT_FALSE(op->failed);
+  EXPECT_EQ(op->result->parent(), holder);
+  EXPECT_TRUE(op->result->GetComponent<SliceProbe>()->sprite);
+  ASSERT_TRUE(lost->isDone);
+  EXPECT_TRUE(lost->failed);
+  EXPECT_FALSE(lost->result);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "its parent was destroyed"));
+  auto missing = fx.scenes.loader().InstantiateAsync("../Scenes/Start", holder);
+  EXPECT_TRUE(missing->isDone && missing->failed);
+}
+
 TEST(SceneLoadJob, OnlyPathLikeStringsAreTakenForPictures) {
   struct Case {
     const char* text;
