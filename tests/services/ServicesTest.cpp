@@ -58,6 +58,24 @@ TEST_F(ServicesTest, DeveloperConfigDrivesTheLocalServices) {
   EXPECT_EQ(formError, "no consent form in this build");
 }
 
+TEST_F(ServicesTest, TheDensityIsTheConfigsElseTheDisplaysElseTheDefault) {
+  struct Case {
+    const char* developerConfig;
+    float display;
+    float dpi;
+  };
+  for (auto c : {Case{R"({"dpi":320})", 96, 320}, Case{"", 96, 96}, Case{R"({"dpi":0})", 0, 160},
+                 Case{"", -5, DeviceInfo::kDefaultDpi}}) {
+    ServicesConfig config;
+    config.developerConfig = c.developerConfig;
+    config.displayDpi = c.display;
+    config.screenSize = {800, 600};
+    auto services = MakeLocalServices(config);
+    EXPECT_EQ(services->device->dpi(), c.dpi) << c.developerConfig << " " << c.display;
+    EXPECT_EQ(services->device->screenSize().x, 800);
+  }
+}
+
 TEST_F(ServicesTest, BadDeveloperConfigLeavesDefaults) {
   std::string deep =
       R"({"review":true,"x":)" + std::string(120000, '[') + std::string(120000, ']') + "}";
