@@ -74,6 +74,7 @@ class Component {
   friend class SceneObject;
   friend class SceneManager;
   friend class SceneLoader;
+  friend class ObjectCloner;
 
   SceneObject* object_ = nullptr;
   std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();

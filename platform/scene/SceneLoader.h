@@ -74,6 +74,7 @@ class SceneLoader {
   void ProcessInstantiations();
 
   int errorCount() const { return errors_; }
+  Resources* resources() const { return resources_; }
 
  private:
   struct Build;

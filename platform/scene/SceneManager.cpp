@@ -101,6 +101,13 @@ bool SceneManager::LoadScene(int buildIndex) {
   auto p = std::make_unique<PendingLoad>();
   p->name = buildList_[size_t(buildIndex)];
   p->buildIndex = buildIndex;
+  if (pending_ && pending_->op && !pending_->op->isDone) {
+    // Whoever waits on the replaced load (a loading screen) must learn that it ended.
+    Log::Warning("SceneManager: background load of '" + pending_->name + "' replaced by '" +
+                 p->name + "'");
+    pending_->op->cancelled = true;
+    pending_->op->isDone = true;
+  }
   pending_ = std::move(p);
   return true;
 }

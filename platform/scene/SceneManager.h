@@ -25,7 +25,8 @@ struct SceneInfo {
 struct AsyncOperation {
   float progress = 0;  // reaches 0.9 when ready to activate, 1 when done
   bool isDone = false;
-  bool failed = false;  // with isDone: the scene file was missing or unreadable, nothing changed
+  bool failed = false;     // with isDone: the scene file was missing or unreadable, nothing changed
+  bool cancelled = false;  // with isDone: another load replaced this one before it activated
   bool allowSceneActivation = true;
 };
 

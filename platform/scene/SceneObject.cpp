@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
+#include "platform/scene/ObjectCloner.h"
 #include "platform/scene/SceneManager.h"
 
 namespace hr {
@@ -60,6 +61,10 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent, bool rec
   auto* raw = obj.get();
   raw->Attach(std::move(obj), parent, parent ? nullptr : &m->activeScene());
   return raw;
+}
+
+SceneObject* SceneObject::Instantiate(const SceneObject& original, SceneObject* parent) {
+  return ObjectCloner::Clone(original, parent);
 }
 
 std::vector<SceneObject*> SceneObject::LoadedRoots() {
@@ -215,13 +220,15 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
   bool was = activeInHierarchy();
   Vec3 worldPos = transform_->position();
   float worldRot = transform_->rotation();
+  Vec3 worldScale = transform_->lossyScale();
   Scene* target = parent ? nullptr : scene();
   if (!target) target = &SceneManager::Current()->activeScene();
   auto self = Detach();
   Attach(std::move(self), parent, target);
-  if (keepWorldPosition && !rect()) {
-    transform_->setPosition(worldPos);
+  if (keepWorldPosition) {
     transform_->setRotation(worldRot);
+    transform_->setLossyScale(worldScale);
+    transform_->setPosition(worldPos);  // a rect transform moves its anchored position
   }
   UpdateHierarchyActive(was);
 }
@@ -268,11 +275,12 @@ void SceneObject::Destroy() {
 
 void SceneObject::DontDestroyOnLoad() {
   auto* m = SceneManager::Current();
-  if (!m) return;
-  SceneObject* r = root();
-  if (r->scene_ == &m->persistentScene()) return;
-  auto self = r->Detach();
-  r->Attach(std::move(self), nullptr, &m->persistentScene());
+  if (!m || dying() || root()->scene_ == &m->persistentScene()) return;
+  // Only this object and its children are kept, never its parent and siblings.
+  if (parent_) SetParent(nullptr, true);
+  if (parent_) return;
+  auto self = Detach();
+  Attach(std::move(self), nullptr, &m->persistentScene());
 }
 
 std::vector<SceneObject*> Scene::roots() const {

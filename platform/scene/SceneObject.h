@@ -42,6 +42,9 @@ class SceneObject {
     for (auto* r : LoadedRoots()) r->CollectInChildren(out, includeInactive, false);
     return out;
   }
+  // A copy of a live object with its children and components, named "<name>(Clone)", under the
+  // parent or as a root of the active scene (see ObjectCloner).
+  static SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
   // Roots of the active scene, then of the kept-across-loads scene.
   static std::vector<SceneObject*> LoadedRoots();
 
@@ -113,6 +116,7 @@ class SceneObject {
   friend class SceneManager;
   friend class SceneLoader;
   friend class Component;
+  friend class ObjectCloner;
 
   void UpdateHierarchyActive(bool wasActive);
   // Being torn down, or in a scene that is unloading: gets no more creation or enable calls.

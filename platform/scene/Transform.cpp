@@ -35,14 +35,37 @@ void Transform::setPosition(Vec3 world) {
   setLocalPosition({local.x, local.y, z});
 }
 
+bool Transform::mirrored() const { return (localScale_.x < 0) != (localScale_.y < 0); }
+
+bool Transform::worldMirrored() const {
+  bool m = false;
+  for (const Transform* t = this; t; t = t->parent()) m ^= t->mirrored();
+  return m;
+}
+
+// A mirrored parent turns its children the other way: its matrix maps R(a) to R(-a).
 float Transform::rotation() const {
   float r = localRotation_;
-  for (auto* t = parent(); t; t = t->parent()) r += t->localRotation_;
+  for (auto* t = parent(); t; t = t->parent()) r = t->localRotation_ + (t->mirrored() ? -r : r);
   return r;
 }
 
 void Transform::setRotation(float worldDegrees) {
-  localRotation_ = worldDegrees - (parent() ? parent()->rotation() : 0.f);
+  auto* p = parent();
+  if (!p) {
+    localRotation_ = worldDegrees;
+    return;
+  }
+  float d = worldDegrees - p->rotation();
+  localRotation_ = p->worldMirrored() ? -d : d;
+}
+
+void Transform::setLossyScale(Vec3 world) {
+  Vec3 ps = parent() ? parent()->lossyScale() : Vec3{1, 1, 1};
+  // Under a parent squashed flat on an axis no local scale gives the old size: keep it.
+  auto axis = [](float w, float p, float keep) { return p != 0 ? w / p : keep; };
+  localScale_ = {axis(world.x, ps.x, localScale_.x), axis(world.y, ps.y, localScale_.y),
+                 axis(world.z, ps.z, localScale_.z)};
 }
 
 Vec3 Transform::lossyScale() const {

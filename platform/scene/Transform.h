@@ -33,6 +33,10 @@ class Transform {
   float rotation() const;  // world, degrees
   void setRotation(float worldDegrees);
   Vec3 lossyScale() const;
+  // Sets the local scale that gives this world scale under the current parent.
+  void setLossyScale(Vec3 world);
+  bool mirrored() const;       // its own scale flips one axis
+  bool worldMirrored() const;  // it and its parents flip an odd number of axes
 
   Vec2 TransformPoint(Vec2 local) const { return localToWorld().Apply(local); }
   Vec2 InverseTransformPoint(Vec2 world) const { return worldToLocal().Apply(world); }

@@ -44,6 +44,7 @@ void Tween::Advance(double dt) {
     killed_ = true;
     return;
   }
+  if (!target_.active()) return;  // paused, delay included, until the object is shown again
   if (!started_) {
     delayed_ += dt;
     if (delayed_ + kEpsilon < delay_) return;

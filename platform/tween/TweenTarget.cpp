@@ -9,4 +9,10 @@ TweenTarget::TweenTarget(Component& component) : component_(&component), key_(&c
 
 bool TweenTarget::alive() const { return object_ || component_; }
 
+bool TweenTarget::active() const {
+  if (auto* o = object_.get()) return o->activeInHierarchy();
+  if (auto* c = component_.get()) return c->gameObject().activeInHierarchy();
+  return false;
+}
+
 }  // namespace hr

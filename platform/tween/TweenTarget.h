@@ -13,6 +13,8 @@ class TweenTarget {
   TweenTarget(Component& component);  // NOLINT
 
   bool alive() const;
+  // Its object is active in the hierarchy; tweens of an inactive target wait, paused.
+  bool active() const;
   // Identity for kill-by-target; compare only while alive.
   const void* key() const { return key_; }
   bool Is(const TweenTarget& other) const { return key_ == other.key_ && alive(); }

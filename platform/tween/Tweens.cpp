@@ -10,8 +10,8 @@
 namespace hr::Tweens {
 namespace {
 
-// Getters and setters below capture the object by pointer: a tween only calls them while its
-// target is alive.
+// Getters and setters below capture the object, never its transform: the object lives as long
+// as the tween may call them, while its transform can be replaced (a Canvas makes it a rect).
 template <class T>
 TweenHandle Start(SceneObject& obj, std::function<T()> get, std::function<void(T)> set, T to,
                   float duration) {
@@ -49,120 +49,126 @@ HR_TWEENABLE(hr::Color)
 #undef HR_TWEENABLE
 
 TweenHandle Move(SceneObject& obj, Vec3 to, float duration) {
-  Transform* t = &obj.transform();
+  SceneObject* o = &obj;
   return Start<Vec3>(
-      obj, [t] { return t->position(); }, [t](Vec3 v) { t->setPosition(v); }, to, duration);
+      obj, [o] { return o->transform().position(); },
+      [o](Vec3 v) { o->transform().setPosition(v); }, to, duration);
 }
 
 TweenHandle MoveX(SceneObject& obj, float to, float duration) {
-  Transform* t = &obj.transform();
+  SceneObject* o = &obj;
   return Start<float>(
-      obj, [t] { return t->position().x; },
-      [t](float x) {
-        Vec3 p = t->position();
-        t->setPosition({x, p.y, p.z});
+      obj, [o] { return o->transform().position().x; },
+      [o](float x) {
+        Vec3 p = o->transform().position();
+        o->transform().setPosition({x, p.y, p.z});
       },
       to, duration);
 }
 
 TweenHandle MoveY(SceneObject& obj, float to, float duration) {
-  Transform* t = &obj.transform();
+  SceneObject* o = &obj;
   return Start<float>(
-      obj, [t] { return t->position().y; },
-      [t](float y) {
-        Vec3 p = t->position();
-        t->setPosition({p.x, y, p.z});
+      obj, [o] { return o->transform().position().y; },
+      [o](float y) {
+        Vec3 p = o->transform().position();
+        o->transform().setPosition({p.x, y, p.z});
       },
       to, duration);
 }
 
 TweenHandle MoveLocal(SceneObject& obj, Vec3 to, float duration) {
-  Transform* t = &obj.transform();
+  SceneObject* o = &obj;
   return Start<Vec3>(
-      obj, [t] { return t->localPosition(); }, [t](Vec3 v) { t->setLocalPosition(v); }, to,
-      duration);
+      obj, [o] { return o->transform().localPosition(); },
+      [o](Vec3 v) { o->transform().setLocalPosition(v); }, to, duration);
 }
 
 TweenHandle MoveLocalX(SceneObject& obj, float to, float duration) {
-  Transform* t = &obj.transform();
+  SceneObject* o = &obj;
   return Start<float>(
-      obj, [t] { return t->localPosition().x; },
-      [t](float x) {
-        Vec3 p = t->localPosition();
-        t->setLocalPosition({x, p.y, p.z});
+      obj, [o] { return o->transform().localPosition().x; },
+      [o](float x) {
+        Vec3 p = o->transform().localPosition();
+        o->transform().setLocalPosition({x, p.y, p.z});
       },
       to, duration);
 }
 
 TweenHandle MoveLocalY(SceneObject& obj, float to, float duration) {
-  Transform* t = &obj.transform();
+  SceneObject* o = &obj;
   return Start<float>(
-      obj, [t] { return t->localPosition().y; },
-      [t](float y) {
-        Vec3 p = t->localPosition();
-        t->setLocalPosition({p.x, y, p.z});
+      obj, [o] { return o->transform().localPosition().y; },
+      [o](float y) {
+        Vec3 p = o->transform().localPosition();
+        o->transform().setLocalPosition({p.x, y, p.z});
       },
       to, duration);
 }
 
 TweenHandle AnchorPos(SceneObject& obj, Vec2 to, float duration) {
-  RectTransform* r = obj.rect();
-  if (!r) {
+  if (!obj.rect()) {
     Log::Warning("Tweens::AnchorPos: " + obj.path() + " has no rect transform");
     return {};
   }
+  SceneObject* o = &obj;
   return Start<Vec2>(
-      obj, [r] { return r->anchoredPosition; }, [r](Vec2 v) { r->anchoredPosition = v; }, to,
-      duration);
+      obj, [o] { return o->rect() ? o->rect()->anchoredPosition : Vec2{}; },
+      [o](Vec2 v) {
+        if (auto* r = o->rect()) r->anchoredPosition = v;
+      },
+      to, duration);
 }
 
 TweenHandle Rotate(SceneObject& obj, float degrees, float duration) {
-  Transform* t = &obj.transform();
+  SceneObject* o = &obj;
   return Start<float>(
-      obj, [t] { return t->rotation(); }, [t](float d) { t->setRotation(d); }, degrees, duration);
+      obj, [o] { return o->transform().rotation(); },
+      [o](float d) { o->transform().setRotation(d); }, degrees, duration);
 }
 
 TweenHandle RotateLocal(SceneObject& obj, float degrees, float duration) {
-  Transform* t = &obj.transform();
+  SceneObject* o = &obj;
   return Start<float>(
-      obj, [t] { return t->localRotation(); }, [t](float d) { t->setLocalRotation(d); }, degrees,
-      duration);
+      obj, [o] { return o->transform().localRotation(); },
+      [o](float d) { o->transform().setLocalRotation(d); }, degrees, duration);
 }
 
 TweenHandle Scale(SceneObject& obj, Vec3 to, float duration) {
-  Transform* t = &obj.transform();
+  SceneObject* o = &obj;
   return Start<Vec3>(
-      obj, [t] { return t->localScale(); }, [t](Vec3 s) { t->setLocalScale(s); }, to, duration);
+      obj, [o] { return o->transform().localScale(); },
+      [o](Vec3 s) { o->transform().setLocalScale(s); }, to, duration);
 }
 
 TweenHandle Scale(SceneObject& obj, float to, float duration) {
-  Transform* t = &obj.transform();
+  SceneObject* o = &obj;
   return Start<Vec2>(
-      obj, [t] { return Vec2(t->localScale()); },
-      [t](Vec2 s) {
-        t->setLocalScale({s.x, s.y, t->localScale().z});
+      obj, [o] { return Vec2(o->transform().localScale()); },
+      [o](Vec2 s) {
+        o->transform().setLocalScale({s.x, s.y, o->transform().localScale().z});
       },
       Vec2{to, to}, duration);
 }
 
 TweenHandle ScaleX(SceneObject& obj, float to, float duration) {
-  Transform* t = &obj.transform();
+  SceneObject* o = &obj;
   return Start<float>(
-      obj, [t] { return t->localScale().x; },
-      [t](float x) {
-        Vec3 s = t->localScale();
-        t->setLocalScale({x, s.y, s.z});
+      obj, [o] { return o->transform().localScale().x; },
+      [o](float x) {
+        Vec3 s = o->transform().localScale();
+        o->transform().setLocalScale({x, s.y, s.z});
       },
       to, duration);
 }
 
 TweenHandle ScaleY(SceneObject& obj, float to, float duration) {
-  Transform* t = &obj.transform();
+  SceneObject* o = &obj;
   return Start<float>(
-      obj, [t] { return t->localScale().y; },
-      [t](float y) {
-        Vec3 s = t->localScale();
-        t->setLocalScale({s.x, y, s.z});
+      obj, [o] { return o->transform().localScale().y; },
+      [o](float y) {
+        Vec3 s = o->transform().localScale();
+        o->transform().setLocalScale({s.x, y, s.z});
       },
       to, duration);
 }
@@ -192,9 +198,10 @@ TweenHandle Color(TweenTarget owner, Getter<hr::Color> get, Setter<hr::Color> se
 
 TweenHandle ShakePosition(SceneObject& obj, float duration, Vec3 strength, int vibrato,
                           float randomness, bool fadeOut) {
-  Transform* t = &obj.transform();
+  SceneObject* o = &obj;
   return StartShake(
-      obj, [t] { return t->localPosition(); }, [t](Vec3 p) { t->setLocalPosition(p); }, duration,
+      obj, [o] { return o->transform().localPosition(); },
+      [o](Vec3 p) { o->transform().setLocalPosition(p); }, duration,
       {strength, vibrato, randomness, fadeOut});
 }
 
@@ -205,21 +212,22 @@ TweenHandle ShakePosition(SceneObject& obj, float duration, float strength, int 
 
 TweenHandle ShakeRotation(SceneObject& obj, float duration, float degrees, int vibrato,
                           float randomness, bool fadeOut) {
-  Transform* t = &obj.transform();
+  SceneObject* o = &obj;
   return StartShake(
       obj,
-      [t] {
-        return Vec3{0, 0, t->localRotation()};
+      [o] {
+        return Vec3{0, 0, o->transform().localRotation()};
       },
-      [t](Vec3 r) { t->setLocalRotation(r.z); }, duration,
+      [o](Vec3 r) { o->transform().setLocalRotation(r.z); }, duration,
       {Vec3{0, 0, degrees}, vibrato, randomness, fadeOut});
 }
 
 TweenHandle ShakeScale(SceneObject& obj, float duration, Vec3 strength, int vibrato,
                        float randomness, bool fadeOut) {
-  Transform* t = &obj.transform();
+  SceneObject* o = &obj;
   return StartShake(
-      obj, [t] { return t->localScale(); }, [t](Vec3 s) { t->setLocalScale(s); }, duration,
+      obj, [o] { return o->transform().localScale(); },
+      [o](Vec3 s) { o->transform().setLocalScale(s); }, duration,
       {strength, vibrato, randomness, fadeOut});
 }
 

@@ -200,5 +200,28 @@ TEST_F(SceneFileTypesTest, BuildListKeepsTheSlotOfABadEntry) {
   EXPECT_EQ(fx.scenes.GetActiveScene(), (SceneInfo{"C", 2}));
 }
 
+TEST_F(SceneFileTypesTest, ABackgroundLoadReplacedByAnotherSaysItEnded) {
+  dir.Write("Scenes/BuildList.json", R"({"scenes": ["A", "B", "C"]})");
+  for (auto name : {"A", "B", "C"})
+    dir.Write(std::string("Scenes/") + name + ".json",
+              std::string(R"({"objects": [{"name": ")") + name + R"(Root"}]})");
+  ASSERT_TRUE(fx.scenes.LoadBuildList());
+  auto first = fx.scenes.LoadSceneAsync("A");
+  ASSERT_TRUE(first);
+  first->allowSceneActivation = false;
+  fx.Step();
+  LogCapture log;
+  auto second = fx.scenes.LoadSceneAsync("B");
+  EXPECT_TRUE(first->isDone);
+  EXPECT_TRUE(first->cancelled);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "background load of 'A' replaced by 'B'"));
+  fx.scenes.LoadScene("C");  // an at-once load replaces a background one too
+  EXPECT_TRUE(second->isDone);
+  EXPECT_TRUE(second->cancelled);
+  fx.Step();
+  EXPECT_EQ(fx.scenes.GetActiveScene().name, "C");
+  EXPECT_FALSE(first->failed);
+}
+
 }  // namespace
 }  // namespace hr

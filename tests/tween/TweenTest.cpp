@@ -385,6 +385,74 @@ TEST_F(TweenTest, EachStarterTweensItsOwnValue) {
   }
 }
 
+// A tween holds its object, never the transform: giving the object a rect transform mid-way
+// (as a Canvas does) frees the old one, and the tween goes on with the new one.
+TEST_F(TweenTest, StartersOutliveTheTransformBeingReplaced) {
+  const std::vector<std::function<TweenHandle(SceneObject&)>> starters = {
+      [](SceneObject& o) {
+        return Tweens::Move(o, {5, 6, 0}, 1);
+      },
+      [](SceneObject& o) { return Tweens::MoveX(o, 5, 1); },
+      [](SceneObject& o) { return Tweens::MoveY(o, 5, 1); },
+      [](SceneObject& o) {
+        return Tweens::MoveLocal(o, {5, 6, 0}, 1);
+      },
+      [](SceneObject& o) { return Tweens::MoveLocalX(o, 5, 1); },
+      [](SceneObject& o) { return Tweens::MoveLocalY(o, 5, 1); },
+      [](SceneObject& o) { return Tweens::Rotate(o, 50, 1); },
+      [](SceneObject& o) { return Tweens::RotateLocal(o, 50, 1); },
+      [](SceneObject& o) {
+        return Tweens::Scale(o, {2, 3, 1}, 1);
+      },
+      [](SceneObject& o) { return Tweens::Scale(o, 2.f, 1); },
+      [](SceneObject& o) { return Tweens::ScaleX(o, 2, 1); },
+      [](SceneObject& o) { return Tweens::ScaleY(o, 2, 1); },
+      [](SceneObject& o) { return Tweens::ShakePosition(o, 1, 3.f); },
+      [](SceneObject& o) { return Tweens::ShakeRotation(o, 1, 10); },
+      [](SceneObject& o) { return Tweens::ShakeScale(o, 1, 0.5f); },
+  };
+  for (size_t i = 0; i < starters.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto* o = SceneObject::Create("Plain");
+    auto tween = starters[i](*o);
+    fx.Step(10);
+    o->MakeRectTransform();
+    fx.Step(40);
+    EXPECT_FALSE(tween.IsActive());
+    o->Destroy();
+  }
+  auto* moved = SceneObject::Create("Moved");
+  Tweens::MoveLocalX(*moved, 8, 1);
+  fx.Step(20);
+  moved->MakeRectTransform();
+  fx.Step(25);
+  EXPECT_EQ(moved->rect()->anchoredPosition.x, 8);
+}
+
+TEST_F(TweenTest, TweensOfAnInactiveObjectPauseAndGoOnWhenItIsShown) {
+  auto* parent = SceneObject::Create("Parent");
+  auto* o = SceneObject::Create("O", parent);
+  auto* owner = o->AddComponent<Owner>();
+  bool done = false;
+  Tweens::MoveLocalX(*o, 10, 1).SetDelay(0.2f).OnComplete([&] { done = true; });
+  Tweens::FromTo<float>(
+      *owner, [owner](float v) { owner->value = v; }, 0, 1, 1);
+  fx.Step(20);  // 9 frames of delay, then 11 of the tween
+  float x = X(o), value = owner->value;
+  parent->SetActive(false);
+  fx.Step(100);
+  EXPECT_EQ(X(o), x);
+  EXPECT_EQ(owner->value, value);
+  EXPECT_TRUE(Tweens::IsTweening(*o));
+  parent->SetActive(true);
+  fx.Step(33);
+  EXPECT_FALSE(done);
+  fx.Step(1);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(X(o), 10);
+  EXPECT_EQ(owner->value, 1);
+}
+
 TEST_F(TweenTest, AnchorPosFadeAndColour) {
   LogCapture log;
   EXPECT_FALSE(Tweens::AnchorPos(*a, {1, 2}, 1).IsActive());
