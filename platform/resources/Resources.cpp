@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <set>
 
@@ -172,8 +174,12 @@ bool ReadNumbers(const nlohmann::json& doc, const char* key, std::span<float> ou
                  std::string_view where) {
   auto it = doc.find(key);
   if (it == doc.end()) return false;
-  if (!it->is_array() || it->size() != out.size() ||
-      !std::all_of(it->begin(), it->end(), [](const nlohmann::json& v) { return v.is_number(); })) {
+  // A number past float range (1e999 reads as infinity) would be undefined as a float.
+  auto usable = [](const nlohmann::json& v) {
+    return v.is_number() && std::isfinite(v.get<double>()) &&
+           std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+  };
+  if (!it->is_array() || it->size() != out.size() || !std::all_of(it->begin(), it->end(), usable)) {
     Log::Warning("Resources: " + std::string(where) + ": \"" + key + "\" needs " +
                  std::to_string(out.size()) + " numbers; ignored");
     return false;
@@ -203,7 +209,12 @@ void ApplySidecar(Sprite& sprite, const nlohmann::json& doc, std::string_view wh
   if (ReadNumbers(doc, "pivot", pivot, where)) sprite.pivot = {pivot[0], pivot[1]};
   std::array<float, 4> border{};
   if (ReadNumbers(doc, "border", border, where)) {
-    if (std::all_of(border.begin(), border.end(), [](float b) { return b >= 0; })) {
+    bool fits =
+        border[0] + border[2] <= sprite.rect.width && border[1] + border[3] <= sprite.rect.height;
+    if (!fits) {
+      Log::Warning("Resources: " + std::string(where) +
+                   ": border larger than the picture; ignored");
+    } else if (std::all_of(border.begin(), border.end(), [](float b) { return b >= 0; })) {
       sprite.borderLeft = border[0];
       sprite.borderBottom = border[1];
       sprite.borderRight = border[2];

@@ -346,6 +346,9 @@ TEST_F(ResourcesTest, BadSidecarIsLoggedAndDefaultsKept) {
   const Case cases[] = {
       {R"({"rect":[0,0,9,9],"pivot":[0,0]})", "rect outside the picture"},
       {R"({"pivot":[0,"top"],"rect":[0,0,3,2]})", "\"pivot\" needs 2 numbers"},
+      {R"({"pivot":[1e300,0.5]})", "\"pivot\" needs 2 numbers"},
+      {R"({"border":[2,0,2,0]})", "border larger than the picture"},
+      {R"({"border":[0,1,0,1.5]})", "border larger than the picture"},
       {R"({"rect": [)", "In: Images/panel.sprite.json error: "},
   };
   ASSERT_TRUE(Resources::SavePng(Checker(), Res() / "Images/panel.png"));
