@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 #include "scripting/GPAct.h"
@@ -14,6 +15,7 @@
 
 namespace hr {
 
+class SceneObject;
 struct SceneInfo;
 
 // The rule engine, one for the whole run: the global rules, the current location's rules and the
@@ -67,6 +69,16 @@ class GamePlayManager : public Component {
   void DoAction(const GPAct& act, std::string_view scene);
   Sequence ActionOnScene(GPAct act, float delay);
 
+  // The timed effects of the actions, each a sequence of its own on the manager. Fades and moves
+  // advance in steps of 0.015 s, ceil(duration x 60) of them; zooms once per frame.
+  static constexpr std::string_view kZoomTag = "zoom";
+  Sequence SetAlpha(Handle<SceneObject> object, float alpha, float duration);
+  // Scene units scaled by the level art, y counted downwards.
+  Sequence MoveBy(Handle<SceneObject> object, float dx, float dy, float duration);
+  // An empty rectangle zooms to the object.
+  Sequence ScaleTo(Handle<SceneObject> object, float duration, Rect area);
+  void ShakeDisplay(float duration);
+
   const Rule* parsingRule = nullptr;
   RuleList rules;       // global, only ever appended to
   RuleList sceneRules;  // the current location's
@@ -79,6 +91,18 @@ class GamePlayManager : public Component {
   const Rule* FindInPasses(std::string_view routeStep, Rule::EventType eventType,
                            std::string_view actorId, std::string_view sceneId) const;
   void RunCompleted();
+  void PerformAction(const GPAction& action, const std::string& actorId, SceneObject* object);
+  void FadeGroup(const std::string& actorId, SceneObject* object, float alpha, float duration);
+  void Activate(SceneObject& object);
+  void Deactivate(SceneObject& object);
+  void StartAnimation(const std::string& actorId, SceneObject* object);
+  void StopAnimation(SceneObject& object);
+  void PlayItemStory(const std::string& actorId);
+  void OpenTarget(const std::string& actorId);
+  void PlayBackSound(const std::optional<std::string>& file);
+  void MessageOnMap(const GPAction& action, SceneObject& object);
+  Sequence ExtraHint(std::string actorId, float duration);
+  Sequence ClearExtraHint(float delay);
 };
 
 }  // namespace hr

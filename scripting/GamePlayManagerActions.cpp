@@ -1,26 +1,115 @@
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
+#include "core/LiveInstance.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/sequence/Wait.h"
 #include "scripting/GamePlayManager.h"
 #include "scripting/SceneEnding.h"
+#include "scripting/ScriptApp.h"
+#include "scripting/ScriptHud.h"
+#include "scripting/ScriptPlay.h"
+#include "scripting/ZoomView.h"
 
 namespace hr {
+namespace {
+
+float OrDefault(float duration, float fallback) { return duration < 0 ? fallback : duration; }
+
+bool HintWaits() { return HelpFunctions::isGamePaused() || !HelpFunctions::isPrescriptEnd(); }
+
+void StoreInt(std::string_view key, int value) {
+  if (Engine::prefs) Engine::prefs->SetInt(key, value);
+}
+
+template <class Fn>
+void EachZoomView(Fn&& fn) {
+  for (auto* item : SceneObject::FindObjectsWithTag("Items"))
+    if (auto* zoom = item->GetComponentInParent<ZoomView>()) fn(*zoom);
+}
+
+}  // namespace
 
 Sequence GamePlayManager::ActionOnScene(GPAct act, float delay) {
   const auto type = act.targetAction.type;
-  if (type == GPAction::AT_Completed) HelpFunctions::LockScreen(true);
+  if (type == GPAction::AT_CheckCompleted) {
+    co_await Wait::Frame();
+    if (auto* play = ScriptPlay::Current(); play && play->AnyItemsLeft()) co_return;
+  }
+  if (type == GPAction::AT_Completed || type == GPAction::AT_CheckCompleted ||
+      type == GPAction::AT_OpenTarget)
+    HelpFunctions::LockScreen(true);
   co_await Wait::Seconds(delay);
 
-  std::string actorId = act.ActorId();
-  if (GPAction::IsItemRequired(type) && !SceneObject::Find(actorId) && type != GPAction::AT_Start &&
-      type != GPAction::AT_Start2) {
-    BrelUtils::BrelDebugOut("ERROR::action, can't find objectId: " + actorId);
-    co_return;
+  const std::string actorId = act.ActorId();
+  SceneObject* object = nullptr;
+  if (GPAction::IsItemRequired(type)) {
+    object = SceneObject::Find(actorId);
+    if (!object && type != GPAction::AT_Start && type != GPAction::AT_Start2) {
+      BrelUtils::BrelDebugOut("ERROR::action, can't find objectId: " + actorId);
+      co_return;
+    }
   }
+  if (type == GPAction::AT_SetExtraHint) {
+    co_await ExtraHint(actorId, act.targetAction.actDuration);
+  } else if (type == GPAction::AT_ClearExtraHint) {
+    co_await ClearExtraHint(delay);
+  } else {
+    // Last: "opentarget" may change the scene, and that stops this sequence.
+    PerformAction(act.targetAction, actorId, object);
+  }
+}
 
-  switch (type) {
-    case GPAction::AT_Completed: RunCompleted(); break;
+void GamePlayManager::PerformAction(const GPAction& action, const std::string& actorId,
+                                    SceneObject* object) {
+  const float duration = action.actDuration;
+  auto* hud = LiveInstance<ScriptHud>::Get();
+  auto* play = ScriptPlay::Current();
+  auto* app = LiveInstance<ScriptApp>::Get();
+  switch (action.type) {
+    case GPAction::AT_Completed:
+    case GPAction::AT_CheckCompleted: RunCompleted(); break;
+    case GPAction::AT_Hide:
+      FadeGroup(actorId, object, 0, OrDefault(duration, GPAction::defaultHideDuration));
+      break;
+    case GPAction::AT_Show:
+      FadeGroup(actorId, object, 1, OrDefault(duration, GPAction::defaultShowDuration));
+      break;
+    case GPAction::AT_Opacity:
+      FadeGroup(actorId, object, action.alpha, OrDefault(duration, GPAction::defaultShowDuration));
+      break;
+    case GPAction::AT_Start:
+    case GPAction::AT_Start2: StartAnimation(actorId, object); break;
+    case GPAction::AT_Stop: StopAnimation(*object); break;
+    case GPAction::AT_Activate: Activate(*object); break;
+    case GPAction::AT_Deactivate: Deactivate(*object); break;
+    case GPAction::AT_SetHint:
+      if (hud) hud->DisplayText(true, actorId);
+      break;
+    case GPAction::AT_ClearHint:
+      if (hud) hud->DisplayText(false, "");
+      break;
+    case GPAction::AT_SetImageHint:
+      if (hud) hud->DisplayImage(true, actorId);
+      break;
+    case GPAction::AT_ClearImageHint:
+      if (hud) hud->DisplayImage(false, "");
+      break;
+    case GPAction::AT_SelectItemToHint:
+      if (play) play->SelectItemToHint(*object);
+      break;
+    case GPAction::AT_ToRepo:
+      if (play) play->ToRepo(actorId);
+      break;
+    case GPAction::AT_MoveBy:
+      StartSequence(
+          MoveBy(object, action.x, action.y, OrDefault(duration, GPAction::defaultMoveDuration)));
+      break;
+    case GPAction::AT_Rotate:
+      object->transform().setLocalRotation(object->transform().localRotation() - action.angle);
+      break;
+    case GPAction::AT_OpenTarget: OpenTarget(actorId); break;
     case GPAction::AT_SetFlag:
       BrelUtils::BrelDebugOut("Set flag: " + actorId);
       SetFlag(actorId);
@@ -29,26 +118,97 @@ Sequence GamePlayManager::ActionOnScene(GPAct act, float delay) {
       BrelUtils::BrelDebugOut("Set persistent flag: " + actorId);
       SetPersistentFlag(actorId);
       break;
+    case GPAction::AT_SetHidden:
+    case GPAction::AT_SetNotHidden: {
+      const bool hidden = action.type == GPAction::AT_SetHidden;
+      BrelUtils::BrelDebugOut((hidden ? "Set hidden: " : "Set not hidden: ") + actorId);
+      if (!hud || !hud->SetTaskHidden(actorId, hidden))
+        BrelUtils::BrelDebugError("Failed to find task object " + actorId);
+      break;
+    }
     case GPAction::AT_ClearFlag:
       BrelUtils::BrelDebugOut("Clear flag: " + actorId);
       ClearFlag(actorId);
       break;
+    case GPAction::AT_InitialZoom:
+      StopSequences(kZoomTag);
+      EachZoomView([](ZoomView& zoom) { zoom.AdjustZooming(); });
+      break;
+    case GPAction::AT_ZoomOut:
+      StopSequences(kZoomTag);
+      EachZoomView([duration](ZoomView& zoom) { zoom.ZoomOut(duration); });
+      break;
+    case GPAction::AT_ZoomRect:
+      StartSequence(ScaleTo(nullptr, OrDefault(duration, GPAction::defaultZoomDuration),
+                            Rect{action.x, action.y, action.width, action.height}),
+                    std::string(kZoomTag));
+      break;
+    case GPAction::AT_ZoomToObject:
+      StartSequence(ScaleTo(object, OrDefault(duration, GPAction::defaultZoomDuration), Rect{}),
+                    std::string(kZoomTag));
+      break;
+    case GPAction::AT_ShakeDisplay: ShakeDisplay(OrDefault(duration, 1)); break;
     case GPAction::AT_RunRule:
       BrelUtils::BrelDebugOut("GamePlay is going to run rule: " + actorId);
       RiseEvent(Rule::ET_callRule, HelpFunctions::GetSceneName(-1), actorId);
       break;
-    case GPAction::AT_None: break;
-    default:
-      BrelUtils::BrelDebugOut("GamePlayManager : action \"" + std::string(GPAction::ActName(type)) +
-                              "\" is not built yet");
+    case GPAction::AT_PlaySoundFile:
+      BrelUtils::BrelDebugOut("GamePlay sound file: " + action.file.value_or(""));
+      if (app) app->PlaySpecificSound(action.file.value_or(""), 0, 1, false);
       break;
+    case GPAction::AT_PlayBackSound: PlayBackSound(action.file); break;
+    case GPAction::AT_ScrollToItem:
+      if (hud) hud->ScrollMoveToObj(*object, 0);
+      break;
+    case GPAction::AT_StopSceneTimer: HelpFunctions::PauseGame(true); break;
+    case GPAction::AT_LockScreen:
+    case GPAction::AT_UnlockScreen: {
+      const bool lock = action.type == GPAction::AT_LockScreen;
+      HelpFunctions::PauseGame(lock);
+      HelpFunctions::IgnoreClicking(lock);
+      HelpFunctions::LockScreen(lock);
+      break;
+    }
+    case GPAction::AT_LockLocation:
+    case GPAction::AT_UnlockLocation:
+      StoreInt("location_" + action.actorId.value_or("") + "_unlocked",
+               action.type == GPAction::AT_UnlockLocation ? 1 : 0);
+      break;
+    case GPAction::AT_MessageOnMap: MessageOnMap(action, *object); break;
+    default: break;  // the rest act on nothing
   }
 }
 
 void GamePlayManager::RunCompleted() {
   auto* controller = SceneObject::Find("GameController");
-  if (!controller) return;
-  if (auto* ending = controller->GetComponent<SceneEnding>()) ending->DialogTrue();
+  auto* ending = controller ? controller->GetComponent<SceneEnding>() : nullptr;
+  if (!ending) {
+    // Nothing will end the scene, so nothing would ever free the screen either.
+    BrelUtils::BrelDebugOut("GamePlayManager : no scene ending on \"GameController\"");
+    HelpFunctions::LockScreen(false);
+    return;
+  }
+  ending->DialogTrue();
+}
+
+Sequence GamePlayManager::ExtraHint(std::string actorId, float duration) {
+  while (HintWaits()) co_await Wait::Frame();
+  if (auto* hud = LiveInstance<ScriptHud>::Get()) hud->SetExtraHint(actorId);
+  if (!(duration > 0)) co_return;
+  co_await Wait::Seconds(duration);
+  if (HintWaits()) {
+    while (HintWaits()) co_await Wait::Frame();
+    co_await Wait::Seconds(duration * 0.5f);
+  }
+  if (auto* hud = LiveInstance<ScriptHud>::Get()) hud->ClearExtraHint(false);
+}
+
+Sequence GamePlayManager::ClearExtraHint(float delay) {
+  if (HintWaits()) {
+    while (HintWaits()) co_await Wait::Frame();
+    co_await Wait::Seconds(delay * 0.5f);
+  }
+  if (auto* hud = LiveInstance<ScriptHud>::Get()) hud->ClearExtraHint(false);
 }
 
 }  // namespace hr

@@ -5,6 +5,7 @@
 #include "platform/scene/SceneObject.h"
 #include "scripting/RepositoryQueries.h"
 #include "scripting/SceneEnding.h"
+#include "tests/scripting/ActionFakes.h"
 #include "tests/scripting/ScriptFixture.h"
 
 namespace hr {
@@ -182,6 +183,7 @@ TEST(RuleEngineRestartTest, PersistentFlagsSurviveARestartAndMemoryFlagsDoNot) {
 
 TEST_F(RuleEngineTest, ActionsForAnotherSceneAreDropped) {
   auto& m = Start("");
+  test::FakePlay play;
   LogCapture log;
   GPAction flag(GPAction::AT_SetFlag, "x", GPAction::ST_None, 0);
   m.DoAction(GPAct(flag, ""), "Library");
@@ -191,7 +193,7 @@ TEST_F(RuleEngineTest, ActionsForAnotherSceneAreDropped) {
   EXPECT_FALSE(m.isFlag("x"));
   EXPECT_TRUE(log.Contains("ERROR:action for scene Library"));
   EXPECT_EQ(log.Count("ERROR:action for scene"), 1);  // the repository action runs at once
-  EXPECT_TRUE(log.Contains("GamePlayManager : action \"torepo\" is not built yet"));
+  EXPECT_EQ(play.toRepo, std::vector<std::string>{"key"});
 }
 
 struct FakeEndGame : Component, SceneEnding {
@@ -213,7 +215,6 @@ TEST_F(RuleEngineTest, CompletedEndsTheSceneAfterItsDelay) {
   run.Step(10);
   EXPECT_EQ(end->ended, 1);
   EXPECT_TRUE(log.Contains("ERROR::action, can't find objectId: missing"));
-  EXPECT_TRUE(log.Contains("GamePlayManager : action \"hide\" is not built yet"));
 }
 
 TEST_F(RuleEngineTest, EventLogLines) {
