@@ -1,5 +1,6 @@
 #include "app/DemoFlow.h"
 
+#include "core/AppController.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneManager.h"
@@ -16,7 +17,14 @@ void DemoFlow::Fields(FieldVisitor& f) {
 void DemoFlow::Start() {
   if (nextScene.empty()) return;
   Invoke(
-      "next", [this] { SceneManager::Current()->LoadSceneAsync(nextScene); }, delay);
+      "next",
+      [this] {
+        auto* app = AppController::Instance.get();
+        auto* scenes = SceneManager::Current();
+        if (!app || !scenes) return;
+        app->MoveToLevel(scenes->BuildIndexOf(nextScene), false, nextScene, true);
+      },
+      delay);
 }
 
 }  // namespace hr

@@ -5,8 +5,8 @@
 
 namespace hr {
 
-// Moves the skeleton demo from one scene to the next after a delay, until the game's own
-// controller takes over scene changes.
+// Moves the skeleton demo from one scene to the next after a delay, through the controller, until
+// the start screen, the map's buttons and the end of a scene do it.
 class DemoFlow : public Component {
  public:
   std::string nextScene;

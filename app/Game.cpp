@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/Autoplay.h"
+#include "app/RuleEngineWiring.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -222,6 +223,7 @@ bool Game::Init() {
 }
 
 void Game::InstallEngine() {
+  LinkRuleEngine();
   SceneManager::SetCurrent(scenes_.get());
   SequenceRunner::SetCurrent(sequences_.get());
   TweenManager::SetCurrent(tweens_.get());

@@ -13,6 +13,7 @@ namespace hr {
 
 GameSettings::UISize ControllerValues::UISize() {
   using Size = GameSettings::UISize;
+  if (auto* app = AppController::Instance.get()) return app->UISize();
   std::string stored = Engine::prefs ? Engine::prefs->GetString("UISize", "Default") : "Default";
   if (stored == "Small") return Size::Small;
   if (stored == "Big") return Size::Big;
@@ -26,17 +27,24 @@ void ControllerValues::PlayMenuButton() {
 }
 
 namespace {
-float StoredVolume(std::string_view key, float fallback) {
-  float v = Engine::prefs ? Engine::prefs->GetFloat(key, fallback) : fallback;
+float Sane(float v, float fallback) {
   return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : fallback;
+}
+float StoredVolume(std::string_view key, float fallback) {
+  return Sane(Engine::prefs ? Engine::prefs->GetFloat(key, fallback) : fallback, fallback);
 }
 }  // namespace
 
+// Through the controller while it exists: its caches hold a mute.
 float ControllerValues::MusicVolume() {
+  if (auto* app = AppController::Instance.get())
+    return Sane(app->MusicVolume(), GameSettings::startMusicVolume);
   return StoredVolume("MusicVolume", GameSettings::startMusicVolume);
 }
 
 float ControllerValues::SoundVolume() {
+  if (auto* app = AppController::Instance.get())
+    return Sane(app->SoundVolume(), GameSettings::startSoundVolume);
   return StoredVolume("SoundVolume", GameSettings::startSoundVolume);
 }
 

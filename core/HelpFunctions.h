@@ -54,6 +54,8 @@ class HelpFunctions {
   static std::optional<float> ParseInvariantFloat(std::string_view text);
   static bool CheckAdsOff();
   static bool ShowMasterSpecial();
+  // Asks the advertising for an interstitial and a rewarded video.
+  static void RequestAds();
 
   // ---- resources and files ----
   // T is std::string (text), pugi::xml_document, nlohmann::json or Sprite. The path may carry

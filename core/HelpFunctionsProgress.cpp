@@ -54,6 +54,14 @@ void RaiseInt(const std::string& key, int by = 1) {
   if (Store()) Store()->SetInt(key, Store()->GetInt(key, 0) + by);
 }
 
+// Through the controller's value while it exists.
+void RaiseMaxStarsAchievement() {
+  if (auto* app = AppController::Instance.get())
+    app->AchivMaxStarsLevels(app->AchivMaxStarsLevels() + 1);
+  else
+    RaiseInt(kMaxStarsAchievement);
+}
+
 // Sums of tenths drift in binary floats; stored stars stay on the tenth.
 float RoundToTenth(float v) { return std::round(v * 10.0f) / 10.0f; }
 
@@ -77,7 +85,7 @@ void HelpFunctions::SetStarsForLevel(std::string_view levelName, float stars) {
   auto key = NameKey(kStars, levelName);
   const float max = GameSettings::starsMax;
   if (!GameSettings::useNewStarsLogic) {
-    if (stars == 3.0f && old != 3.0f) RaiseInt(kMaxStarsAchievement);
+    if (stars == 3.0f && old != 3.0f) RaiseMaxStarsAchievement();
     if (stars > old) p->SetFloat(key, stars);
     return;
   }
@@ -85,7 +93,7 @@ void HelpFunctions::SetStarsForLevel(std::string_view levelName, float stars) {
   float gain = std::ceil(stars * 10.0f) / 10.0f;
   float total = RoundToTenth(gain + std::max(old, 0.0f));
   // A never-finished location (-1) that reaches the top in one pass counts as well.
-  if (total >= max) RaiseInt(kMaxStarsAchievement);
+  if (total >= max) RaiseMaxStarsAchievement();
   p->SetFloat(key, std::min(max, total));
 }
 

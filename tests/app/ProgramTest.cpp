@@ -98,7 +98,7 @@ TEST(Game, DemoScenesLoadByIndexAndNameAndSwitchHeadless) {
   test::GameHarness h;
   ASSERT_TRUE(h.ok());
   EXPECT_EQ(h.sceneName(), "PreMenu");
-  for (auto name : {"MainMenu", "Attic", "LoadScreen", "MainMenu"})
+  for (auto name : {"MainMenu", "Attic", "Library", "Garden", "Bridge", "MainMenu"})
     EXPECT_TRUE(h.StepUntilScene(name, 200)) << name;
   auto& scenes = h.game().scenes();
   for (int i = 0; i < scenes.sceneCountInBuildSettings(); ++i) {

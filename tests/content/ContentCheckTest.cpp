@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include "app/Game.h"
 #include "platform/base/Log.h"
 #include "platform/resources/Resources.h"
@@ -53,6 +55,23 @@ TEST_F(ContentCheck, EveryTemplateInstantiatesCleanly) {
     ++count;
   }
   EXPECT_GT(count, 0);
+}
+
+TEST_F(ContentCheck, TheBuildListHoldsTheCatalogueLocationsInCatalogueOrder) {
+  ASSERT_TRUE(fx.scenes.LoadBuildList());
+  pugi::xml_document catalogue;
+  ASSERT_TRUE(catalogue.load_file((content / "Resources/Images/Map/gamemap.xml").c_str()));
+  std::vector<std::string> expected = {"PreMenu", "MainMenu"};
+  for (auto& n : catalogue.select_nodes("//location"))
+    expected.emplace_back(n.node().attribute("name").value());
+  expected.emplace_back("LoadScreen");
+  EXPECT_EQ(fx.scenes.buildList(), expected);
+  for (size_t i = 2; i + 1 < expected.size(); ++i) {
+    EXPECT_TRUE(std::filesystem::exists(content / "Resources/Levels" / (expected[i] + ".xml")))
+        << expected[i] << " has no description";
+    EXPECT_TRUE(std::filesystem::exists(content / "Scenes" / (expected[i] + ".json")))
+        << expected[i] << " has no scene";
+  }
 }
 
 }  // namespace

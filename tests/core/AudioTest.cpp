@@ -168,7 +168,7 @@ TEST_F(AudioTest, MusicFadedToSilenceStopsAndComesBackWhenTheVolumeIsRaised) {
   EXPECT_EQ(Playing("Music/menu.wav"), nullptr) << "a fade to 0 stops the source";
   am->UpdateVolumes(false);
   EXPECT_EQ(Playing("Music/menu.wav"), nullptr) << "still silent";
-  disk.prefs.SetFloat("MusicVolume", 0.6f);
+  AppController::Instance->MusicVolume(0.6f);  // the controller keeps the volume it read
   am->UpdateVolumes(false);
   auto* music = Playing("Music/menu.wav");
   ASSERT_NE(music, nullptr);
@@ -215,7 +215,7 @@ TEST_F(AudioTest, TheAdvertisingVolumeFollowsTheMusicVolumeOnceAdsHaveStarted) {
   EXPECT_FLOAT_EQ(ads.applicationVolume(), 1) << "not on the first launch";
   am->UpdateVolumes(false);
   EXPECT_FLOAT_EQ(ads.applicationVolume(), 0.3f);
-  disk.prefs.SetFloat("MusicVolume", 0.9f);
+  AppController::Instance->MusicVolume(0.9f);
   am->UpdateVolumes(false);
   EXPECT_FLOAT_EQ(ads.applicationVolume(), 0.9f);
 }

@@ -112,25 +112,129 @@ TEST_F(CatalogueTest, BrokenOrRepeatedEntriesKeepWhatCanBeRead) {
   EXPECT_EQ(AppController::Instance->GetIndexByLevelName(""), -1);
 }
 
-TEST_F(CatalogueTest, AnUnreadableCatalogueIsAnEmptyOneAndSaysNothing) {
-  disk.WriteContent("Resources/Images/Map/gamemap.xml", "<gamemap><location name='A'/>");
+TEST_F(CatalogueTest, ABrokenCatalogueIsLoggedAndKeepsTheLocationsBeforeTheFault) {
+  disk.WriteContent("Resources/Images/Map/gamemap.xml",
+                    "<gamemap><location name='A'/><location name='B'/><oops");
   Describe("A", "<scene name='A'/>");
+  Describe("B", "<scene name='B'/>");
   LogCapture log;
   run.StartController();
-  EXPECT_TRUE(AppController::Instance->LevelsData.empty());
-  EXPECT_FALSE(log.Contains(LogLevel::Error, "gamemap"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "In: Images/Map/gamemap error: "));
+  EXPECT_EQ(AppController::Instance->GetIndexByLevelName("B"), 1);
 }
 
-TEST(DemoCatalogueTest, TheDemoCatalogueHoldsTheAtticAsTheFirstLocation) {
+TEST_F(CatalogueTest, LocationLookupsReadTheCatalogueAndTheDescriptions) {
+  Catalogue(
+      "<map skip_map='no'/><location name='A' pass='2' readableTitle='title_a' activeItemsCount='12' "
+      "collectiblesCount='3' previousStars='0' file='a.xml'/><location name='B' bridge='yes'/>"
+      "<location name='C'/>");
+  Describe("A", "<scene name='PicsA' skip_map='yes' auto_welldone='NO'/>");
+  Describe("B", "<scene name='PicsB' skip_map='no'/>");
+  Describe("C", "<scene name='PicsC' skip_map='maybe'/>");
+  run.StartController();
+  auto& app = *AppController::Instance;
+  EXPECT_EQ(app.GetPassForLevel("A"), 2);
+  EXPECT_EQ(app.GetPassForLevel("B"), 0);
+  EXPECT_EQ(app.GetLevelNameKeyForLevel("A"), "title_a");
+  EXPECT_EQ(app.GetLevelNameKeyForLevel("Nowhere"), "");
+  EXPECT_EQ(app.GetMaxItemsForLevel("A"), 12);
+  EXPECT_EQ(app.GetMaxItemsForLevel("B"), -1);
+  EXPECT_EQ(app.GetMaxCollectiblesForLevel("A"), 3);
+  EXPECT_EQ(app.GetPreviousStarsForLevel("A"), 0);
+  EXPECT_EQ(app.GetPreviousStarsForLevel("C"), -1);
+  EXPECT_EQ(app.GetXMLFileNameByLevelName("A"), "a.xml");
+  EXPECT_FALSE(app.ShowEndscreen("B"));
+  EXPECT_TRUE(app.ShowEndscreen("C"));
+  EXPECT_FALSE(AppController::ShowAutoWellDoneForLevel("A"));
+  EXPECT_TRUE(AppController::ShowAutoWellDoneForLevel("Nowhere"));
+  EXPECT_EQ(AppController::GetFolderNameForLevel("C"), "PicsC");
+  EXPECT_EQ(app.GetEachLocationsName(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(app.GetLevelTypeByLevelName(""), LevelType::Other);
+  EXPECT_FALSE(app.GetLevelParameters(""));
+  LogCapture log;
+  EXPECT_EQ(app.GetLevelParameters("Nowhere")->LevelIndex, -1);
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Error, "AppCtrl: getLevelParameters failed to load params for level \"Nowhere\""));
+
+  // skip_map: the description decides, else the catalogue; forceLoadMap returns to the map.
+  struct Case {
+    const char* scene;
+    int own;
+    bool skips;
+  };
+  for (auto c : {Case{"A", 1, true}, Case{"B", 0, false}, Case{"C", 2, false}}) {
+    run.LoadScene(c.scene, app.GetIndexByLevelName(c.scene) + 2);
+    EXPECT_EQ(AppController::GetSkipMapForLevel(c.scene), c.own) << c.scene;
+    EXPECT_EQ(app.IsSkipMap(), c.skips) << c.scene;
+  }
+  run.LoadScene("A", 2);
+  app.forceLoadMap = true;
+  EXPECT_FALSE(app.IsSkipMap());
+}
+
+TEST_F(CatalogueTest, MusicIsTheLocationsOwnElseTheMenus) {
+  Catalogue(
+      "<sounds defaultback='menu.mp3'/><location name='A' sound='attic.wav'/>"
+      "<location name='B' sound='missing.wav'/><location name='C'/>");
+  for (auto n : {"A", "B", "C"}) Describe(n, "<scene name='x'/>");
+  disk.WriteContent("Resources/Sounds/menu.wav", "RIFF");
+  disk.WriteContent("Resources/Sounds/attic.wav", "RIFF");
+  run.StartController();
+  auto& app = *AppController::Instance;
+  EXPECT_EQ(app.GetMenuBackgroundMusic(), "Sounds/menu");
+  EXPECT_EQ(app.GetMusicForLevel(2), "Sounds/attic");
+  EXPECT_EQ(disk.prefs.GetString("BackgroundSourceClip"), "Sounds/attic");
+  EXPECT_EQ(app.GetMusicForLevel(3), "");  // named but missing: nothing changes
+  EXPECT_EQ(app.GetMusicForLevel(4), "Sounds/menu");
+  EXPECT_EQ(app.GetMusicForLevel(1), "Sounds/menu");
+  EXPECT_EQ(app.GetMusicForLevel(5), "Sounds/menu");
+}
+
+TEST_F(CatalogueTest, ShelfRewardsGiveCountsAndTimeoutsAndABrokenFileIsLogged) {
+  Catalogue("<location name='A'/><location name='B'/>");
+  Describe("A", "<scene name='A'/>");
+  Describe("B", "<scene name='B'/>");
+  disk.WriteContent(
+      "Resources/Images/Map/stand.xml",
+      "<stand><reward location='A' name='cup' timeout='90'/>"
+      "<reward location='A' name='key'/><reward location='A' name='bell' timeout='120'/>"
+      "<reward location='B' name='vase' timeout='30'/></stand>");
+  run.StartController();
+  EXPECT_EQ(AppController::GetTimeoutForLevel("A"), (std::vector<int>{90, 120}));
+  EXPECT_EQ(AppController::GetAchievementsCount("A"), 3);
+  EXPECT_EQ(AppController::GetAchievementsCount("C"), 0);
+  EXPECT_TRUE(AppController::CheckAchievement("vase", "B"));
+  EXPECT_FALSE(AppController::CheckAchievement("vase", "A"));
+  EXPECT_TRUE(AppController::HaveAchievements("B"));
+  EXPECT_FALSE(AppController::HaveAchievements("C"));
+  disk.WriteContent("Resources/Images/Map/stand.xml", "<stand><reward location='A'");
+  LogCapture log;
+  EXPECT_TRUE(AppController::GetTimeoutForLevel("A").empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "In: Images/Map/stand error: "));
+  EXPECT_EQ(AppController::GetAchievementsCount("A"), 3);  // the last good reading stays
+}
+
+TEST(DemoCatalogueTest, TheDemoCatalogueRouteAndShelfReadWhole) {
   test::Disk disk;
   std::filesystem::copy(test::SourceDir() / "content", disk.content(),
                         std::filesystem::copy_options::recursive);
   test::CoreRun run(disk);
+  LogCapture log;
   run.StartController();
   auto* app = AppController::Instance.get();
-  EXPECT_EQ(app->GetIndexByLevelName("Attic"), 0);
-  EXPECT_EQ(app->LevelsData.at("Attic").LevelType, GameSettings::LevelType::Find);
-  EXPECT_EQ(app->locationElements().size(), 1u);
+  EXPECT_EQ(app->GetEachLocationsName(),
+            (std::vector<std::string>{"Attic", "Library", "Garden", "Bridge"}));
+  EXPECT_EQ(app->LevelsData.size(), 4u);
+  EXPECT_EQ(app->LevelsData.at("Garden").LevelType, GameSettings::LevelType::Difference);
+  EXPECT_FALSE(app->ShowEndscreen("Bridge"));
+  EXPECT_FALSE(app->isSkipMap);
+  ASSERT_TRUE(app->hasRoute);
+  EXPECT_EQ(app->route.size(), 4u);
+  for (const auto& point : app->route) EXPECT_GE(app->GetIndexByLevelName(point.location), 0);
+  for (auto name : {"Attic", "Library", "Garden"})
+    EXPECT_EQ(AppController::GetAchievementsCount(name), 2) << name;
+  EXPECT_EQ(AppController::GetTimeoutForLevel("Garden"), (std::vector<int>{90}));
+  EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
 }
 
 }  // namespace

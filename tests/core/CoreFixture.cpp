@@ -64,10 +64,12 @@ CoreRun::~CoreRun() {
   TAGsManager::persistentDataPath.clear();
 }
 
-void CoreRun::StartController() {
-  fx.LoadJson(R"({"objects": [{"name": "AppController", "components": [
-                   {"type": "AppController"}, {"type": "BrelPlayer"}, {"type": "TAGsManager"}]}]})",
-              "PreMenu", 0);
+void CoreRun::StartController(const std::string& fields) {
+  fx.LoadJson(
+      R"({"objects": [{"name": "AppController", "components": [{"type": "AppController")" +
+          (fields.empty() ? "" : ", " + fields) +
+          R"(}, {"type": "BrelPlayer"}, {"type": "TAGsManager"}, {"type": "BrelPurchasing"}]}]})",
+      "PreMenu", 0);
   Step();
 }
 

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/game/GameHarness.h"
+
+namespace hr {
+namespace {
+
+std::vector<std::string> Headless(const test::TempDir& data, int frames) {
+  return {"--headless", "--content",          test::GameHarness::DemoContent().string(),
+          "--data-dir", data.path().string(), "--window",
+          "320x180",    "--frames",           std::to_string(frames)};
+}
+
+nlohmann::json Prefs(const test::TempDir& data) {
+  auto r = test::RunProgram({"--data-dir", data.path().string(), "--print-prefs"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  return nlohmann::json::parse(r.out, nullptr, false);
+}
+
+int Int(const nlohmann::json& prefs, const char* key) {
+  return prefs.contains(key) ? prefs[key]["value"].get<int>() : -1;
+}
+
+// Starts the program and kills it outright once its log shows `line`; true when it was seen.
+bool KillWhenLogged(const std::vector<std::string>& args, const std::string& line) {
+  int out[2];
+  if (pipe(out) != 0) return false;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDERR_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    std::vector<std::string> all = {test::ProgramPath().string()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  std::string seen;
+  bool found = false;
+  char buf[4096];
+  for (ssize_t n; !found && (n = read(out[0], buf, sizeof buf)) > 0;) {
+    seen.append(buf, size_t(n));
+    found = seen.find(line) != std::string::npos;
+  }
+  if (found) kill(pid, SIGKILL);
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return found && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// The demo moves PreMenu, MainMenu, Attic, Library, Garden, Bridge and back to MainMenu through
+// the controller; what it stores outlives the run, a second run and a killed one.
+TEST(ControllerRuns, ProgressAndSessionsSurviveRunsAndAKill) {
+  test::TempDir data;
+  constexpr int kTour = 600;  // past Bridge, short of the second visit to Attic
+  auto first = test::RunProgram(Headless(data, kTour));
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_NE(first.err.find("AppCtrl: LoadLevel: 1 scene:"), std::string::npos);
+  EXPECT_NE(first.err.find("AppCtrl: LoadLevel: 2 scene:Attic"), std::string::npos);
+  auto prefs = Prefs(data);
+  EXPECT_EQ(Int(prefs, "SessionsCount"), 1);
+  EXPECT_EQ(Int(prefs, "LastPlayedLevel"), 5);
+  EXPECT_EQ(Int(prefs, "LastPlayedGameLevel"), 5);
+  EXPECT_EQ(Int(prefs, "MaxPlayedLevel"), 5);
+  EXPECT_EQ(Int(prefs, "ScenesPlayedFromLastAD"), 3);  // the bridge has no end screen
+
+  auto second = test::RunProgram(Headless(data, 250));  // back in Attic, mid-scene, when it ends
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  prefs = Prefs(data);
+  EXPECT_EQ(Int(prefs, "SessionsCount"), 2);
+  EXPECT_EQ(Int(prefs, "LastPlayedGameLevel"), 2);
+  EXPECT_EQ(Int(prefs, "MaxPlayedLevel"), 5);
+
+  ASSERT_TRUE(KillWhenLogged(Headless(data, 3000), "AppCtrl: SceneLoaded: 3"));
+  prefs = Prefs(data);
+  ASSERT_TRUE(prefs.is_object());
+  EXPECT_EQ(Int(prefs, "SessionsCount"), 3);
+  auto fourth = test::RunProgram(Headless(data, 5));
+  ASSERT_EQ(fourth.exitCode, 0) << fourth.err;
+  EXPECT_EQ(Int(Prefs(data), "SessionsCount"), 4);
+}
+
+}  // namespace
+}  // namespace hr

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/AppController.h"
+#include "core/AudioManager.h"
+#include "core/KeyInputManager.h"
+#include "core/RuleEngineLink.h"
+#include "core/TAGsManager.h"
+#include "core/standins/AdsStandIn.h"
+#include "core/standins/LevelCarousel.h"
+#include "core/standins/OfferDialogStandIn.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/base/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneObject.h"
+#include "tests/core/CoreFixture.h"
+
+namespace hr {
+namespace {
+
+// Stands for the map's carousel: remembers where it was sent.
+class CarouselProbe : public LevelCarousel {
+ public:
+  int buttonCount() const override { return 2; }
+  void GoToButton(int index) override { wentTo = index; }
+  int wentTo = -100;
+};
+REGISTER_COMPONENT(CarouselProbe);
+
+const std::vector<std::string> kScenes = {"PreMenu", "MainMenu", "A", "B", "C", "LoadScreen"};
+
+// Three locations A, B, C (build indices 2-4), a scene file for each with a "DialogCanvas", and the
+// offer and message-box templates.
+class SceneChangeTest : public ::testing::Test {
+ protected:
+  SceneChangeTest() {
+    disk.WriteContent("Resources/Images/Map/gamemap.xml",
+                      "<gamemap><map skip_map='no'/><sounds defaultback='menu.wav'/>"
+                      "<location name='A' sound='attic.ogg'/><location name='B'/>"
+                      "<location name='C' bridge='yes'/></gamemap>");
+    for (auto name : {"A", "B", "C"})
+      disk.WriteContent(
+          std::string("Resources/Levels/") + name + ".xml",
+          std::string("<level><scene name='") + name + "' game_type='list'/></level>");
+    disk.WriteContent("Resources/Sounds/menu.wav", "RIFF");
+    disk.WriteContent("Resources/Sounds/attic.wav", "RIFF");
+    for (const auto& name : kScenes)
+      disk.WriteContent("Scenes/" + name + ".json",
+                        R"({"objects": [{"name": ")" + name +
+                            R"(Root"}, {"name": "DialogCanvas", "rect": {}}]})");
+    disk.WriteContent("Templates/HintBonusPanel.json",
+                      R"({"name": "HintBonusPanel", "rect": {},
+                          "components": [{"type": "OfferDialogStandIn"}]})");
+  }
+
+  void Start(const std::string& remote = "{}", bool withRoute = false) {
+    disk.WriteRemote(remote);
+    if (withRoute)
+      disk.WriteContent("Resources/Images/Map/route.xml",
+                        "<route><routePoint step='s1' location='A'/>"
+                        "<routePoint step='s2' location='B'/></route>");
+    run.fx.scenes.SetBuildList(kScenes);
+    run.StartController(R"("hintBonusPanelPrefab": "HintBonusPanel",
+                           "masterPackSpecialPrefab": "HintBonusPanel")");
+    SceneObject::Create("KeyInputManager")->AddComponent<KeyInputManager>();
+    auto* controller = SceneObject::Find("AppController");
+    auto* music = SceneObject::Create("Music", controller)->AddComponent<AudioSource>();
+    controller->AddComponent<AudioManager>()->BackgroundSource = music;
+    run.StepUntil([] { return AppController::Instance->TAGsManager()->isConfigFetched; });
+  }
+  AppController& app() { return *AppController::Instance; }
+  std::string scene() { return run.fx.scenes.GetActiveScene().name; }
+  // Moves and waits for the change to finish; false when it never did.
+  bool Move(int levelNum, const std::string& name = "", bool skipPromo = true) {
+    app().MoveToLevel(levelNum, false, name, skipPromo);
+    return Settle();
+  }
+  bool Settle() {
+    return run.StepUntil([this] { return !app().loadSceneInProgress; }, 600);
+  }
+
+  test::Disk disk;
+  test::CoreRun run{disk};
+};
+
+TEST_F(SceneChangeTest, WithARouteTheNameDecidesAndFixedScenesKeepTheirIndex) {
+  Start("{}", true);
+  struct Case {
+    int levelNum;
+    const char* name;
+    int expected;
+  };
+  for (auto c : {Case{0, "B", 3}, Case{7, "C", 4}, Case{2, "MainMenu", 1}, Case{2, "LoadScreen", 5},
+                 Case{2, "PreMenu", 0}, Case{3, "Nowhere", 1}, Case{3, "", 3}}) {
+    app().MoveToLevel(c.levelNum, false, c.name, true);
+    EXPECT_EQ(app().levelToLoad, c.expected) << c.name;
+    app().BreakLoadingLevel();
+  }
+  ASSERT_TRUE(Move(0, "B"));
+  EXPECT_EQ(scene(), "B");
+}
+
+TEST_F(SceneChangeTest, WithoutARouteTheNumberDecides) {
+  Start();
+  app().MoveToLevel(4, false, "B", true);
+  EXPECT_EQ(app().levelToLoad, 4);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(scene(), "C");
+}
+
+TEST_F(SceneChangeTest, AChangeDuringAChangeIsDroppedAndTheGuardFallsWhenTheSceneIsIn) {
+  Start();
+  app().MoveToLevel(2, false, "", true);
+  EXPECT_TRUE(app().loadSceneInProgress);
+  app().MoveToLevel(3, false, "", true);
+  EXPECT_EQ(app().levelToLoad, 2);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(scene(), "A");
+  ASSERT_TRUE(Move(3));
+  EXPECT_EQ(scene(), "B");
+}
+
+TEST_F(SceneChangeTest, AFailedLoadIsLoggedAndFreesTheGuard) {
+  Start();
+  ASSERT_TRUE(Move(2));
+  std::filesystem::remove(disk.content() / "Scenes/B.json");
+  disk.WriteContent("Scenes/C.json", "{\"objects\": [");
+  for (int target : {3, 4, 17, -3}) {
+    LogCapture log;
+    ASSERT_TRUE(Move(target)) << target;
+    EXPECT_EQ(scene(), "A") << target;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "AppCtrl: LoadLevel: ")) << target;
+  }
+  ASSERT_TRUE(Move(1));
+  EXPECT_EQ(scene(), "MainMenu");
+}
+
+TEST_F(SceneChangeTest, TheHintOfferHoldsTheChangeOnceAndDecliningResumesIt) {
+  Start(R"({"feature_ScenesWithHintDialog": "1", "feature_ScenesWithMasterPackSpecial": "2"})");
+  ASSERT_TRUE(Move(2));
+  // Skipping the offers skips them.
+  app().MoveToLevel(3, false, "", true);
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Move(2));
+  LogCapture log;
+  app().MoveToLevel(1, false, "", false);
+  auto* dialog = SceneObject::Find("DialogCanvas/InstantHintBonusDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(app().loadSceneInProgress);
+  EXPECT_EQ(app().levelToLoad, 1);
+  EXPECT_EQ(disk.prefs.GetInt("isInstantHintBonusShown"), 1);
+  EXPECT_TRUE(
+      log.Contains("Log Event OpenInstantHintBonusDialog with parameters:\n{LevelIndex, 0}\n"
+                   "{LevelName, A}\n"));
+  run.Step(30);
+  EXPECT_EQ(scene(), "A");
+  dialog->GetComponent<OfferDialogStandIn>()->NoButton();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(scene(), "MainMenu");
+  // Once only.
+  ASSERT_TRUE(Move(2));
+  app().MoveToLevel(1, false, "", false);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(scene(), "MainMenu");
+  // The master pack offer is asked first, and counts its showings.
+  ASSERT_TRUE(Move(3));
+  app().MoveToLevel(2, false, "", false);
+  auto* master = SceneObject::Find("DialogCanvas/MasterPackSpecialPanel");
+  ASSERT_NE(master, nullptr);
+  EXPECT_EQ(KeyInputManager::Instance->currentActiveDialog.get(), master);
+  EXPECT_EQ(disk.prefs.GetInt("isMasterPackSpecialShown"), 1);
+}
+
+TEST_F(SceneChangeTest, WithoutShowPromoNoOfferOpens) {
+  Start(R"({"feature_ScenesWithHintDialog": "1", "showPromo": "false"})");
+  ASSERT_TRUE(Move(2));
+  ASSERT_TRUE(Move(1, "", false));
+  EXPECT_EQ(scene(), "MainMenu");
+  EXPECT_FALSE(disk.prefs.HasKey("isInstantHintBonusShown"));
+}
+
+TEST_F(SceneChangeTest, AnInterstitialHoldsTheChangeAndItsEndResumesItOnce) {
+  Start();
+  LogCapture log;
+  app().MoveToLevel(2, true, "", true);  // none shows: the change goes on at once
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(scene(), "A");
+  EXPECT_TRUE(log.Contains("Log Event AdsNotShowing with parameters:\n{Reason, "));
+  auto& ads = *app().ADsManager();
+  ads.showsInterstitials = true;
+  disk.prefs.SetInt("ScenesPlayedFromLastAD", 4);
+  log.Clear();
+  app().MoveToLevel(3, true, "", true);
+  run.Step(30);
+  EXPECT_EQ(scene(), "A");
+  EXPECT_TRUE(app().loadSceneInProgress);
+  EXPECT_EQ(app().ScenesPlayedFromLastAD(), 0);
+  // An advertisement that reports both its close and its failure.
+  ads.InterstitialEnded();
+  ads.InterstitialEnded();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(scene(), "B");
+  EXPECT_EQ(log.Count("AppCtrl: LoadLevel: 3"), 1);
+  EXPECT_EQ(log.Count("AppCtrl: SceneLoaded: "), 1);
+}
+
+TEST_F(SceneChangeTest, TheMusicFollowsTheTarget) {
+  Start();
+  auto& music = *app().AudioManager()->BackgroundSource;
+  ASSERT_TRUE(Move(2));
+  EXPECT_EQ(music.clip.path, "Sounds/attic");
+  EXPECT_EQ(disk.prefs.GetString("BackgroundSourceClip"), "Sounds/attic");
+  ASSERT_TRUE(Move(3));  // B names no music: the menu's plays
+  EXPECT_EQ(music.clip.path, "Sounds/menu");
+  ASSERT_TRUE(Move(1));
+  EXPECT_EQ(music.clip.path, "Sounds/menu");
+}
+
+TEST_F(SceneChangeTest, EverySceneLoadLogsItsStartWithTheRouteStepOrWithout) {
+  disk.prefs.SetInt("FindGameA", 3);
+  Start("{}", true);
+  LogCapture log;
+  ASSERT_TRUE(Move(2));
+  EXPECT_TRUE(
+      log.Contains("Log Event EventLevelStart with parameters:\n{LevelIndex, 2}\n"
+                   "{LevelName, A #s1}\n{PassCount, 3}\n"));
+  app().SetCurrentStep();
+  app().SetCurrentStep();
+  ASSERT_TRUE(Move(1));
+  EXPECT_TRUE(
+      log.Contains("Log Event EventLevelStartAfterRouteEnded with parameters:\n"
+                   "{LevelIndex, 1}\n{LevelName, MainMenu}\n{PassCount, 0}\n"));
+}
+
+TEST_F(SceneChangeTest, ALocationLoadUpdatesTheProgressCounters) {
+  Start();
+  ASSERT_TRUE(Move(3));
+  EXPECT_EQ(disk.prefs.GetInt("LastPlayedLevel"), 3);
+  EXPECT_EQ(disk.prefs.GetInt("LastPlayedGameLevel"), 3);
+  EXPECT_EQ(disk.prefs.GetInt("MaxPlayedLevel"), 3);
+  EXPECT_EQ(disk.prefs.GetInt("ScenesPlayedFromLastAD"), 1);
+  EXPECT_FALSE(app().firstOpenMenu);
+  ASSERT_TRUE(Move(4));  // a bridge has no end screen and no advertisement count
+  EXPECT_EQ(disk.prefs.GetInt("ScenesPlayedFromLastAD"), 1);
+  ASSERT_TRUE(Move(2));
+  EXPECT_EQ(disk.prefs.GetInt("LastPlayedGameLevel"), 2);
+  EXPECT_EQ(disk.prefs.GetInt("MaxPlayedLevel"), 4);
+  EXPECT_GT(app().ADsManager()->interstitialRequests, 0);
+}
+
+TEST_F(SceneChangeTest, ASecondControllerGoesAndChangesNothing) {
+  Start();
+  auto* first = &app();
+  EXPECT_EQ(disk.prefs.GetInt("SessionsCount"), 1);
+  run.fx.LoadJson(
+      R"({"objects": [{"name": "AppController", "components": [{"type": "AppController"}]}]})",
+      "PreMenu", 0);
+  run.Step(2);
+  EXPECT_EQ(&app(), first);
+  EXPECT_EQ(disk.prefs.GetInt("SessionsCount"), 1);
+  EXPECT_EQ(SceneObject::FindObjectsOfType<AppController>().size(), 1u);
+  LogCapture log;
+  ASSERT_TRUE(Move(2));
+  EXPECT_EQ(log.Count("AppCtrl: SceneLoaded: "), 1);
+}
+
+TEST_F(SceneChangeTest, TheMapCarouselGoesToTheLastLocationWithinItsButtons) {
+  disk.WriteContent("Scenes/MainMenu.json",
+                    R"({"objects": [{"name": "MapScrollPanel", "children": [
+                        {"name": "SelectLevelScrollView", "components": [{"type": "CarouselProbe"}]}]}]})");
+  struct Case {
+    int lastPlayedGameLevel, button;
+  };
+  Start();
+  for (auto c : {Case{3, 1}, Case{9, 1}, Case{4, 0}, Case{2, 0}}) {
+    app().LastPlayedGameLevel(c.lastPlayedGameLevel);
+    ASSERT_TRUE(Move(1));
+    auto* view = SceneObject::Find("MapScrollPanel/SelectLevelScrollView");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetComponent<CarouselProbe>()->wentTo, c.button) << c.lastPlayedGameLevel;
+    ASSERT_TRUE(Move(2));
+  }
+}
+
+TEST_F(SceneChangeTest, TheRuleEngineLoadsTheSceneRulesAndHearsTheLoadEvents) {
+  struct Heard {
+    std::vector<std::string> calls;
+  };
+  auto heard = std::make_shared<Heard>();
+  auto& link = RuleEngineLink::current();
+  auto saved = link;
+  link.exists = [] { return true; };
+  link.stopActions = [heard] { heard->calls.push_back("stop"); };
+  link.loadRulesForScene = [heard](std::string_view scene, std::string_view folder) {
+    heard->calls.push_back("rules " + std::string(scene) + " " + std::string(folder));
+  };
+  link.riseEvent = [heard](int type, std::string_view scene) {
+    heard->calls.push_back("event " + std::to_string(type) + " " + std::string(scene));
+    return type == RuleEngineLink::ET_didSceneLoad;
+  };
+  Start();
+  EXPECT_TRUE(heard->calls.empty());  // the start scene raises nothing
+  app().gamepadButtonsBlocked = true;
+  ASSERT_TRUE(Move(3));
+  EXPECT_EQ(heard->calls,
+            (std::vector<std::string>{"stop", "rules B B", "event 2 B", "event 1 B"}));
+  EXPECT_FALSE(app().gamepadButtonsBlocked);
+  link = saved;
+}
+
+}  // namespace
+}  // namespace hr
