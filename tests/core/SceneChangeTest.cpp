@@ -11,9 +11,11 @@
 #include "core/standins/LevelCarousel.h"
 #include "core/standins/OfferDialogStandIn.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingAudio.h"
 #include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
+#include "tests/audio/TestWav.h"
 #include "tests/core/CoreFixture.h"
 
 namespace hr {
@@ -43,8 +45,10 @@ class SceneChangeTest : public ::testing::Test {
       disk.WriteContent(
           std::string("Resources/Levels/") + name + ".xml",
           std::string("<level><scene name='") + name + "' game_type='list'/></level>");
-    disk.WriteContent("Resources/Sounds/menu.wav", "RIFF");
-    disk.WriteContent("Resources/Sounds/attic.wav", "RIFF");
+    for (auto music : {"menu", "attic"})
+      disk.WriteContent(std::string("Resources/Sounds/") + music + ".wav",
+                        test::MakeWav(22050, 1, 16, 30));
+    Engine::audio = &audio;
     for (const auto& name : kScenes)
       disk.WriteContent("Scenes/" + name + ".json",
                         R"({"objects": [{"name": ")" + name +
@@ -69,6 +73,7 @@ class SceneChangeTest : public ::testing::Test {
     controller->AddComponent<AudioManager>()->BackgroundSource = music;
     run.StepUntil([] { return AppController::Instance->TAGsManager()->isConfigFetched; });
   }
+  ~SceneChangeTest() override { Engine::audio = nullptr; }
   AppController& app() { return *AppController::Instance; }
   std::string scene() { return run.fx.scenes.GetActiveScene().name; }
   // Moves and waits for the change to finish; false when it never did.
@@ -81,6 +86,7 @@ class SceneChangeTest : public ::testing::Test {
   }
 
   test::Disk disk;
+  RecordingAudio audio;
   test::CoreRun run{disk};
 };
 
@@ -205,16 +211,25 @@ TEST_F(SceneChangeTest, AnInterstitialHoldsTheChangeAndItsEndResumesItOnce) {
   EXPECT_EQ(log.Count("AppCtrl: SceneLoaded: "), 1);
 }
 
-TEST_F(SceneChangeTest, TheMusicFollowsTheTarget) {
+TEST_F(SceneChangeTest, TheMusicFollowsTheTargetAndFadesIn) {
   Start();
   auto& music = *app().AudioManager()->BackgroundSource;
+  auto plays = [this](std::string_view clip) {
+    int n = 0;
+    for (auto& c : audio.calls()) n += c.op == "play" && c.clip.find(clip) != std::string::npos;
+    return n;
+  };
   ASSERT_TRUE(Move(2));
   EXPECT_EQ(music.clip.path, "Sounds/attic");
   EXPECT_EQ(disk.prefs.GetString("BackgroundSourceClip"), "Sounds/attic");
+  EXPECT_LT(music.volume, 0.5f);  // fading in over 2 s
+  run.StepSeconds(2.1f);
+  EXPECT_FLOAT_EQ(music.volume, 0.5f);
   ASSERT_TRUE(Move(3));  // B names no music: the menu's plays
   EXPECT_EQ(music.clip.path, "Sounds/menu");
-  ASSERT_TRUE(Move(1));
-  EXPECT_EQ(music.clip.path, "Sounds/menu");
+  int menuPlays = plays("menu.wav");
+  ASSERT_TRUE(Move(1));  // already playing: not started again
+  EXPECT_EQ(plays("menu.wav"), menuPlays);
 }
 
 TEST_F(SceneChangeTest, EverySceneLoadLogsItsStartWithTheRouteStepOrWithout) {
