@@ -147,6 +147,8 @@ void BenchWorld::Draw() {
 double BenchWorld::FrameMs() {
   auto start = std::chrono::steady_clock::now();
   Update();
+  lastUpdateMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   Draw();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();

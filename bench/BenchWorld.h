@@ -28,9 +28,10 @@ class BenchWorld {
   BenchWorld(const BenchWorld&) = delete;
   BenchWorld& operator=(const BenchWorld&) = delete;
 
-  void Update();     // one fixed-step frame of the loop, no drawing
-  void Draw();       // one full frame of drawing
-  double FrameMs();  // Update + Draw, timed
+  void Update();            // one fixed-step frame of the loop, no drawing
+  void Draw();              // one full frame of drawing
+  double FrameMs();         // Update + Draw, timed
+  double lastUpdateMs = 0;  // the Update part of the last FrameMs
 
   Resources resources;
   SequenceRunner sequences;

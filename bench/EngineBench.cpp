@@ -24,7 +24,11 @@ double MsSince(Clock::time_point start) {
 void SceneLoadAndActivate(benchmark::State& state) {
   BenchWorld world;
   const std::string name = "Load" + std::to_string(state.range(0));
-  double worst = 0, frames = 0;
+  double worst = 0, worstUpdate = 0, frames = 0;
+  auto frame = [&] {
+    worst = std::max(worst, world.FrameMs());
+    worstUpdate = std::max(worstUpdate, world.lastUpdateMs);
+  };
   for (auto _ : state) {
     world.scenes.LoadScene("Empty");
     world.Update();
@@ -33,14 +37,15 @@ void SceneLoadAndActivate(benchmark::State& state) {
     auto op = world.scenes.LoadSceneAsync(name);
     int n = 0;
     while (op && !op->isDone && n < 100000) {
-      worst = std::max(worst, world.FrameMs());
+      frame();
       ++n;
     }
-    worst = std::max(worst, world.FrameMs());  // the scene's first frame: first-frame calls, draw
+    frame();  // the scene's first frame: first-frame calls, draw
     frames += n + 1;
     state.SetIterationTime(MsSince(start) / 1000.0);
   }
   state.counters["worst_frame_ms"] = worst;
+  state.counters["worst_update_ms"] = worstUpdate;  // the load's own work, without drawing
   state.counters["frames"] = frames / double(state.iterations());
 }
 BENCHMARK(SceneLoadAndActivate)
