@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/AppController.h"
+#include "core/KeyInputManager.h"
 #include "core/LanguageController.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
@@ -58,6 +60,29 @@ TEST(LocalisedGame, TheMapSpeaksJapaneseAndRussianInTheirOwnLetters) {
   EXPECT_GT(DifferentPixels(ja.image, en.image), 2000);
   EXPECT_GT(DifferentPixels(ru.image, en.image), 2000);
   EXPECT_GT(DifferentPixels(ja.image, ru.image), 2000);
+}
+
+TEST(LocalisedGame, TheMessageBoxSpeaksTheLanguageAndBackClosesIt) {
+  test::GameHarness h({}, {"--lang", "ja", "--window", "960x540"});
+  ASSERT_TRUE(h.StepUntilScene("MainMenu"));
+  AppController::Instance->DisplayDialog("level_locked", "");
+  h.Step(20);
+  auto* box = SceneObject::Find("DialogCanvas/Dialog");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(KeyInputManager::Instance->currentActiveDialog.get(), box);
+  EXPECT_EQ(box->FindChild("Panel/BigText")->GetComponent<Text>()->text,
+            "この場所はまだロックされています");
+  EXPECT_EQ(box->FindChild("Panel/OkButton/Label")->GetComponent<Text>()->text, "決定");
+  auto file = test::BinaryDir() / "screenshots" / "message-box-ja.png";
+  std::filesystem::create_directories(file.parent_path());
+  EXPECT_TRUE(Resources::SavePng(h.game().renderer()->ReadPixels({0, 0, 960, 540}), file));
+
+  h.game().input().Push(KeyEvent{Key::Escape, true});
+  h.Step();
+  h.game().input().Push(KeyEvent{Key::Escape, false});
+  h.Step(30);
+  EXPECT_FALSE(SceneObject::Find("DialogCanvas/Dialog"));
+  EXPECT_FALSE(KeyInputManager::Instance->isDialogOpened());
 }
 
 TEST(LocalisedGame, AnUnknownLanguageOnTheCommandLineIsIgnored) {
