@@ -1,6 +1,5 @@
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
-#include "core/LiveInstance.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -64,9 +63,9 @@ Sequence GamePlayManager::ActionOnScene(GPAct act, float delay) {
 void GamePlayManager::PerformAction(const GPAction& action, const std::string& actorId,
                                     SceneObject* object) {
   const float duration = action.actDuration;
-  auto* hud = LiveInstance<ScriptHud>::Get();
+  auto* hud = ScriptHud::Current();
   auto* play = ScriptPlay::Current();
-  auto* app = LiveInstance<ScriptApp>::Get();
+  auto* app = ScriptApp::Current();
   switch (action.type) {
     case GPAction::AT_Completed:
     case GPAction::AT_CheckCompleted: RunCompleted(); break;
@@ -193,14 +192,14 @@ void GamePlayManager::RunCompleted() {
 
 Sequence GamePlayManager::ExtraHint(std::string actorId, float duration) {
   while (HintWaits()) co_await Wait::Frame();
-  if (auto* hud = LiveInstance<ScriptHud>::Get()) hud->SetExtraHint(actorId);
+  if (auto* hud = ScriptHud::Current()) hud->SetExtraHint(actorId);
   if (!(duration > 0)) co_return;
   co_await Wait::Seconds(duration);
   if (HintWaits()) {
     while (HintWaits()) co_await Wait::Frame();
     co_await Wait::Seconds(duration * 0.5f);
   }
-  if (auto* hud = LiveInstance<ScriptHud>::Get()) hud->ClearExtraHint(false);
+  if (auto* hud = ScriptHud::Current()) hud->ClearExtraHint(false);
 }
 
 Sequence GamePlayManager::ClearExtraHint(float delay) {
@@ -208,7 +207,7 @@ Sequence GamePlayManager::ClearExtraHint(float delay) {
     while (HintWaits()) co_await Wait::Frame();
     co_await Wait::Seconds(delay * 0.5f);
   }
-  if (auto* hud = LiveInstance<ScriptHud>::Get()) hud->ClearExtraHint(false);
+  if (auto* hud = ScriptHud::Current()) hud->ClearExtraHint(false);
 }
 
 }  // namespace hr

@@ -53,7 +53,7 @@ float ArtScale() {
 }
 
 float MinZoom() {
-  auto* app = LiveInstance<ScriptApp>::Get();
+  auto* app = ScriptApp::Current();
   return app ? app->MinZoom() : 1.f;
 }
 

@@ -3,7 +3,6 @@
 
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
-#include "core/LiveInstance.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/Engine.h"
@@ -120,7 +119,7 @@ void GamePlayManager::Activate(SceneObject& object) {
     Interactable(object, true);
     play->SetSlotType(object, 1);
     auto* first = play->RepositoryTutorialTarget();
-    auto* app = LiveInstance<ScriptApp>::Get();
+    auto* app = ScriptApp::Current();
     if (first && app && Engine::prefs && !Engine::prefs->HasKey("showRepositoryTutorial")) {
       Engine::prefs->SetInt("showRepositoryTutorial", 1);
       app->CreatePopupBubble(*first, "Drag and drop the object", "RepositoryTutorial", 5,
@@ -175,12 +174,12 @@ void GamePlayManager::PlayItemStory(const std::string& actorId) {
   auto doc = HelpFunctions::LoadAsset<pugi::xml_document>("Levels/" + scene);
   auto item = doc ? StoryItem(*doc, actorId) : pugi::xml_node{};
   auto image = item ? item.select_node(".//image").node() : pugi::xml_node{};
-  auto* hud = LiveInstance<ScriptHud>::Get();
+  auto* hud = ScriptHud::Current();
   if (!image || !hud) {
     BrelUtils::BrelDebugOut("GamePlayManager : no story to start for " + actorId);
     return;
   }
-  auto* app = LiveInstance<ScriptApp>::Get();
+  auto* app = ScriptApp::Current();
   const std::string folder = app ? app->GetFolderNameForLevel(scene) : "";
   auto path = image.attribute("path");
   const std::string filepath = path ? StoryPath(path.value(), folder) : "";
@@ -193,7 +192,7 @@ void GamePlayManager::OpenTarget(const std::string& actorId) {
   const std::string scene = HelpFunctions::GetSceneName(-1);
   RiseEvent(Rule::ET_didSceneCompleted, scene, "");
   HelpFunctions::SetStarsForLevel(scene, 1);
-  auto* app = LiveInstance<ScriptApp>::Get();
+  auto* app = ScriptApp::Current();
   if (!app) {
     BrelUtils::BrelDebugOut("GamePlayManager : no controller to open " + actorId);
     return;
@@ -218,7 +217,7 @@ void GamePlayManager::PlayBackSound(const std::optional<std::string>& file) {
   const std::string name = std::filesystem::path(file.value_or("")).stem().string();
   const std::string path = "Sounds/" + name;
   if (name.empty() || !HelpFunctions::CheckForExist(path)) return;
-  auto* app = LiveInstance<ScriptApp>::Get();
+  auto* app = ScriptApp::Current();
   auto* source = app ? app->BackgroundSource() : nullptr;
   if (!source) return;
   if (source->clip.path.empty() || std::filesystem::path(source->clip.path).stem() != name) {
@@ -234,7 +233,7 @@ void GamePlayManager::PlayBackSound(const std::optional<std::string>& file) {
 
 void GamePlayManager::MessageOnMap(const GPAction& action, SceneObject& object) {
   if (ScriptText::IsEmpty(action.message) || SceneObject::Find(*action.message)) return;
-  auto* app = LiveInstance<ScriptApp>::Get();
+  auto* app = ScriptApp::Current();
   if (!app) return;
   const std::string colour = HelpFunctions::GetVarFromGamemap("#markedTextColor");
   app->CreatePopupBubble(object, HelpFunctions::GetText(*action.message, colour), *action.message,

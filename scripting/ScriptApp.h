@@ -3,15 +3,17 @@
 #include <string>
 #include <string_view>
 
+#include "scripting/ScriptBridge.h"
+
 namespace hr {
 
 class AudioSource;
 class SceneObject;
 
 // What the rule actions ask of the application controller and its audio: the story route, scene
-// changes, the played levels, the information bubble and the music. The controller registers
-// itself (`LiveInstance<ScriptApp>`) while it runs; without it these actions do nothing.
-class ScriptApp {
+// changes, the played levels, the information bubble and the music. The game sets one bridge
+// for the run; without one these actions do nothing.
+class ScriptApp : public ScriptBridge<ScriptApp> {
  public:
   enum class BubbleArrow { centerTop, centerBottom };
 

@@ -1,14 +1,16 @@
 #pragma once
 #include <string_view>
 
+#include "scripting/ScriptBridge.h"
+
 namespace hr {
 
 class SceneObject;
 
 // What the rule actions ask of the in-scene panel (`GameButtonsPanel`): its task list, its
-// slide-in hint panel, its scrolling of the level view and its story player. The panel registers
-// itself (`LiveInstance<ScriptHud>`) while it runs; without it these actions do nothing.
-class ScriptHud {
+// slide-in hint panel, its scrolling of the level view and its story player. The game sets one bridge
+// for the run, which does nothing while no panel runs; without one these actions do nothing.
+class ScriptHud : public ScriptBridge<ScriptHud> {
  public:
   virtual ~ScriptHud() = default;
   // The task list (`TextPanelWorker`): a free text or a picture in place of the entries.

@@ -4,6 +4,8 @@
 
 #include "core/GameSettings.h"
 
+#include "scripting/ScriptBridge.h"
+
 namespace hr {
 
 class SceneObject;
@@ -11,7 +13,7 @@ class SceneObject;
 // What the rule actions ask of the level play: the live game-mode logics, the findable objects
 // (`PickItem`), the repository and its slots. The level play registers one implementation; without
 // it no object counts as findable and these actions do nothing.
-class ScriptPlay {
+class ScriptPlay : public ScriptBridge<ScriptPlay> {
  public:
   using ItemType = GameSettings::ItemType;
 
@@ -39,9 +41,6 @@ class ScriptPlay {
   virtual bool ToRepo(std::string_view itemName) = 0;
   // The first repository item when it is active and a switched-on slot waits for it.
   virtual SceneObject* RepositoryTutorialTarget() const = 0;
-
-  static void Set(ScriptPlay* play);
-  static ScriptPlay* Current();
 };
 
 }  // namespace hr

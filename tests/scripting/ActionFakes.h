@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/LiveInstance.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "scripting/AnimatedItem.h"
@@ -29,8 +28,10 @@ struct FakeApp : Component, ScriptApp {
     float hideTime;
     BubbleArrow arrow;
   };
-  void Awake() override { LiveInstance<ScriptApp>::Set(*this, *this); }
-  void OnDestroy() override { LiveInstance<ScriptApp>::Clear(*this); }
+  void Awake() override { Set(this); }
+  void OnDestroy() override {
+    if (Current() == this) Set(nullptr);
+  }
 
   int CurrentStepIndex() const override { return step; }
   std::optional<std::string> RouteLocation(int index) const override {
@@ -116,8 +117,10 @@ struct FakePlay : ScriptPlay {
 };
 
 struct FakeHud : Component, ScriptHud {
-  void Awake() override { LiveInstance<ScriptHud>::Set(*this, *this); }
-  void OnDestroy() override { LiveInstance<ScriptHud>::Clear(*this); }
+  void Awake() override { ScriptHud::Set(this); }
+  void OnDestroy() override {
+    if (ScriptHud::Current() == this) ScriptHud::Set(nullptr);
+  }
   void DisplayText(bool show, std::string_view key) override {
     text = show ? std::string(key) : "";
   }
