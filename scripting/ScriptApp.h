@@ -15,7 +15,8 @@ class SceneObject;
 // for the run; without one these actions do nothing.
 class ScriptApp : public ScriptBridge<ScriptApp> {
  public:
-  enum class BubbleArrow { centerTop, centerBottom };
+  // `PopupInfoBubbleManager.BubbleArrowPosition`, the two the actions use.
+  enum class BubbleArrow { centerBottom = 0, centerTop = 1 };
 
   virtual ~ScriptApp() = default;
   virtual int CurrentStepIndex() const = 0;
