@@ -1,5 +1,6 @@
 #include "app/RuleEngineWiring.h"
 
+#include "app/ControllerScriptBridge.h"
 #include "core/AppController.h"
 #include "core/RuleEngineLink.h"
 #include "scripting/GamePlayManager.h"
@@ -7,6 +8,8 @@
 namespace hr {
 
 void LinkRuleEngine() {
+  static ControllerScriptBridge controller;
+  ScriptApp::Set(&controller);
   auto& link = RuleEngineLink::current();
   link.exists = [] { return GamePlayManager::Instance.get() != nullptr; };
   link.stopActions = [] {

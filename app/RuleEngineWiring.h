@@ -2,7 +2,8 @@
 
 namespace hr {
 
-// Lets the application controller reach the rule engine, and the rule engine the story route.
+// Lets the application controller reach the rule engine, and the rule engine and its actions the
+// controller.
 void LinkRuleEngine();
 
 }  // namespace hr
