@@ -83,7 +83,9 @@ TEST(ControllerRuns, ProgressAndSessionsSurviveRunsAndAKill) {
   EXPECT_EQ(Int(prefs, "LastPlayedGameLevel"), 2);
   EXPECT_EQ(Int(prefs, "MaxPlayedLevel"), 5);
 
-  ASSERT_TRUE(KillWhenLogged(Headless(data, 3000), "AppCtrl: SceneLoaded: 3"));
+  // Far more frames than it needs, so that a loaded machine cannot let the run end on its own
+  // before the kill lands.
+  ASSERT_TRUE(KillWhenLogged(Headless(data, 1000000), "AppCtrl: SceneLoaded: 3"));
   prefs = Prefs(data);
   ASSERT_TRUE(prefs.is_object());
   EXPECT_EQ(Int(prefs, "SessionsCount"), 3);
