@@ -133,12 +133,16 @@ struct FakeHud : Component, ScriptHud {
   void SetExtraHint(std::string_view key) override { extraHint = key; }
   void ClearExtraHint(bool) override { extraHint.clear(); }
   void ScrollMoveToObj(SceneObject&, float) override {}
-  void ResetStoryPlayer() override {}
-  void PlayStory(std::string_view, std::string_view, std::string_view) override {}
+  void ResetStoryPlayer() override { ++storyResets; }
+  void PlayStory(std::string_view path, std::string_view folder, std::string_view name) override {
+    story = std::string(path) + "|" + std::string(folder) + "|" + std::string(name);
+  }
 
   std::string text;
   std::string extraHint;
   std::map<std::string, bool> tasks;
+  int storyResets = 0;
+  std::string story;
 };
 
 struct FakeArt : Component, LevelArt {

@@ -288,7 +288,7 @@ TEST_F(ActionsTest, ActivateDeactivateAndHintsReachThePlayAndThePanel) {
   EXPECT_EQ(hud->text, "");
 }
 
-TEST_F(ActionsTest, ExtraHintWaitsForTheIntroAndClearsAfterItsDuration) {
+TEST_F(ActionsTest, ExtraHintClearsAfterItsDurationAndWaitsWhilePaused) {
   Start(R"(<rule event="tapped" item="trigger">
              <action type="setextrahint" actor="Look up" duration="1"/></rule>)");
   auto* hud = SceneObject::Create("GameButtonsPanel")->AddComponent<test::FakeHud>();
@@ -299,6 +299,42 @@ TEST_F(ActionsTest, ExtraHintWaitsForTheIntroAndClearsAfterItsDuration) {
   EXPECT_EQ(hud->extraHint, "Look up");
   run.Step(10);
   EXPECT_EQ(hud->extraHint, "");
+
+  // A paused game keeps the hint until half its duration after play resumes.
+  PlayFlags flags;
+  flags.isPrescriptEnds = true;
+  auto* logic = SceneObject::Create("Logic")->AddComponent<Owner>();
+  GameLogicRegistry::Register(GameLogicRegistry::Slot::Find, *logic, flags);
+  Tap();
+  run.Step();
+  EXPECT_EQ(hud->extraHint, "Look up");
+  flags.pauseScoreTimer = true;
+  run.Step(90);
+  EXPECT_EQ(hud->extraHint, "Look up");
+  flags.pauseScoreTimer = false;
+  run.Step(18);
+  EXPECT_EQ(hud->extraHint, "Look up");
+  run.Step(10);
+  EXPECT_EQ(hud->extraHint, "");
+  GameLogicRegistry::Unregister(GameLogicRegistry::Slot::Find, *logic);
+}
+
+TEST_F(ActionsTest, StartPlaysTheStoryOfASceneItemFoundBeforeThePanelOpens) {
+  Start(R"(<rule event="tapped" item="trigger"><action type="start" actor="chest"/></rule>
+           <rule event="tapped" item="none"><action type="start" actor="nothing"/></rule>)");
+  disk.WriteResource("Levels/Attic.xml", R"(<level><scene name="attic"><items>
+      <item actionId="chest"><image path="chestStory"/></item>
+      <item actionId="chest"/></items></scene></level>)");
+  disk.WriteResource("Images/AtticArt/chestStory.xml", "<script/>");
+  auto* hud = SceneObject::Create("GameButtonsPanel")->AddComponent<test::FakeHud>();
+  Tap("none");
+  run.Step();
+  EXPECT_EQ(hud->storyResets, 0);
+  EXPECT_EQ(hud->story, "");
+  Tap();
+  run.Step();
+  EXPECT_EQ(hud->storyResets, 1);
+  EXPECT_EQ(hud->story, "Images/AtticArt/chestStory|AtticArt/|chest");
 }
 
 // A level view without a panorama: "LevelCanvas" with its scaler, a scroll view of 1000 x 800
