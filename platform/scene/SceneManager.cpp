@@ -198,7 +198,9 @@ void SceneManager::UnloadActive() {
   gCurrent = this;
   // Roots made by teardown hooks join the dying scene unwoken and are freed with it.
   active_->unloading_ = true;
-  for (auto* r : active_->roots()) DestroyNow(*r);
+  // Last root first: each one then leaves from the end of the list, so unload stays linear.
+  auto roots = active_->roots();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyNow(**it);
   gCurrent = prev;
 }
 

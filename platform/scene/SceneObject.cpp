@@ -191,8 +191,10 @@ bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
 
 std::unique_ptr<SceneObject> SceneObject::Detach() {
   auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
-  auto it =
-      std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
+  // From the back: teardown and most destroys take the newest objects first.
+  auto rit =
+      std::find_if(siblings.rbegin(), siblings.rend(), [this](auto& p) { return p.get() == this; });
+  auto it = std::prev(rit.base());
   std::unique_ptr<SceneObject> self = std::move(*it);
   siblings.erase(it);
   parent_ = nullptr;
