@@ -50,7 +50,7 @@ class GUIParameters : public Component {
   float ScreenHeight() const { return screenHeight; }
   float ScreenWidthInInchs() const { return screenWidthInInchs; }
   float ScreenHeightInInchs() const { return screenHeightInInchs; }
-  float ScreenDiagonalInInches() const { return diagonalInInches; }
+  float ScreenDiagonalInInchs() const { return diagonalInInches; }
   float Aspect() const { return aspect; }
   bool IsTablet() const { return isTablet; }
   int StringsCount() const { return stringsCount; }
