@@ -4,6 +4,7 @@
 #include "core/BrelPlayer.h"
 #include "core/BrelPurchasing.h"
 #include "core/BrelUtils.h"
+#include "core/GUIParameters.h"
 #include "core/HelpFunctions.h"
 #include "core/TAGsManager.h"
 #include "core/standins/AdsStandIn.h"
@@ -45,6 +46,7 @@ void AppController::Awake() {
   isDebugBuild = Log::IsDevelopmentBuild();
   BrelUtils::BrelDebugOut("AppCtrl: Awake");
   this->BrelPlayer();
+  this->GUIParameters();
   this->TAGsManager();
   this->BrelPurchasing();
   this->AudioManager();
@@ -88,6 +90,11 @@ hr::BrelPlayer* AppController::BrelPlayer() {
 hr::AudioManager* AppController::AudioManager() {
   if (!audioManager_) audioManager_ = GetComponent<hr::AudioManager>();
   return audioManager_.get();
+}
+
+hr::GUIParameters* AppController::GUIParameters() {
+  if (!guiParameters_) guiParameters_ = GetComponent<hr::GUIParameters>();
+  return guiParameters_.get();
 }
 
 std::string AppController::PlayingMusic() const {

@@ -25,6 +25,7 @@ class BrelPlayer;
 class BrelPurchasing;
 class AdsStandIn;
 class AudioManager;
+class GUIParameters;
 class SceneObject;
 struct SceneInfo;
 struct AsyncOperation;
@@ -171,6 +172,7 @@ class AppController : public Component {
   hr::BrelPurchasing* BrelPurchasing();
   AdsStandIn* ADsManager() const { return adsManager_.get(); }
   hr::AudioManager* AudioManager();
+  hr::GUIParameters* GUIParameters();
 
   float summaryTouchMoving = 0;
   Vec3 mouseDownPosition;
@@ -247,6 +249,7 @@ class AppController : public Component {
   Handle<hr::BrelPurchasing> brelPurchasing_;
   std::unique_ptr<AdsStandIn> adsManager_;
   Handle<hr::AudioManager> audioManager_;
+  Handle<hr::GUIParameters> guiParameters_;
   Subscription sceneLoaded_;
   std::shared_ptr<AsyncOperation> loadingOp_;  // the background load under way
   bool changeHeld_ = false;  // an offer or an interstitial holds the accepted change

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <pugixml.hpp>
-
 #include "core/AppController.h"
 #include "core/BrelUtils.h"
 #include "core/ControllerValues.h"
@@ -28,40 +26,11 @@ bool SoundExists(const std::string& path) {
   return !path.empty() && res && res->FindSound(path);
 }
 
-std::string WithoutExtension(std::string_view file) {
-  auto slash = file.find_last_of('/');
-  auto dot = file.find_last_of('.');
-  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash))
-    file = file.substr(0, dot);
-  return std::string(file);
-}
-
+// "Scripts/door.ogg" -> "door".
 std::string BareName(std::string_view file) {
   auto slash = file.find_last_of("/\\");
   if (slash != std::string_view::npos) file = file.substr(slash + 1);
-  return WithoutExtension(file);
-}
-
-// The catalogue's menu music, "" when it names none or the sound is missing.
-std::string MenuMusic() {
-  auto* app = AppController::Instance.get();
-  if (!app || !app->xmlGamemap) return {};
-  auto sounds = app->xmlGamemap->select_node("//sounds").node();
-  std::string_view file = sounds.attribute("defaultback").value();
-  if (file.empty()) return {};
-  std::string path = "Sounds/" + WithoutExtension(file);
-  return SoundExists(path) ? path : std::string{};
-}
-
-// The music of the location with this build index, else the menu music.
-std::string LocationMusic(int levelNum) {
-  auto* app = AppController::Instance.get();
-  if (!app || !app->xmlGamemap) return MenuMusic();
-  const auto& locations = app->locationElements();
-  if (levelNum < 2 || levelNum - 2 >= static_cast<int>(locations.size())) return MenuMusic();
-  std::string_view file = locations[size_t(levelNum - 2)].attribute("sound").value();
-  if (file.empty()) return MenuMusic();
-  return "Sounds/" + WithoutExtension(file);
+  return std::string(file.substr(0, file.find_last_of('.')));
 }
 
 void Apply(AudioSource* source, float volume) {
@@ -107,8 +76,8 @@ std::string AudioManager::StartMusic() const {
                                 "' does not exist; playing the default music");
   }
   auto* app = AppController::Instance.get();
-  if (app && app->isSkipMap) return LocationMusic(2);
-  return MenuMusic();
+  if (!app) return {};
+  return app->IsSkipMap() ? app->GetMusicForLevel(2) : app->GetMenuBackgroundMusic();
 }
 
 void AudioManager::OnDestroy() {

@@ -23,7 +23,7 @@ GameSettings::UISize ControllerValues::UISize() {
 
 void ControllerValues::PlayMenuButton() {
   auto* app = AppController::Instance.get();
-  if (auto* audio = app ? app->GetComponent<AudioManager>() : nullptr) audio->PlayMenuButton();
+  if (auto* audio = app ? app->AudioManager() : nullptr) audio->PlayMenuButton();
 }
 
 namespace {

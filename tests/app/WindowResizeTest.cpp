@@ -8,6 +8,7 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
+#include "core/AppController.h"
 #include "core/GUIParameters.h"
 #include "platform/render/SdlWindowRenderer.h"
 #include "platform/services/Services.h"
@@ -30,6 +31,8 @@ void ResizeTheWindow() {
   for (int i = 0; i < 5; ++i) game.Step();
   auto* gui = GUIParameters::Instance.get();
   ASSERT_NE(gui, nullptr);
+  ASSERT_TRUE(AppController::Instance);
+  EXPECT_EQ(AppController::Instance->GUIParameters(), gui);
   ASSERT_EQ(gui->screenWidth, 640);
   ASSERT_EQ(gui->screenHeight, 480);
   std::vector<ScreenSizeEventArgs> events;
