@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/LiveInstance.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "scripting/AnimatedItem.h"
 #include "scripting/LevelArt.h"
+#include "scripting/Panorama.h"
 #include "scripting/ScriptApp.h"
 #include "scripting/ScriptHud.h"
 #include "scripting/ScriptPlay.h"
@@ -155,6 +157,21 @@ struct FakeAnimated : Component, AnimatedItem {
   void TriggerActive() override { ++triggered; }
   Vec3 StartPosition() const override { return {}; }
   float PositionOffset() const override { return 0; }
+};
+
+struct FakePanorama : Component, Panorama {
+  void Awake() override { LiveInstance<Panorama>::Set(*this, *this); }
+  void OnDestroy() override { LiveInstance<Panorama>::Clear(*this); }
+  float Offset() const override { return 50; }
+  float GetLevelPanelOffset(float) const override { return 0; }
+};
+
+struct FakeParallax : Component, ParallaxLayer {
+  SceneObject* ScrollPanel() const override { return panel.get(); }
+  float Offset() const override { return 20; }
+  float KZoom() const override { return 1; }
+  Vec2 SizeBG() const override { return {1000, 800}; }
+  Handle<SceneObject> panel;
 };
 
 struct FakeZoomView : Component, ZoomView {

@@ -399,6 +399,32 @@ TEST_F(ActionsTest, InitialZoomStopsARunningZoom) {
   EXPECT_EQ(zoomView->adjusted, 1);
 }
 
+TEST_F(ActionsTest, InAPanoramaAZoomScrollsTheLayerOfItsObjectOrNothing) {
+  Start(R"(<rule event="tapped" item="trigger"><action type="zoomtoobject" actor="bird"/></rule>
+           <rule event="tapped" item="outside"><action type="zoomtoobject" actor="sign"/></rule>)");
+  auto view = MakeLevelView();
+  SceneObject::Create("Panorama")->AddComponent<test::FakePanorama>();
+  auto* layerObject = SceneObject::Create("Clouds", nullptr, true);
+  auto* layer = layerObject->AddComponent<test::FakeParallax>();
+  auto* strip = SceneObject::Create("Strip", layerObject, true);
+  layer->panel = strip;
+  Ui("bird", strip)->rect()->anchoredPosition = {300, 100};
+  Ui("sign")->rect()->anchoredPosition = {40, 40};
+
+  Tap("outside");
+  run.Step(50);
+  EXPECT_EQ(view.scaler->scaleFactor, 1.f);
+  EXPECT_EQ(strip->rect()->anchoredPosition, (Vec2{0, 0}));
+
+  Tap();
+  run.Step(50);
+  EXPECT_GT(view.scaler->scaleFactor, 1.4f);
+  // Towards (-x, -y) with y held to the layer's freedom of 20; the main view stays.
+  EXPECT_NEAR(strip->rect()->anchoredPosition.x, -300, 1);
+  EXPECT_NEAR(strip->rect()->anchoredPosition.y, -20, 1);
+  EXPECT_EQ(view.content->anchoredPosition, (Vec2{0, 0}));
+}
+
 TEST_F(ActionsTest, ZoomAndShakeWithoutTheirViewAreLoggedNoOps) {
   Start(R"(<rule event="tapped" item="trigger"><action type="zoomrect" width="5"/>
              <action type="shakedisplay"/></rule>)");
