@@ -17,7 +17,8 @@ class RectTransform;
 // A behaviour attached to a scene object. The engine calls, on the game thread and in this order:
 // Awake when the object is first active in the hierarchy, OnEnable on every change to active and
 // enabled, Start before the first Update, Update and LateUpdate every frame, OnDisable, and
-// OnDestroy at the end of the frame in which it was destroyed (only if Awake ran).
+// OnDestroy at the end of the frame in which it was destroyed (only if Awake ran). From the
+// Destroy() call on it gets no more creation, first-frame or per-frame calls.
 class Component {
  public:
   Component() = default;

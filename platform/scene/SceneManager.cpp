@@ -220,7 +220,13 @@ void SceneManager::ActivateScene(std::unique_ptr<Scene> scene,
   }
   for (auto* r : active_->roots())
     if (r->activeSelf() && !r->destroyPending_) OnObjectActivated(*r);
-  sceneLoaded.Raise(GetActiveScene());
+  try {
+    sceneLoaded.Raise(GetActiveScene());
+  } catch (const std::exception& e) {
+    Log::Error("SceneManager: a scene-loaded listener threw: " + std::string(e.what()));
+  } catch (...) {
+    Log::Error("SceneManager: a scene-loaded listener threw");
+  }
 }
 
 SceneObject* SceneManager::AttachBuilt(std::unique_ptr<SceneObject> obj, SceneObject* parent) {

@@ -55,6 +55,9 @@ bool UiActions::Invoke(const UiActionCall& call, std::string_view where, std::st
   } catch (const std::exception& e) {
     Log::Error("UI action " + label + " failed: " + e.what());
     return false;
+  } catch (...) {
+    Log::Error("UI action " + label + " failed: it threw something other than a std::exception");
+    return false;
   }
   return true;
 }

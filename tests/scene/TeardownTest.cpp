@@ -163,6 +163,11 @@ TEST_F(TeardownTest, AnyExceptionEndsOnlyItsOwnUnit) {
     });
   }());
   bool afterwards = false;
+  thrower.gameObject().DontDestroyOnLoad();
+  other.gameObject().DontDestroyOnLoad();
+  auto sub = fx.scenes.sceneLoaded.Subscribe([](const SceneInfo&) { throw 'x'; });
+  EXPECT_NO_THROW(fx.scenes.LoadEmptyScene("Again", 3));
+  sub.Reset();
   MainThread::Post([] { throw 1; });
   MainThread::Post([&] { afterwards = true; });
   fx.Step(6);  // the condition is polled every 0.1 s
@@ -170,7 +175,7 @@ TEST_F(TeardownTest, AnyExceptionEndsOnlyItsOwnUnit) {
   EXPECT_EQ(Count("Update:o"), 6);
   EXPECT_EQ(Count("Update:t"), 6);
   EXPECT_EQ(other.runningSequences(), 0);
-  for (auto fragment : {"Hooks.Update on 't' threw", "posted work threw",
+  for (auto fragment : {"Hooks.Update on 't' threw", "posted work threw", "listener threw",
                         "Sequence ended by an exception", "wait condition threw"})
     EXPECT_TRUE(log.Contains(LogLevel::Error, fragment)) << fragment;
 }
