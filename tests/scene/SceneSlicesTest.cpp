@@ -146,7 +146,7 @@ TEST_F(SceneSlicesTest, TemplatesInstantiatedInTheBackgroundWaitForTheirPictures
   SceneObject::Find("Doomed")->Destroy();
   LogCapture log;
   for (int i = 0; i < 2000 && !(op->isDone && lost->isDone); ++i) {
-    EXPECT_FALSE(op->result);
+    if (!op->isDone) EXPECT_FALSE(op->result);  // the two reads may end in either order
     fx.Step();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the worker reads
   }
