@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/prefs/MemoryPreferences.h"
+#include "platform/scene/SceneObject.h"
+#include "play/GameLogicFind.h"
+#include "tests/support/SceneFixture.h"
+
+namespace hr::test {
+
+// A find scene without the rest of the game: a pool of pictured findable objects under "Items"
+// and a switched-on find controller on "GameController", in a scene named "Attic".
+class PlayFixture {
+ public:
+  PlayFixture();
+  ~PlayFixture();
+
+  // Adds findable objects named `prefix` + index, each with its own picture.
+  ObjectList AddObjects(const std::string& prefix, int count);
+  SceneObject* AddObject(const std::string& name, const std::string& itemName = {});
+  void SetPasses(int completed);
+  // Runs the build as the first call from the panel does.
+  void Build();
+  int VisibleCount(const ObjectList& list) const;
+  bool Visible(const std::string& name) const;
+
+  SceneFixture fx;
+  MemoryPreferences prefs;
+  SceneObject* items = nullptr;
+  GameLogicFind* logic = nullptr;
+};
+
+}  // namespace hr::test
