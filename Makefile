@@ -40,9 +40,10 @@ build-tests:
 BENCH_ARGS ?=
 bench: deps
 	cmake -S . -B $(BUILD) $(COMPILERS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHR_TESTS=OFF -DHR_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS) --target hr-bench hr-bench-rules
+	cmake --build $(BUILD) -j $(JOBS) --target hr-bench hr-bench-rules hr-bench-play
 	$(BUILD)/bin/hr-bench $(BENCH_ARGS)
 	$(BUILD)/bin/hr-bench-rules $(BENCH_ARGS)
+	$(BUILD)/bin/hr-bench-play $(BENCH_ARGS)
 
 deps:
 	@PKGS="$(PACKAGES)" sh tools/ensure-packages.sh

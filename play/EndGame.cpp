@@ -135,8 +135,8 @@ void EndGame::MoveOnFromBridge() {
     return;
   }
   if (skipMap) {
-    app->MoveToLevel(HelpFunctions::GetSceneIndex(scene) + 1, false,
-                     app->GetLocationOnRoute(false), false);
+    app->MoveToLevel(HelpFunctions::GetSceneIndex(scene) + 1, false, app->GetLocationOnRoute(false),
+                     false);
     return;
   }
   app->MoveToLevel(1, true, "", false);

@@ -55,8 +55,7 @@ bool GameLogicController::SwitchOn(const Handle<T>& slot, const char* slotName) 
   auto* controller = slot.get();
   if (!controller) {
     BrelUtils::BrelDebugError(std::string("GameLogicController : ") + slotName +
-                              " is not set for mode " +
-                              std::string(GameTypeName(currentGameType)));
+                              " is not set for mode " + std::string(GameTypeName(currentGameType)));
     return false;
   }
   controller->setEnabled(true);
@@ -65,7 +64,8 @@ bool GameLogicController::SwitchOn(const Handle<T>& slot, const char* slotName) 
 
 void GameLogicController::PrepareSingleCanvas() {
   if (auto* level = LevelCanvas.get()) {
-    if (auto* canvas = level->GetComponent<Canvas>()) canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    if (auto* canvas = level->GetComponent<Canvas>())
+      canvas->renderMode = RenderMode::ScreenSpaceOverlay;
     SwitchOffNamed(level, "PuzzleResiser");
   }
 }
@@ -88,9 +88,7 @@ void GameLogicController::Awake() {
   if (mode < 0 || mode > 5) return;
   switch (currentGameType) {
     case GameType::FindObject:
-    case GameType::Pair:
-      SwitchOn(gameLogicFind, "gameLogicFind");
-      break;
+    case GameType::Pair: SwitchOn(gameLogicFind, "gameLogicFind"); break;
     case GameType::FindObjectByImage:
       if (SwitchOn(gameLogicFind, "gameLogicFind")) gameLogicFind->isFindImage = true;
       break;

@@ -65,10 +65,9 @@ void GameLogicFind::Fields(FieldVisitor& f) {
 }
 
 void GameLogicFind::RegisterIn(int slot) {
-  GameLogicRegistry::Register(static_cast<GameLogicRegistry::Slot>(slot), *this, *this,
-                              [this](const SceneObject& o) {
-                                return objects::Contains(activeItems, &o);
-                              });
+  GameLogicRegistry::Register(
+      static_cast<GameLogicRegistry::Slot>(slot), *this, *this,
+      [this](const SceneObject& o) { return objects::Contains(activeItems, &o); });
 }
 
 void GameLogicFind::RegisterInstance() {
@@ -116,7 +115,8 @@ int GameLogicFind::GetValueForPass(int pass, std::string_view input) {
     start = comma + 1;
     auto colon = pair.find(':');
     if (colon == std::string_view::npos) {
-      if (!pair.empty()) BrelUtils::BrelDebugWarning("Pass table entry skipped: " + std::string(pair));
+      if (!pair.empty())
+        BrelUtils::BrelDebugWarning("Pass table entry skipped: " + std::string(pair));
       continue;
     }
     auto p = HelpFunctions::ParseInteger(pair.substr(0, colon));
@@ -241,11 +241,11 @@ void GameLogicFind::AddSelectedItemsToTextPanel() {
 }
 
 int GameLogicFind::GetSelectedItemCount(std::string_view itemName) const {
-  return static_cast<int>(std::count_if(selectedItems.begin(), selectedItems.end(),
-                                        [itemName](const auto& h) {
-                                          auto* p = Pick(objects::Present(h));
-                                          return p && p->itemName == itemName;
-                                        }));
+  return static_cast<int>(
+      std::count_if(selectedItems.begin(), selectedItems.end(), [itemName](const auto& h) {
+        auto* p = Pick(objects::Present(h));
+        return p && p->itemName == itemName;
+      }));
 }
 
 void GameLogicFind::ActivateSelectedItems(std::string_view itemName) {
@@ -261,7 +261,8 @@ void GameLogicFind::ActivateSelectedItems(std::string_view itemName) {
 }
 
 std::string GameLogicFind::TranslateWord(std::string_view name) {
-  std::string text = HelpFunctions::GetText(name, HelpFunctions::GetVarFromGamemap("#markedTextColor"));
+  std::string text =
+      HelpFunctions::GetText(name, HelpFunctions::GetVarFromGamemap("#markedTextColor"));
   str = text.empty() ? std::string(name) : text;
   return str;
 }
@@ -283,7 +284,7 @@ void GameLogicFind::AddItemToTextPanel(SceneObject* item) {
     activeItems.push_back(item);
   } else {
     auto r = list->TryAddWord(name, TranslateWord(name), 1);
-    const char* result = r == TextPanelWorker::AddWordResult::WasAdded    ? "WasAdded"
+    const char* result = r == TextPanelWorker::AddWordResult::WasAdded  ? "WasAdded"
                          : r == TextPanelWorker::AddWordResult::Ignored ? "Ignored"
                                                                         : "NoFreeSpace";
     BrelUtils::BrelDebugOut(item->name() + " TryAddWord result = " + result);

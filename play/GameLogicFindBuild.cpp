@@ -36,7 +36,9 @@ bool IsPrime(const SceneObject* o) {
   return p && p->isPrime;
 }
 
-void Append(ObjectList& to, const ObjectList& from) { to.insert(to.end(), from.begin(), from.end()); }
+void Append(ObjectList& to, const ObjectList& from) {
+  to.insert(to.end(), from.begin(), from.end());
+}
 
 bool Played(const std::vector<std::string>& names, const SceneObject* o) {
   auto picture = HelpFunctions::GetSpriteName(o);
@@ -156,16 +158,15 @@ ObjectList GameLogicFind::AddItems(const ObjectList& items, const ObjectList* st
       for (const auto* g : GetGroup(s)) {
         if (g->SaveInactive) continue;
         for (const auto& m : g->GroupItems)
-          if (m.get() != s && !objects::Contains(*startItems, m.get()))
-            Hide(objects::Present(m));
+          if (m.get() != s && !objects::Contains(*startItems, m.get())) Hide(objects::Present(m));
       }
     }
   }
 
   ObjectList candidates;
   int* quota = unusedPrimeGroupItemsCount >= 1 ? &unusedPrimeGroupItemsCount
-               : unusedPrimeItemsCount >= 1   ? &unusedPrimeItemsCount
-                                              : nullptr;
+               : unusedPrimeItemsCount >= 1    ? &unusedPrimeItemsCount
+                                               : nullptr;
   if (quota) {
     for (const auto& h : items) {
       if (*quota <= 0) break;
@@ -287,8 +288,8 @@ void GameLogicFind::AddRandomItemsToSelectedItems(int maxItems) {
   Append(selectedItems,
          AddItems(unusedGroup, &start, std::max(1, static_cast<int>(std::floor(f1 * maxItems)))));
   if (count() < target) {
-    int share = std::min(static_cast<int>(std::floor(f2 * maxItems)),
-                         static_cast<int>(unused.size()) / 2);
+    int share =
+        std::min(static_cast<int>(std::floor(f2 * maxItems)), static_cast<int>(unused.size()) / 2);
     Append(selectedItems, AddItems(unused, nullptr, std::max(1, share)));
   }
   // A pool smaller than the count runs dry: stop once a whole round adds nothing.
@@ -332,7 +333,8 @@ void GameLogicFind::RemoveInactiveItems() {
   if (drawInactiveLimit <= 0 && GameSettings::maxActiveItemsToDraw <= 0) return;
   HelpFunctions::RandomizeList(allActiveItems);
   int limit = drawInactiveLimit;
-  if (limit == 0) limit = GameSettings::maxActiveItemsToDraw - static_cast<int>(selectedItems.size());
+  if (limit == 0)
+    limit = GameSettings::maxActiveItemsToDraw - static_cast<int>(selectedItems.size());
   int i = 0;
   for (const auto& oh : allActiveItems) {
     auto* o = objects::Present(oh);

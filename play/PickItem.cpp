@@ -31,8 +31,8 @@
 #include "play/GameLogicFindPair.h"
 #include "play/TaskObjectScript.h"
 #include "play/TextPanelWorker.h"
-#include "play/standins/GameButtonsPanel.h"
 #include "play/standins/GUIPanelResizer.h"
+#include "play/standins/GameButtonsPanel.h"
 #include "scripting/GamePlayManager.h"
 
 namespace hr {
@@ -286,7 +286,8 @@ void PickItem::ChangeScore() {
       }
       total->setText(std::to_string(count));
     }
-    if (auto* m2 = logic->multi.get()) m2->setText("x" + std::to_string(app->ScoreMultiplierValue()));
+    if (auto* m2 = logic->multi.get())
+      m2->setText("x" + std::to_string(app->ScoreMultiplierValue()));
   }
   logic->isStartTimer = true;
   logic->countClick += 0.2f;
@@ -305,7 +306,8 @@ void PickItem::ShowScorePopup(int points) {
     Vec3 s = popup->transform().localScale();
     popup->transform().setLocalScale(s * 2);
   }
-  if (auto* text = popup->GetComponentInChildren<Text>(true)) text->setText("+" + std::to_string(points));
+  if (auto* text = popup->GetComponentInChildren<Text>(true))
+    text->setText("+" + std::to_string(points));
   auto* mine = rect();
   auto* r = popup->rect();
   if (!mine || !r) return;
@@ -362,7 +364,7 @@ Sequence PickItem::AnimItem(bool playmoveto) {
       co_return;
     }
     int steps = std::max(1, static_cast<int>(std::ceil(GameSettings::timeBeforeRemoveText *
-                                                        GameSettings::targetFrameRate)));
+                                                       GameSettings::targetFrameRate)));
     float a0 = image ? image->color.a : 1;
     for (int i = 0; i < steps; ++i) {
       if (image && image->sprite.sprite) image->color.a = a0 - (a0 / steps) * (i + 1);
@@ -374,7 +376,8 @@ Sequence PickItem::AnimItem(bool playmoveto) {
   startPosition = transform().position();
   Vec2 screen = Canvas::ScreenSize();
   movetoPosition = {std::trunc(static_cast<float>(static_cast<int>(screen.x) / 2)),
-                    std::trunc(static_cast<float>(static_cast<int>(screen.y) / 2)), startPosition.z};
+                    std::trunc(static_cast<float>(static_cast<int>(screen.y) / 2)),
+                    startPosition.z};
   SetPickable(*self, false);
   if (!playmoveto) {
     transform().setLocalScale({1, 1, 1});

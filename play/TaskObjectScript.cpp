@@ -91,8 +91,8 @@ void TaskObjectScript::UpdateText() {
     text->setText(Count > 1 ? BaseText + " x " + std::to_string(Count) : BaseText);
     return;
   }
-  std::string key = Count <= 9 ? std::to_string(Count / 2) + " pairs of %@"
-                               : std::string(kPairsFallback);
+  std::string key =
+      Count <= 9 ? std::to_string(Count / 2) + " pairs of %@" : std::string(kPairsFallback);
   text->setText(PairsText(LanguageController::TextOf(key), BaseText, Count));
 }
 

@@ -368,7 +368,8 @@ void TextPanelWorker::DisplayText(bool enable, std::string_view text) {
   if (auto* image = hintImage.get()) image->setEnabled(false);
   if (auto* own = GetComponent<Text>()) {
     own->setEnabled(enable);
-    own->setText(HelpFunctions::GetText(text, HelpFunctions::GetVarFromGamemap("#markedTextColor")));
+    own->setText(
+        HelpFunctions::GetText(text, HelpFunctions::GetVarFromGamemap("#markedTextColor")));
   }
   ShowEntries(!enable);
 }

@@ -60,32 +60,33 @@ bool KillWhenLogged(const std::vector<std::string>& args, const std::string& lin
   return found && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
-// The demo moves PreMenu, MainMenu, Attic, Library, Garden, Bridge and back to MainMenu through
-// the controller; what it stores outlives the run, a second run and a killed one.
+// The bot plays the demo from PreMenu through the map into Attic, finds its objects and moves on
+// through the controller; what it stores outlives the run, a second run and a killed one.
 TEST(ControllerRuns, ProgressAndSessionsSurviveRunsAndAKill) {
   test::TempDir data;
-  constexpr int kTour = 600;  // past Bridge, short of the second visit to Attic
-  auto first = test::RunProgram(Headless(data, kTour));
+  auto tour = Headless(data, 1500);  // past the end of Attic
+  tour.push_back("--autoplay");
+  auto first = test::RunProgram(tour, 280);
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_NE(first.err.find("AppCtrl: LoadLevel: 1 scene:"), std::string::npos);
   EXPECT_NE(first.err.find("AppCtrl: LoadLevel: 2 scene:Attic"), std::string::npos);
+  EXPECT_NE(first.err.find("EndGame: LevelEnded"), std::string::npos);
   auto prefs = Prefs(data);
   EXPECT_EQ(Int(prefs, "SessionsCount"), 1);
-  EXPECT_EQ(Int(prefs, "LastPlayedLevel"), 5);
-  EXPECT_EQ(Int(prefs, "LastPlayedGameLevel"), 5);
-  EXPECT_EQ(Int(prefs, "MaxPlayedLevel"), 5);
-  EXPECT_EQ(Int(prefs, "ScenesPlayedFromLastAD"), 3);  // the bridge has no end screen
+  EXPECT_EQ(Int(prefs, "FindGameAttic"), 1);
+  EXPECT_GE(Int(prefs, "LastPlayedGameLevel"), 2);
+  EXPECT_GE(Int(prefs, "MaxPlayedLevel"), 2);
+  int maxPlayed = Int(prefs, "MaxPlayedLevel");
 
-  auto second = test::RunProgram(Headless(data, 250));  // back in Attic, mid-scene, when it ends
+  auto second = test::RunProgram(Headless(data, 250));
   ASSERT_EQ(second.exitCode, 0) << second.err;
   prefs = Prefs(data);
   EXPECT_EQ(Int(prefs, "SessionsCount"), 2);
-  EXPECT_EQ(Int(prefs, "LastPlayedGameLevel"), 2);
-  EXPECT_EQ(Int(prefs, "MaxPlayedLevel"), 5);
+  EXPECT_EQ(Int(prefs, "MaxPlayedLevel"), maxPlayed);
 
   // Far more frames than it needs, so that a loaded machine cannot let the run end on its own
   // before the kill lands.
-  ASSERT_TRUE(KillWhenLogged(Headless(data, 1000000), "AppCtrl: SceneLoaded: 3"));
+  ASSERT_TRUE(KillWhenLogged(Headless(data, 1000000), "AppCtrl: SceneLoaded: 1"));
   prefs = Prefs(data);
   ASSERT_TRUE(prefs.is_object());
   EXPECT_EQ(Int(prefs, "SessionsCount"), 3);

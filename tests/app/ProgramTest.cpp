@@ -98,8 +98,9 @@ TEST(Game, DemoScenesLoadByIndexAndNameAndSwitchHeadless) {
   test::GameHarness h;
   ASSERT_TRUE(h.ok());
   EXPECT_EQ(h.sceneName(), "PreMenu");
-  for (auto name : {"MainMenu", "Attic", "Library", "Garden", "Bridge", "MainMenu"})
-    EXPECT_TRUE(h.StepUntilScene(name, 200)) << name;
+  // Locations end by their finds; the tour stops in the first one.
+  for (auto name : {"MainMenu", "Attic"}) EXPECT_TRUE(h.StepUntilScene(name, 200)) << name;
+  h.Step(45);
   auto& scenes = h.game().scenes();
   for (int i = 0; i < scenes.sceneCountInBuildSettings(); ++i) {
     scenes.LoadScene(i);

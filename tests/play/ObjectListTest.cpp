@@ -23,9 +23,8 @@ TEST(PassTable, LastPairNotAboveThePassWinsAndBadPairsAreSkipped) {
     int pass;
     int expected;
   } cases[] = {
-      {"2:6,4:8", 1, 0},       {"2:6,4:8", 3, 6},           {"2:6,4:8", 9, 8},
-      {"1:6,2:7,3:8", 2, 7},   {"2:6,x:9,4:8,5", 5, 8},     {"2:6,4:oops,3:7", 4, 7},
-      {"", 3, 0},              {" 1 : 5 ,2:6", 1, 5},
+      {"2:6,4:8", 1, 0},       {"2:6,4:8", 3, 6},        {"2:6,4:8", 9, 8}, {"1:6,2:7,3:8", 2, 7},
+      {"2:6,x:9,4:8,5", 5, 8}, {"2:6,4:oops,3:7", 4, 7}, {"", 3, 0},        {" 1 : 5 ,2:6", 1, 5},
   };
   for (const auto& c : cases)
     EXPECT_EQ(p.logic->GetValueForPass(c.pass, c.table), c.expected) << c.table << " @" << c.pass;

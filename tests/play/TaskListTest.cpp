@@ -27,7 +27,8 @@ class TaskList : public ::testing::Test {
     GameLogicRegistry::Clear();
     if (auto gen = Game::FindGeneratedDir(); !gen.empty()) resources.AddOverlayRoot(gen);
     Resources::SetCurrent(&resources);
-    fx.LoadJson(R"({"objects": [{"name": "Canvas", "rect": {"anchors": [0, 0, 1, 1], "sizeDelta": [0, 0]},
+    fx.LoadJson(
+        R"({"objects": [{"name": "Canvas", "rect": {"anchors": [0, 0, 1, 1], "sizeDelta": [0, 0]},
       "components": [{"type": "Canvas"}],
       "children": [{"name": "Strip", "rect": {"sizeDelta": [700, 100]},
         "children": [{"name": "TextPanel", "rect": {"anchors": [0, 0, 1, 1], "sizeDelta": [0, 0]},
@@ -81,7 +82,8 @@ TEST_F(TaskList, LaysEntriesOutOnOneOrTwoCentredLines) {
        {2, 3, -1, 3}},
   };
   for (const auto& c : cases) {
-    for (int i = list->WordsCount() - 1; i >= 0; --i) list->RemoveComponent(list->GetWordByIndex(i));
+    for (int i = list->WordsCount() - 1; i >= 0; --i)
+      list->RemoveComponent(list->GetWordByIndex(i));
     fx.Step();
     std::vector<int> lines;
     std::vector<std::string> added;
@@ -95,7 +97,10 @@ TEST_F(TaskList, LaysEntriesOutOnOneOrTwoCentredLines) {
     for (size_t i = 0; i < lines.size(); ++i) {
       if (lines[i] < 0) continue;
       float y = Y(k++);
-      lines[i] = y == list->ySingleLine ? 1 : y == list->yFirstLine ? 2 : y == list->ySecondLine ? 3 : 0;
+      lines[i] = y == list->ySingleLine   ? 1
+                 : y == list->yFirstLine  ? 2
+                 : y == list->ySecondLine ? 3
+                                          : 0;
     }
     EXPECT_EQ(lines, c.lines) << c.words.front();
     // Each line is centred: as much room on the left of its first entry as on the right of its

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/Game.h"
+#include "core/AppController.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "play/EndGame.h"
+#include "play/GameLogicFind.h"
+#include "play/PickItem.h"
+#include "play/TextPanelWorker.h"
+#include "tests/support/game/GameHarness.h"
+
+namespace hr {
+namespace {
+
+constexpr int kFinger = 3;
+
+Rect ScreenRect(SceneObject& o) {
+  Rect r;
+  Canvas::ScreenRectOf(o, r);
+  return r;
+}
+
+void Tap(test::GameHarness& h, Vec2 at) {
+  h.game().input().Push(TouchEvent{kFinger, TouchPhase::Began, at});
+  h.Step();
+  h.game().input().Push(TouchEvent{kFinger, TouchPhase::Ended, at});
+  h.Step();
+}
+
+float Distance(Vec2 p, const Rect& r) {
+  float dx = std::max({r.x - p.x, 0.f, p.x - (r.x + r.width)});
+  float dy = std::max({r.y - p.y, 0.f, p.y - (r.y + r.height)});
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// The first location played to its end through taps, as a player would.
+TEST(FindEndToEnd, EveryListedObjectTappedEndsTheAtticWithItsScore) {
+  test::GameHarness h({}, {"--window", "640x360"});
+  ASSERT_TRUE(h.ok());
+  ASSERT_TRUE(h.StepUntilScene("MainMenu", 1500));
+  h.Step(10);
+  auto* play = SceneObject::Find("MenuCanvas/PlayButton");
+  ASSERT_NE(play, nullptr);
+  Tap(h, ScreenRect(*play).center());
+  ASSERT_TRUE(h.StepUntilScene("Attic", 600));
+  h.Step(5);
+  auto* logic = GameLogicFind::Instance.get();
+  ASSERT_NE(logic, nullptr);
+  ASSERT_TRUE(logic->logicInitialized);
+  auto targets = objects::Raw(logic->activeItems);
+  const int n = static_cast<int>(targets.size());
+  ASSERT_EQ(n, 6);  // the designer's list of the first pass
+  EXPECT_EQ(logic->TextPanelList()->WordsCount(), 6);
+  auto* app = AppController::Instance.get();
+  ASSERT_EQ(app->ScoreValue(), 0);
+  ASSERT_EQ(app->ScoreMultiplierValue(), 1);
+
+  // A tap on the background beyond every object's reach finds nothing.
+  Vec2 far{};
+  float best = -1;
+  for (float x = 20; x < 620; x += 20)
+    for (float y = 20; y < 250; y += 20) {
+      float nearest = std::numeric_limits<float>::max();
+      for (auto* o : SceneObject::FindObjectsOfType<PickItem>())
+        nearest = std::min(nearest, Distance({x, y}, ScreenRect(o->gameObject())));
+      if (nearest > best) best = nearest, far = {x, y};
+    }
+  ASSERT_GT(best, 20);
+  Tap(h, far);
+  h.Step(45);
+  EXPECT_EQ(app->ScoreValue(), 0);
+  EXPECT_EQ(logic->activeItems.size(), size_t(n));
+
+  int expected = 0;
+  for (int i = 0; i < n; ++i) {
+    Tap(h, ScreenRect(*targets[size_t(i)]).center());
+    expected += 100 * (i + 1);
+    EXPECT_EQ(app->ScoreValue(), expected) << targets[size_t(i)]->name();
+    EXPECT_EQ(app->ScoreMultiplierValue(), i + 2);
+    EXPECT_EQ(logic->multi->text, "x" + std::to_string(i + 2));
+    h.Step(20);
+  }
+  EXPECT_EQ(logic->score->text, std::to_string(expected));
+
+  int frames = 0;
+  while (!logic->isNullItems && frames < 200) h.Step(), ++frames;
+  ASSERT_TRUE(logic->isNullItems);
+  auto* dialog = SceneObject::FindObjectOfType<EndGame>()->dialog.get();
+  ASSERT_NE(dialog, nullptr);
+  int wait = 0;
+  while (!dialog->activeInHierarchy() && wait < 400) h.Step(), ++wait;
+  EXPECT_NEAR(wait, 3 * 45, 3);  // the last find stays on screen for 3 s
+  EXPECT_EQ(h.log().Count("event: didFindLastItem"), 1);
+  std::string played = h.game().prefs().GetString("PlayedItems_Attic");
+  EXPECT_EQ(std::count(played.begin(), played.end(), ','), n);
+  EXPECT_EQ(h.game().prefs().GetInt("FindGameAttic"), 1);
+  EXPECT_TRUE(h.log().Contains("EndGame: LevelEnded"));
+}
+
+}  // namespace
+}  // namespace hr
