@@ -187,6 +187,10 @@ bool GameLogicFind::IsInGroup(const SceneObject* item) const {
 }
 
 std::vector<const ExclusiveGroup*> GameLogicFind::GetGroup(const SceneObject* item) const {
+  if (groupIndexed_) {
+    auto it = groupIndex_.find(item);
+    return it == groupIndex_.end() ? std::vector<const ExclusiveGroup*>{} : it->second;
+  }
   std::vector<const ExclusiveGroup*> out;
   for (const auto& g : exclusiveGroups)
     if (g.Holds(item)) out.push_back(&g);

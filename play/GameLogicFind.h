@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/PlayFlags.h"
@@ -108,13 +109,19 @@ class GameLogicFind : public Component, public PlayFlags {
   bool lastItemAnnounced = false;
 
  protected:
+  std::vector<SceneObject*> shadowed_;
+  bool batchShadows_ = false;
+  // The groups of each object, while a build runs.
+  std::unordered_map<const SceneObject*, std::vector<const ExclusiveGroup*>> groupIndex_;
+  bool groupIndexed_ = false;
+  void IndexGroups();
+
   // Registers this controller as its mode's live instance.
   virtual void RegisterInstance();
   void RegisterIn(int slot);
-  // Hides the object and its shadows unless it has been chosen: a group never hides a winner.
-  void Hide(SceneObject* object, const ObjectList* alsoChosen = nullptr);
   void HideWithShadows(SceneObject* object);
-  bool Chosen(const SceneObject* object) const;
+  // While a build runs, shadows are hidden in one walk over the siblings at its end.
+  void FlushShadows();
   void DrawInactiveFromTables(const std::string& sceneName, int pass);
   int PassCount() const;
   void ShowItemCount();

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <exception>
 #include <set>
+#include <unordered_set>
 
 #include "core/AppController.h"
 #include "core/BrelPlayer.h"
@@ -40,26 +41,60 @@ void Append(ObjectList& to, const ObjectList& from) {
   to.insert(to.end(), from.begin(), from.end());
 }
 
-bool Played(const std::vector<std::string>& names, const SceneObject* o) {
-  auto picture = HelpFunctions::GetSpriteName(o);
-  return std::find(names.begin(), names.end(), picture) != names.end();
+// Membership tests by set, so a build stays linear in the size of the pool.
+using ObjectSet = std::unordered_set<const SceneObject*>;
+using NameSet = std::unordered_set<std::string>;
+
+ObjectSet SetOf(const ObjectList& list) {
+  ObjectSet set;
+  for (const auto& h : list)
+    if (auto* o = h.get()) set.insert(o);
+  return set;
+}
+
+void AddTo(ObjectList& list, ObjectSet& set, SceneObject* o) {
+  list.push_back(o);
+  set.insert(o);
 }
 
 }  // namespace
 
-bool GameLogicFind::Chosen(const SceneObject* object) const {
-  return objects::Contains(selectedItems, object) || objects::Contains(activeItems, object);
-}
-
 void GameLogicFind::HideWithShadows(SceneObject* object) {
   if (!object) return;
-  HelpFunctions::DeactivateShadows(object);
+  if (batchShadows_)
+    shadowed_.push_back(object);
+  else
+    HelpFunctions::DeactivateShadows(object);
   object->SetActive(false);
 }
 
-void GameLogicFind::Hide(SceneObject* object, const ObjectList* alsoChosen) {
-  if (!object || Chosen(object) || (alsoChosen && objects::Contains(*alsoChosen, object))) return;
-  HideWithShadows(object);
+void GameLogicFind::FlushShadows() {
+  batchShadows_ = false;
+  std::unordered_map<SceneObject*, NameSet> byParent;
+  for (auto* o : shadowed_) {
+    auto picture = HelpFunctions::GetSpriteName(o);
+    if (!picture.empty() && o->parent()) byParent[o->parent()].insert(picture);
+  }
+  shadowed_.clear();
+  for (auto& [parent, pictures] : byParent) {
+    for (auto* sibling : parent->children()) {
+      const std::string& name = sibling->name();
+      for (std::string_view suffix : {"_screen", "_screening", "_shading"}) {
+        if (name.size() <= suffix.size() || !name.ends_with(suffix)) continue;
+        if (pictures.count(name.substr(0, name.size() - suffix.size()))) sibling->SetActive(false);
+      }
+    }
+  }
+}
+
+void GameLogicFind::IndexGroups() {
+  groupIndex_.clear();
+  for (const auto& g : exclusiveGroups)
+    for (const auto& m : g.GroupItems) {
+      auto& groups = groupIndex_[m.get()];
+      if (std::find(groups.begin(), groups.end(), &g) == groups.end()) groups.push_back(&g);
+    }
+  groupIndexed_ = true;
 }
 
 void GameLogicFind::AddItemsForRoute() {
@@ -76,6 +111,8 @@ void GameLogicFind::CreateSelectedItemsList() {
   const std::string scene = HelpFunctions::GetSceneName(-1);
   const int passes = PassCount();
   HelpFunctions::SetMaxPlayedItemsCountForLevel(scene, static_cast<int>(allActiveItems.size()));
+  batchShadows_ = true;
+  IndexGroups();
   AddItemsForRoute();
   Append(selectedItems, needItems);
   Append(selectedItems, currentRouteItems);
@@ -145,20 +182,31 @@ void GameLogicFind::CreateSelectedItemsList() {
   ShowItemCount();
   HelpFunctions::RandomizeList(selectedItems);
   RemoveInactiveItems();
+  FlushShadows();
+  groupIndexed_ = false;
   AddSelectedItemsToTextPanel();
 }
 
 ObjectList GameLogicFind::AddItems(const ObjectList& items, const ObjectList* startItems,
                                    int maxItems) {
   ObjectList result;
+  ObjectSet selected = SetOf(selectedItems);
+  for (const auto& h : activeItems)
+    if (auto* o = h.get()) selected.insert(o);
+  ObjectSet taken;
+  // A group never hides an object that has been chosen.
+  auto hide = [&](SceneObject* o) {
+    if (o && !selected.count(o) && !taken.count(o)) HideWithShadows(o);
+  };
   if (startItems) {
+    const ObjectSet start = SetOf(*startItems);
     for (const auto& sh : *startItems) {
       auto* s = objects::Present(sh);
       if (!s) continue;
       for (const auto* g : GetGroup(s)) {
         if (g->SaveInactive) continue;
         for (const auto& m : g->GroupItems)
-          if (m.get() != s && !objects::Contains(*startItems, m.get())) Hide(objects::Present(m));
+          if (m.get() != s && !start.count(m.get())) hide(objects::Present(m));
       }
     }
   }
@@ -187,10 +235,10 @@ ObjectList GameLogicFind::AddItems(const ObjectList& items, const ObjectList* st
   std::set<const ExclusiveGroup*> handled;
   for (const auto& ch : candidates) {
     auto* c = objects::Present(ch);
-    if (!c || objects::Contains(selectedItems, c)) continue;
+    if (!c || selected.count(c)) continue;
     auto groups = GetGroup(c);
     if (groups.empty()) {
-      if (roomLeft()) result.push_back(c);
+      if (roomLeft()) AddTo(result, taken, c);
       if (full()) break;
       continue;
     }
@@ -200,14 +248,14 @@ ObjectList GameLogicFind::AddItems(const ObjectList& items, const ObjectList* st
       for (const auto& mh : g->GroupItems) {
         auto* m = objects::Present(mh);
         bool visible = objects::Visible(mh);
-        bool listed = objects::Contains(result, m) || objects::Contains(selectedItems, m);
+        bool listed = taken.count(m) || selected.count(m);
         if (visible && listed && !kept) {
           kept = true;
         } else if (visible && !listed && m == c && !kept) {
-          if (roomLeft()) result.push_back(c);
+          if (roomLeft()) AddTo(result, taken, c);
           kept = true;
         } else if (m && !g->SaveInactive) {
-          Hide(m, &result);
+          hide(m);
         }
       }
     }
@@ -219,6 +267,12 @@ ObjectList GameLogicFind::AddItems(const ObjectList& items, const ObjectList* st
 void GameLogicFind::FillItemsLists(ObjectList& items, ObjectList& usedItems,
                                    ObjectList& unusedItems, ObjectList& unusedGroupItems) {
   HelpFunctions::RandomizeList(items);
+  const ObjectSet pool = SetOf(items);
+  const NameSet played(playedItemsNames.begin(), playedItemsNames.end());
+  auto isPlayed = [&played](const SceneObject* o) {
+    return played.count(HelpFunctions::GetSpriteName(o)) > 0;
+  };
+  ObjectSet used = SetOf(usedItems), unused = SetOf(unusedItems), grouped = SetOf(unusedGroupItems);
   std::set<const ExclusiveGroup*> handled;
   for (const auto& oh : items) {
     auto* o = objects::Present(oh);
@@ -226,10 +280,10 @@ void GameLogicFind::FillItemsLists(ObjectList& items, ObjectList& usedItems,
     auto groups = GetGroup(o);
     if (groups.empty()) {
       if (!objects::Visible(oh) || !HasPicture(o)) continue;
-      if (Played(playedItemsNames, o)) {
-        usedItems.push_back(o);
+      if (isPlayed(o)) {
+        AddTo(usedItems, used, o);
       } else {
-        unusedItems.push_back(o);
+        AddTo(unusedItems, unused, o);
         if (IsPrime(o)) ++unusedPrimeItemsCount;
       }
       continue;
@@ -240,9 +294,9 @@ void GameLogicFind::FillItemsLists(ObjectList& items, ObjectList& usedItems,
       ObjectList groupCandidates;
       for (const auto& mh : g->GroupItems) {
         auto* m = objects::Present(mh);
-        if (!objects::Contains(items, m) || !objects::Visible(mh) || !HasPicture(m)) continue;
-        if (Played(playedItemsNames, m) && !objects::Contains(usedItems, m)) {
-          usedItems.push_back(m);
+        if (!pool.count(m) || !objects::Visible(mh) || !HasPicture(m)) continue;
+        if (isPlayed(m) && !used.count(m)) {
+          AddTo(usedItems, used, m);
         } else {
           ++n;
           if (IsActiveType(m)) groupCandidates.push_back(m);
@@ -251,17 +305,15 @@ void GameLogicFind::FillItemsLists(ObjectList& items, ObjectList& usedItems,
       if (n == g->GroupItems.size()) {
         for (const auto& mh : g->GroupItems) {
           auto* m = objects::Present(mh);
-          if (!objects::Visible(mh) || !IsActiveType(m) || objects::Contains(unusedItems, m))
-            continue;
-          unusedItems.push_back(m);
+          if (!objects::Visible(mh) || !IsActiveType(m) || unused.count(m)) continue;
+          AddTo(unusedItems, unused, m);
           if (IsPrime(m)) ++unusedPrimeItemsCount;
         }
       } else {
         for (const auto& mh : groupCandidates) {
           auto* m = objects::Present(mh);
-          if (objects::Contains(unusedGroupItems, m) || !objects::Visible(mh) || !IsActiveType(m))
-            continue;
-          unusedGroupItems.push_back(m);
+          if (grouped.count(m) || !objects::Visible(mh) || !IsActiveType(m)) continue;
+          AddTo(unusedGroupItems, grouped, m);
           if (IsPrime(m)) ++unusedPrimeGroupItemsCount;
         }
       }
@@ -307,27 +359,32 @@ void GameLogicFind::AddRandomItemsToSelectedItems(int maxItems) {
 }
 
 void GameLogicFind::RemoveInactiveItems() {
-  for (const auto& sh : ObjectList(selectedItems)) {
-    auto* chosen = Pick(objects::Present(sh));
-    if (!chosen) continue;
-    for (const auto& oh : allActiveItems) {
-      auto* o = objects::Present(oh);
-      auto* p = Pick(o);
-      if (p && o != sh.get() && p->itemName == chosen->itemName) Hide(o);
-    }
+  ObjectSet chosen = SetOf(selectedItems);
+  for (const auto& h : activeItems)
+    if (auto* o = h.get()) chosen.insert(o);
+  auto hide = [this, &chosen](SceneObject* o) {
+    if (o && !chosen.count(o)) HideWithShadows(o);
+  };
+  NameSet chosenNames;
+  for (const auto& h : selectedItems)
+    if (auto* p = Pick(objects::Present(h))) chosenNames.insert(p->itemName);
+  for (const auto& oh : allActiveItems) {
+    auto* o = objects::Present(oh);
+    auto* p = Pick(o);
+    if (p && chosenNames.count(p->itemName)) hide(o);
   }
   for (const auto& g : exclusiveGroups) {
     if (g.SaveInactive || g.GroupItems.empty()) continue;
-    bool anyChosen = std::any_of(g.GroupItems.begin(), g.GroupItems.end(), [this](const auto& m) {
-      return objects::Present(m) && objects::Contains(selectedItems, m.get());
+    bool anyChosen = std::any_of(g.GroupItems.begin(), g.GroupItems.end(), [&](const auto& m) {
+      return objects::Present(m) && chosen.count(m.get());
     });
     if (anyChosen) continue;
     int keep = Random::Range(0, static_cast<int>(g.GroupItems.size()));
     for (int i = 0; i < static_cast<int>(g.GroupItems.size()); ++i)
-      if (i != keep) Hide(objects::Present(g.GroupItems[size_t(i)]));
+      if (i != keep) hide(objects::Present(g.GroupItems[size_t(i)]));
   }
   if (!drawInactive) {
-    for (const auto& oh : allActiveItems) Hide(objects::Present(oh));
+    for (const auto& oh : allActiveItems) hide(objects::Present(oh));
     return;
   }
   if (drawInactiveLimit <= 0 && GameSettings::maxActiveItemsToDraw <= 0) return;
@@ -338,11 +395,11 @@ void GameLogicFind::RemoveInactiveItems() {
   int i = 0;
   for (const auto& oh : allActiveItems) {
     auto* o = objects::Present(oh);
-    if (!o || Chosen(o) || !objects::Visible(oh)) continue;
+    if (!o || chosen.count(o) || !objects::Visible(oh)) continue;
     if (i <= limit)
       ++i;
     else
-      HideWithShadows(o);
+      hide(o);
   }
 }
 

@@ -33,6 +33,7 @@
 #include "play/TextPanelWorker.h"
 #include "play/standins/GUIPanelResizer.h"
 #include "play/standins/GameButtonsPanel.h"
+#include "scripting/AnimatedItem.h"
 #include "scripting/GamePlayManager.h"
 
 namespace hr {
@@ -346,6 +347,10 @@ Sequence PickItem::AnimItem(bool playmoveto) {
       pairs->oldItem.reset();
       pairs->newItem.reset();
     }
+  }
+  if (auto* animated = dynamic_cast<Component*>(self->GetComponent<AnimatedItem>())) {
+    animated->StopSequences();
+    animated->setEnabled(false);
   }
   HelpFunctions::DeactivateShadows(self);
   if (Rise(Rule::ET_foundWillOut, self->name())) {

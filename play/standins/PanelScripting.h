@@ -1,0 +1,20 @@
+#pragma once
+#include "scripting/ScriptHud.h"
+
+namespace hr {
+
+// The in-scene panel as the rule actions reach it, for the whole run: the task list of the panel
+// that runs now. The hint panel, the view scrolling and the story player come with the HUD.
+class PanelScripting : public ScriptHud {
+ public:
+  void DisplayText(bool show, std::string_view key) override;
+  void DisplayImage(bool show, std::string_view path) override;
+  bool SetTaskHidden(std::string_view name, bool hidden) override;
+  void SetExtraHint(std::string_view) override {}
+  void ClearExtraHint(bool) override {}
+  void ScrollMoveToObj(SceneObject&, float) override {}
+  void ResetStoryPlayer() override {}
+  void PlayStory(std::string_view, std::string_view, std::string_view) override {}
+};
+
+}  // namespace hr
