@@ -4,6 +4,12 @@
 
 #include "core/AppController.h"
 #include "core/HelpFunctions.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Text.h"
+#include "play/GameLogicFind.h"
+#include "play/PickItem.h"
+#include "play/TaskObjectScript.h"
+#include "play/TextPanelWorker.h"
 #include "tests/support/game/GameHarness.h"
 
 namespace hr {
@@ -35,6 +41,34 @@ TEST(ScriptedActions, OpenTargetFinishesTheLocationAndAdvancesTheRoute) {
   ASSERT_TRUE(h->StepUntilScene("Library", 60));
   EXPECT_EQ(app->CurrentStepIndex(), 1);
   EXPECT_EQ(HelpFunctions::GetStarsForLevel("Attic"), 1);
+}
+
+TEST(ScriptedActions, PlayActionsReachTheLiveFindLogicAndTheTaskList) {
+  test::TempDir content;
+  auto h = DemoWithAtticRules(content, R"(<rule event="didSceneLoad">
+      <action type="activate" actor="clock" delay="0.5"/>
+      <action type="sethidden" actor="clock" delay="0.7"/>
+      <action type="checkcompleted" delay="0.8"/>
+      <action type="sethint" actor="Wind the clock" delay="1"/></rule>)");
+  ASSERT_TRUE(h->ok());
+  ASSERT_TRUE(h->StepUntilScene("Attic"));
+  h->Step(60);
+  auto* logic = GameLogicFind::Instance.get();
+  auto* clock = SceneObject::Find("clock");
+  ASSERT_TRUE(logic && clock);
+  EXPECT_EQ(clock->GetComponent<PickItem>()->type, GameSettings::ItemType::active);
+  auto* list = logic->TextPanelList();
+  ASSERT_TRUE(list);
+  auto* entry = list->GetElementWithName("clock", false);
+  ASSERT_TRUE(entry);
+  EXPECT_TRUE(entry->GetComponent<TaskObjectScript>()->isHidden);
+  // Objects are left to find: the scene goes on.
+  EXPECT_EQ(h->sceneName(), "Attic");
+  EXPECT_FALSE(h->log().Contains("EndGame"));
+  auto* text = list->GetComponent<Text>();
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(text->enabled());
+  EXPECT_EQ(text->text, "Wind the clock");
 }
 
 }  // namespace
