@@ -3,8 +3,6 @@
 #include "app/ControllerScriptBridge.h"
 #include "core/AppController.h"
 #include "core/RuleEngineLink.h"
-#include "play/PanelScriptBridge.h"
-#include "play/PlayScriptBridge.h"
 #include "scripting/GamePlayManager.h"
 
 namespace hr {
@@ -12,10 +10,6 @@ namespace hr {
 void LinkRuleEngine() {
   static ControllerScriptBridge controller;
   ScriptApp::Set(&controller);
-  static PlayScriptBridge play;
-  ScriptPlay::Set(&play);
-  static PanelScriptBridge panel;
-  ScriptHud::Set(&panel);
   auto& link = RuleEngineLink::current();
   link.exists = [] { return GamePlayManager::Instance.get() != nullptr; };
   link.stopActions = [] {
