@@ -1,6 +1,7 @@
 #include "play/GameLogicFind.h"
 
 #include <algorithm>
+#include <map>
 
 #include "core/AppController.h"
 #include "core/BrelPlayer.h"
@@ -233,12 +234,17 @@ void GameLogicFind::AddSelectedItemsToTextPanel() {
   auto* list = TextPanelList();
   if (!list) return;
   ObjectList waiting = selectedItems;
+  // Counted once: a name's count only changes when its own entry is added, and a second add of
+  // that name is ignored by the list.
+  std::map<std::string, int, std::less<>> counts;
+  for (const auto& h : waiting)
+    if (auto* p = Pick(objects::Present(h))) ++counts[p->itemName];
   for (const auto& h : waiting) {
     auto* o = objects::Present(h);
     auto* p = Pick(o);
     if (!p) continue;
     std::string name = p->itemName;
-    auto r = list->TryAddWord(name, TranslateWord(name), GetSelectedItemCount(name));
+    auto r = list->TryAddWord(name, TranslateWord(name), counts[name]);
     if (r == TextPanelWorker::AddWordResult::WasAdded) ActivateSelectedItems(name);
   }
   list->ArrangeWords();
