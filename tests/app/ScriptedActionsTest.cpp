@@ -4,9 +4,14 @@
 
 #include "core/AppController.h"
 #include "core/HelpFunctions.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIImage.h"
 #include "play/GameLogicFind.h"
+#include "play/ObjectList.h"
 #include "play/PickItem.h"
 #include "play/TaskObjectScript.h"
 #include "play/TextPanelWorker.h"
@@ -69,6 +74,48 @@ TEST(ScriptedActions, PlayActionsReachTheLiveFindLogicAndTheTaskList) {
   ASSERT_TRUE(text);
   EXPECT_TRUE(text->enabled());
   EXPECT_EQ(text->text, "Wind the clock");
+}
+
+// The demo's own rules, as a player meets them: the first find in the attic lights a star that
+// fades in with a chime and drifts up; the map then says where it points, on one visit only.
+TEST(ScriptedActions, AtticStarFadesInMovesChimesAndTheMapTellsOfItOnce) {
+  test::GameHarness h({}, {"--window", "640x360"});
+  ASSERT_TRUE(h.ok());
+  ASSERT_TRUE(h.StepUntilScene("Attic", 1500));
+  h.Step(5);
+  auto* logic = GameLogicFind::Instance.get();
+  auto* glint = SceneObject::Find("glint");
+  ASSERT_TRUE(logic && glint && !logic->activeItems.empty());
+  auto* image = glint->GetComponent<UIImage>();
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->color.a, 0.f);
+  const Vec2 before = glint->rect()->anchoredPosition;
+
+  Rect r;
+  ASSERT_TRUE(Canvas::ScreenRectOf(*objects::Raw(logic->activeItems).front(), r));
+  h.game().input().Push(TouchEvent{3, TouchPhase::Began, r.center()});
+  h.Step();
+  h.game().input().Push(TouchEvent{3, TouchPhase::Ended, r.center()});
+  h.Step(45 * 4);
+  EXPECT_EQ(image->color.a, 1.f);
+  const Vec2 after = glint->rect()->anchoredPosition;
+  EXPECT_EQ(after.x, before.x);
+  EXPECT_GT(after.y, before.y);  // up the screen
+  EXPECT_TRUE(h.log().Contains("GamePlay sound file: star"));
+  EXPECT_FALSE(h.log().Contains("no sound Sounds/star"));
+  EXPECT_EQ(h.game().prefs().GetString("atticStarSeen"), "yes");
+  // A second find lights nothing more.
+  EXPECT_EQ(h.log().Count("GamePlay sound file: star"), 1);
+
+  for (int visit = 0; visit < 2; ++visit) {
+    AppController::Instance->MoveToLevel(1, false, "", false);
+    ASSERT_TRUE(h.StepUntilScene("MainMenu", 600));
+    h.Step(5);
+    const bool shown = SceneObject::Find("map_message_star") != nullptr;
+    EXPECT_EQ(shown, visit == 0) << "visit " << visit;
+    AppController::Instance->MoveToLevel(0, false, "Attic", false);
+    ASSERT_TRUE(h.StepUntilScene("Attic", 600));
+  }
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ TEST(DemoRulesTest, TheShippedGlobalRulesLoadWithoutAComplaint) {
   test::ScriptRun run(disk);
   auto& m = run.StartManager();
   EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
-  EXPECT_EQ(m.rules.size(), 2u);
+  EXPECT_EQ(m.rules.size(), 3u);
   run.LoadScene("Attic");
   EXPECT_FALSE(m.RiseEvent(Rule::ET_didSceneLoad, "Attic"));  // harmless: nothing is cancelled
   run.Step();
