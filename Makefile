@@ -21,8 +21,8 @@ play: deps build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  $(BUILD)/bin/hidden-route $(PLAY_ARGS); \
 	else \
-	  echo "No display found: playing headless with the autoplay bot (add --screenshot FILE to see a frame)."; \
-	  $(BUILD)/bin/hidden-route --headless --autoplay --frames 2700 --stats $(PLAY_ARGS); \
+	  echo "No display found: the autoplay bot plays the road headless (add --screenshot FILE to see a frame)."; \
+	  $(BUILD)/bin/hidden-route --headless --autoplay --max-locations 8 --frames 54000 --stats $(PLAY_ARGS); \
 	fi
 
 test: test-deps build-tests build

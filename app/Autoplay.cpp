@@ -1,41 +1,137 @@
 #include "app/Autoplay.h"
 
-#include <vector>
+#include <algorithm>
+#include <cstdio>
+#include <map>
 
 #include "platform/base/Log.h"
-#include "platform/base/Random.h"
+#include "platform/base/Time.h"
 #include "platform/input/Input.h"
-#include "platform/scene/SceneObject.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
+#include "platform/scene/SceneManager.h"
 
 namespace hr {
 namespace {
+
 constexpr int kFinger = 9;
+
+std::multimap<int, Autoplay::Factory>& Registry() {
+  static std::multimap<int, Autoplay::Factory> players;
+  return players;
 }
 
-void Autoplay::Frame(float now) {
-  if (fingerDown_) {
-    input_.Push(TouchEvent{kFinger, TouchPhase::Ended, fingerAt_});
-    fingerDown_ = false;
+void Say(const std::string& line) {
+  std::printf("autoplay: %s\n", line.c_str());
+  std::fflush(stdout);
+  Log::Debug("Autoplay: " + line);
+}
+
+std::string Seconds(float s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", double(s));
+  return text;
+}
+
+}  // namespace
+
+bool Autoplay::AddPlayer(int order, Factory make) {
+  Registry().emplace(order, std::move(make));
+  return true;
+}
+
+Autoplay::Autoplay(Input& input, SceneManager& scenes, int maxLocations)
+    : input_(input), maxLocations_(maxLocations) {
+  for (auto& [order, make] : Registry())
+    if (auto player = make()) players_.push_back(std::move(player));
+  loaded_ = scenes.sceneLoaded.Subscribe([this](const SceneInfo& s) { OnSceneLoaded(s.name); });
+}
+
+Autoplay::~Autoplay() = default;
+
+void Autoplay::OnSceneLoaded(const std::string& name) {
+  if (finished_) return;
+  CloseScene();
+  if (maxLocations_ >= 0 && locations_ >= maxLocations_) {
+    Finish(0, "stopped after " + std::to_string(locations_) + " location" +
+                  (locations_ == 1 ? "" : "s") + " (--max-locations)");
     return;
   }
-  if (now < next_) return;
-  next_ = now + interval_;
-  std::vector<std::pair<SceneObject*, Rect>> targets;
-  for (auto* b : SceneObject::FindObjectsOfType<Button>()) {
-    Rect r;
-    if (b->IsInteractable() && Canvas::ScreenRectOf(b->gameObject(), r) && r.width > 0 &&
-        r.height > 0)
-      targets.emplace_back(&b->gameObject(), r);
+  scene_ = name;
+  result_.clear();
+  locationDone_ = false;
+  waitingFor_.clear();
+  sceneStart_ = Time::unscaledTime();
+  nextMove_ = sceneStart_;
+  for (auto& p : players_) p->SceneLoaded(name);
+}
+
+void Autoplay::CloseScene() {
+  if (scene_.empty()) return;
+  std::string line = scene_ + ": ";
+  line += result_.empty() ? "left after " + Seconds(Time::unscaledTime() - sceneStart_) : result_;
+  Say(line);
+  if (locationDone_) ++locations_;
+  scene_.clear();
+}
+
+void Autoplay::Finish(int code, const std::string& why) {
+  if (finished_) return;
+  if (code != 0 && !scene_.empty() && !result_.empty()) Say(scene_ + ": " + result_);
+  finished_ = true;
+  exitCode_ = code;
+  Say(code == 0 ? why : "cannot go on: " + why);
+}
+
+bool Autoplay::RunGesture() {
+  if (!gesture_) return false;
+  Gesture& g = *gesture_;
+  ++g.frame;
+  if (g.frame < g.frames) {
+    float t = float(g.frame) / float(g.frames);
+    input_.Push(TouchEvent{kFinger, TouchPhase::Moved, g.from + (g.to - g.from) * t});
+    return true;
   }
-  if (targets.empty()) return;
-  auto& [obj, rect] = targets[size_t(Random::Range(0, static_cast<int>(targets.size())))];
-  fingerAt_ = rect.center();
-  input_.Push(TouchEvent{kFinger, TouchPhase::Began, fingerAt_});
-  fingerDown_ = true;
+  input_.Push(TouchEvent{kFinger, TouchPhase::Ended, g.to});
+  gesture_.reset();
+  return true;
+}
+
+void Autoplay::Perform(const AutoplayMove& move) {
+  switch (move.kind) {
+    case AutoplayMove::Kind::Wait:
+      waitingFor_ = move.what;
+      nextMove_ = Time::unscaledTime() + 0.1f;
+      return;
+    case AutoplayMove::Kind::Stuck: Finish(1, move.what + " (" + scene_ + ")"); return;
+    case AutoplayMove::Kind::Tap:
+    case AutoplayMove::Kind::Drag: break;
+  }
+  waitingFor_.clear();
+  gesture_ = std::make_unique<Gesture>(Gesture{
+      move.from, move.to, move.kind == AutoplayMove::Kind::Tap ? 1 : std::max(1, move.frames)});
+  input_.Push(TouchEvent{kFinger, TouchPhase::Began, move.from});
   ++taps_;
-  Log::Info("Autoplay: tap '" + obj->path() + "'");
+  Log::Debug(std::string("Autoplay: ") + (move.kind == AutoplayMove::Kind::Tap ? "tap " : "drag ") +
+             move.what);
+  nextMove_ = Time::unscaledTime() + kMoveInterval;
+}
+
+void Autoplay::Frame() {
+  if (finished_ || RunGesture() || scene_.empty()) return;
+  float now = Time::unscaledTime();
+  if (now - sceneStart_ > kStallSeconds) {
+    Finish(1, "no scene change for a minute of game time in " + scene_ +
+                  (waitingFor_.empty() ? "" : " (" + waitingFor_ + ")"));
+    return;
+  }
+  if (now < nextMove_) return;
+  AutoplayTurn turn{scene_, now - sceneStart_, &result_, &locationDone_};
+  for (auto& p : players_) {
+    if (!p->Handles(turn)) continue;
+    Perform(p->Next(turn));
+    return;
+  }
+  waitingFor_ = "no player for this scene";
+  nextMove_ = now + 0.1f;
 }
 
 }  // namespace hr

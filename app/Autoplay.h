@@ -1,26 +1,91 @@
 #pragma once
-#include "platform/base/Math.h"
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayPlayer.h"
+#include "platform/base/Event.h"
 
 namespace hr {
 
 class Input;
+class SceneManager;
 
-// A bot that plays through real input: every so often it taps one of the buttons a player could
-// tap now, with a touch that begins and ends as a finger's would.
+// A bot that plays the road as a player would, through injected touches only.
+//
+// Every frame it asks its players, in order, whether they handle the scene as it stands; the
+// first that does chooses the next move (a tap, a drag, a wait, or "stuck"). Players are added
+// from their own files with AUTOPLAY_PLAYER(Type, order): lower orders are asked first, so
+// dialogs (100-199) come before the end screen (200), the map (300) and the game modes (400+):
+//
+//   // app/AutoplayPairs.cpp
+//   class PairsPlayer : public AutoplayPlayer {
+//     bool Handles(const AutoplayTurn&) override { return GameLogicFindPair::Instance.get(); }
+//     AutoplayMove Next(AutoplayTurn& t) override { ... return AutoplayMove::Tap(at, name); }
+//   };
+//   AUTOPLAY_PLAYER(PairsPlayer, 420);
+//
+// A player writes its scene's result into `*turn.result` (one line per scene is printed when the
+// scene is left) and sets `*turn.locationDone` when it leaves a finished location. A scene no
+// player handles is waited on. The run ends with a status and its reason: 0 after
+// `maxLocations` locations; 1 when a player is stuck, or when no scene has changed for a minute
+// of game time. A mode that brings its locations to the content brings its player with them.
 class Autoplay {
  public:
-  explicit Autoplay(Input& input, float interval = 1.5f) : input_(input), interval_(interval) {}
+  using Factory = std::function<std::unique_ptr<AutoplayPlayer>()>;
+  static bool AddPlayer(int order, Factory make);
+
+  // maxLocations < 0: no limit.
+  Autoplay(Input& input, SceneManager& scenes, int maxLocations = -1);
+  ~Autoplay();
   // Once per frame, before the frame's input is applied.
-  void Frame(float now);
+  void Frame();
+
+  bool finished() const { return finished_; }
+  int exitCode() const { return exitCode_; }
   int taps() const { return taps_; }
+  int locationsPlayed() const { return locations_; }
+
+  // Seconds a scene may stay without a change before the run gives up.
+  static constexpr float kStallSeconds = 60.f;
+  // Game seconds between two moves, so that what a move started can be seen.
+  static constexpr float kMoveInterval = 0.5f;
 
  private:
+  void OnSceneLoaded(const std::string& name);
+  void CloseScene();
+  void Finish(int code, const std::string& why);
+  void Perform(const AutoplayMove& move);
+  bool RunGesture();
+
   Input& input_;
-  float interval_;
-  float next_ = 2.0f;
-  bool fingerDown_ = false;
-  Vec2 fingerAt_;
+  int maxLocations_;
+  std::vector<std::unique_ptr<AutoplayPlayer>> players_;
+  Subscription loaded_;
+  std::string scene_;
+  std::string result_;
+  bool locationDone_ = false;
+  float sceneStart_ = 0;
+  float nextMove_ = 0;
+  std::string waitingFor_;
+  // The touch under way: press at `from`, move for `frames`, release at `to`.
+  struct Gesture {
+    Vec2 from, to;
+    int frames = 0;
+    int frame = 0;
+  };
+  std::unique_ptr<Gesture> gesture_;
   int taps_ = 0;
+  int locations_ = 0;
+  bool finished_ = false;
+  int exitCode_ = 0;
 };
+
+#define AUTOPLAY_PLAYER_CAT2(a, b) a##b
+#define AUTOPLAY_PLAYER_CAT(a, b) AUTOPLAY_PLAYER_CAT2(a, b)
+#define AUTOPLAY_PLAYER(Type, order)                                                   \
+  static const bool AUTOPLAY_PLAYER_CAT(kAutoplayPlayer_, __LINE__) [[maybe_unused]] = \
+      ::hr::Autoplay::AddPlayer(order, [] { return std::make_unique<Type>(); })
 
 }  // namespace hr

@@ -144,7 +144,8 @@ bool Game::Init() {
   LanguageController::runLanguage = LanguageController::GameLanguageCode(options_.lang);
   if (!options_.lang.empty() && LanguageController::runLanguage.empty())
     Log::Warning("Game: --lang " + options_.lang + " is not a language of the game; ignored");
-  if (options_.autoplay) autoplay_ = std::make_unique<Autoplay>(*input_);
+  if (options_.autoplay)
+    autoplay_ = std::make_unique<Autoplay>(*input_, *scenes_, options_.maxLocations);
 
   if (!options_.headless) {
     sdlVideo_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) == 0;
@@ -198,7 +199,7 @@ bool Game::Init() {
   loop_->onInput = [this] {
     input_->BeginFrame();
     PollWindowEvents();
-    if (autoplay_) autoplay_->Frame(Time::time());
+    if (autoplay_) autoplay_->Frame();
     input_->ApplyPending();
   };
   loop_->onMainThreadWork = [this] { services_->Update(Time::time()); };
@@ -323,7 +324,9 @@ bool Game::quitRequested() const {
 }
 
 int Game::Run() {
-  while (!quitRequested() && (options_.frames < 0 || frame_ < options_.frames)) Step();
+  while (!quitRequested() && (options_.frames < 0 || frame_ < options_.frames) &&
+         !(autoplay_ && autoplay_->finished()))
+    Step();
   // Quit before the last frame: the software screen still holds the frame drawn last.
   if (!options_.screenshot.empty() && frame_ != options_.frames && options_.headless)
     WriteScreenshot(options_.screenshot);
@@ -335,7 +338,7 @@ int Game::Run() {
       std::printf("rate: %.1f frames a second over %.1f s of game time\n",
                   double(stats_.frames()) / Time::unscaledTime(), Time::unscaledTime());
   }
-  return 0;
+  return autoplay_ ? autoplay_->exitCode() : 0;
 }
 
 }  // namespace hr

@@ -52,6 +52,7 @@ class Game {
   Renderer* renderer() { return renderer_.get(); }
   Services& services() { return *services_; }
   const FrameStats& stats() const { return stats_; }
+  Autoplay* autoplay() { return autoplay_.get(); }
 
   // Where the program finds its content and its generated pictures.
   static std::filesystem::path FindContentDir(const Options& o);

@@ -67,6 +67,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
       if (value(v) && (!ParseInt(v, n) || n < 0 || n > 100000000))
         fail("--frames needs a whole number >= 0");
       o.frames = static_cast<int>(n);
+    } else if (a == "--max-locations") {
+      if (value(v) && (!ParseInt(v, n) || n < 0 || n > 100000))
+        fail("--max-locations needs a whole number >= 0");
+      o.maxLocations = static_cast<int>(n);
     } else if (a == "--screenshot")
       path(o.screenshot);
     else if (a == "--screenshot-every") {
@@ -100,6 +104,7 @@ std::string UsageText() {
   --headless                run without a window (software drawing, no sound)
   --frames N                stop after N frames
   --autoplay                let a bot play the route with real taps
+  --max-locations N         with --autoplay: stop after N locations (exit status 0)
   --screenshot FILE         write the last frame as PNG
   --screenshot-every N DIR  write every Nth frame as PNG into DIR
   --stats                   print frame and memory statistics at exit

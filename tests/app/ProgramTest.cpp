@@ -156,17 +156,3 @@ TEST(Program, BadFilesOnTheCommandLineAreRefusedAndTheGameRuns) {
 
 }  // namespace
 }  // namespace hr
-
-namespace hr {
-namespace {
-
-TEST(Game, AutoplayTapsWhatAPlayerCouldTap) {
-  test::GameHarness h({}, {"--autoplay"});
-  ASSERT_TRUE(h.ok());
-  ASSERT_TRUE(h.StepUntilScene("MainMenu", 300));
-  h.Step(150);
-  EXPECT_TRUE(h.log().Contains("Autoplay: tap 'MenuCanvas/PlayButton'"));
-}
-
-}  // namespace
-}  // namespace hr

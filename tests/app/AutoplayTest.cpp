@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "app/Autoplay.h"
+#include "platform/scene/SceneObject.h"
+#include "play/GameLogicFind.h"
+#include "tests/support/game/GameHarness.h"
+
+namespace hr {
+namespace {
+
+int Lines(const std::string& out, const std::string& fragment) {
+  int n = 0;
+  for (size_t at = out.find(fragment); at != std::string::npos; at = out.find(fragment, at + 1))
+    ++n;
+  return n;
+}
+
+// The program plays from an empty data folder and stops by itself, saying what each scene gave.
+TEST(Autoplay, PlaysTheRoadFromAnEmptyDataFolderAndStopsAfterTheLocationsAskedFor) {
+  test::TempDir data;
+  auto r = test::RunProgram(
+      {"--headless", "--window", "320x180", "--autoplay", "--max-locations", "2", "--content",
+       test::GameHarness::DemoContent().string(), "--data-dir", data.path().string()},
+      240);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(Lines(r.out, "autoplay: PreMenu: "), 1) << r.out;
+  EXPECT_EQ(Lines(r.out, "autoplay: Attic: found 6 listed objects; end screen: "), 1) << r.out;
+  EXPECT_EQ(Lines(r.out, "autoplay: Library: found "), 1) << r.out;
+  EXPECT_EQ(Lines(r.out, "; Next\n"), 2) << r.out;
+  EXPECT_NE(r.out.find("autoplay: stopped after 2 locations"), std::string::npos) << r.out;
+  EXPECT_EQ(Lines(r.out, "autoplay: Garden"), 0) << r.out;
+}
+
+// A scene nobody plays and nothing moves on ends the run with a reason, after a minute.
+TEST(Autoplay, ASceneThatNeverChangesEndsTheRunAfterAMinuteOfGameTime) {
+  test::TempDir content;
+  content.Write("Scenes/BuildList.json", R"({"scenes": ["PreMenu"]})");
+  content.Write("Scenes/PreMenu.json", R"({"objects": [{"name": "Still"}]})");
+  test::GameHarness h(content.path(), {"--autoplay"});
+  ASSERT_TRUE(h.ok());
+  auto* bot = h.game().autoplay();
+  ASSERT_NE(bot, nullptr);
+  h.Step(int(Autoplay::kStallSeconds * 45) - 10);
+  EXPECT_FALSE(bot->finished());
+  h.Step(20);
+  ASSERT_TRUE(bot->finished());
+  EXPECT_EQ(bot->exitCode(), 1);
+  EXPECT_TRUE(h.log().Contains(
+      "cannot go on: no scene change for a minute of game time in PreMenu (no player for this "
+      "scene)"));
+}
+
+// Listed objects that cannot be reached are reported instead of waited on for ever.
+TEST(Autoplay, ListedObjectsOutOfReachEndTheRunWithNothingToTap) {
+  test::GameHarness h({}, {"--autoplay"});
+  ASSERT_TRUE(h.ok());
+  ASSERT_TRUE(h.StepUntilScene("Attic", 1500));
+  int frames = 0;
+  while ((!GameLogicFind::Instance.get() || !GameLogicFind::Instance->logicInitialized) &&
+         frames++ < 100)
+    h.Step();
+  ASSERT_NE(GameLogicFind::Instance.get(), nullptr);
+  for (auto* item : objects::Raw(GameLogicFind::Instance->activeItems)) item->SetActive(false);
+  auto* bot = h.game().autoplay();
+  for (frames = 0; !bot->finished() && frames < 45 * 30; ++frames) h.Step();
+  ASSERT_TRUE(bot->finished());
+  EXPECT_EQ(bot->exitCode(), 1);
+  EXPECT_TRUE(h.log().Contains("cannot go on: nothing to tap: 6 listed name(s)")) << "";
+  EXPECT_EQ(bot->taps(), 0);
+}
+
+}  // namespace
+}  // namespace hr
