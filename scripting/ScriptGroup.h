@@ -2,7 +2,8 @@
 
 namespace hr {
 
-// What the rule actions ask of an in-scene script group (`ScriptController`).
+// What the rule actions and the keypoint animations of its objects ask of an in-scene script group
+// (`ScriptController`).
 class ScriptGroup {
  public:
   virtual ~ScriptGroup() = default;
@@ -11,6 +12,8 @@ class ScriptGroup {
   virtual void SetType(bool active) = 0;
   // Passes a fade on to the group's elements.
   virtual void SetAlpha(float alpha, float duration) = 0;
+  // One of its objects ended its keypoints or frames without looping.
+  virtual void CheckForEndOfAllAnimations() = 0;
 };
 
 }  // namespace hr

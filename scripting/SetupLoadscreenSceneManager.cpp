@@ -1,0 +1,360 @@
+#include "scripting/SetupLoadscreenSceneManager.h"
+
+#include "core/AppController.h"
+#include "core/BrelUtils.h"
+#include "core/GUIParameters.h"
+#include "core/GameSettings.h"
+#include "core/HelpFunctions.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/resources/XmlText.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/UIImage.h"
+#include "scripting/BorderBars.h"
+#include "scripting/MapMenu.h"
+#include "scripting/StoryPlayer.h"
+#include "scripting/ZoomTutorial.h"
+
+namespace hr {
+namespace {
+
+constexpr std::string_view kRouteEnded = "routeEnded";
+constexpr std::string_view kStartScript = "Images/Map/StartScript";
+constexpr std::string_view kStartScriptOnetime = "Images/Map/StartScript_onetime";
+constexpr std::string_view kFinalScript = "Images/Map/FinalScript";
+constexpr std::string_view kLoadingScript = "Images/Map/LoadingScript";
+constexpr std::string_view kNullRef = "NullRef GetFilepathPrescriptInScene";
+
+bool Exists(std::string_view path) { return !path.empty() && HelpFunctions::CheckForExist(path); }
+
+bool Contains(std::string_view s, std::string_view part) {
+  return s.find(part) != std::string_view::npos;
+}
+
+std::string Attr(pugi::xml_node e, const char* name) { return e.attribute(name).value(); }
+
+std::optional<float> FloatVar(pugi::xml_node e, const char* name) {
+  auto a = e.attribute(name);
+  if (!a) return std::nullopt;
+  return HelpFunctions::ParseInvariantFloat(HelpFunctions::GetVarFromGamemap(a.value()));
+}
+
+Preferences* Prefs() { return Engine::prefs; }
+
+void MarkFinalShown() {
+  if (auto* p = Prefs()) p->SetInt("finalScriptShown", 1);
+}
+
+bool FinalShown() { return Prefs() && Prefs()->GetInt("finalScriptShown") == 1; }
+
+int ItemScoreOfActiveLevel(AppController& app) {
+  auto params = app.GetLevelParameters(HelpFunctions::GetSceneName(-1));
+  return params ? params->ItemScore : -1;
+}
+
+void OpenZoomTutorial() {
+  if (auto* panel = SceneObject::Find("ZoomInfoPanel"))
+    if (auto* zoom = panel->GetComponent<ZoomTutorial>()) zoom->WaitBeforeSetup();
+}
+
+}  // namespace
+
+void SetupLoadscreenSceneManager::Fields(FieldVisitor& f) {
+  f("backgroundPanel", backgroundPanel);
+  f("imagePrefab", imagePrefab);
+  f("textPrefab", textPrefab);
+  f("imageWithTextPrefab", imageWithTextPrefab);
+  f("nameImagePrefab", nameImagePrefab);
+  f("filepath", filepath);
+  f("folderName", folderName);
+  f("eventName", eventName);
+  f("isScript", isScript);
+}
+
+void SetupLoadscreenSceneManager::Start() {
+  if (auto* player = GetComponent<StoryPlayer>())
+    animationController = dynamic_cast<Component*>(player);
+  if (filepath.empty()) SetupLoadscreen();
+}
+
+StoryPlayer* SetupLoadscreenSceneManager::Player() {
+  if (!animationController)
+    if (auto* player = GetComponent<StoryPlayer>())
+      animationController = dynamic_cast<Component*>(player);
+  return dynamic_cast<StoryPlayer*>(animationController.get());
+}
+
+void SetupLoadscreenSceneManager::HideScript() {
+  if (auto* canvas = gameObject().parent()) {
+    canvas->SetActive(false);
+  } else {
+    gameObject().SetActive(false);
+  }
+}
+
+void SetupLoadscreenSceneManager::EndPrescript() {
+  if (auto* app = AppController::Instance.get(); app && ItemScoreOfActiveLevel(*app) > 0)
+    HelpFunctions::IgnoreClicking(false);
+  HelpFunctions::SetPrescriptEnd();
+  HideScript();
+}
+
+void SetupLoadscreenSceneManager::NoScript() {
+  if (HelpFunctions::IsPlayLevel()) {
+    if (auto* app = AppController::Instance.get(); app && ItemScoreOfActiveLevel(*app) > 0)
+      HelpFunctions::IgnoreClicking(false);
+    HelpFunctions::SetPrescriptEnd();
+    OpenZoomTutorial();
+  }
+  HideScript();
+}
+
+std::string SetupLoadscreenSceneManager::ChooseScript(bool& deferred) {
+  deferred = false;
+  auto* app = AppController::Instance.get();
+  if (!app) return {};
+  const bool loading = HelpFunctions::IsLoadingScreen();
+  const std::string step = app->hasRoute ? app->CurrentStep() : std::string();
+  const bool routeRuns = app->hasRoute && step != kRouteEnded;
+
+  if (loading && app->showLoadscreen) {
+    std::string path = GetFilepathPrescriptInScene();
+    if (app->hasRoute && step == kRouteEnded && !FinalShown()) {
+      path = kFinalScript;
+      MarkFinalShown();
+    }
+    return path;
+  }
+  if (loading && ((!app->hasRoute && app->levelToLoad + 1 < HelpFunctions::GetSceneCountInGame()) ||
+                  (routeRuns && !FinalShown())))
+    return GetFilepathPrescriptInScene();
+  if (HelpFunctions::IsMenu() && routeRuns && Prefs() &&
+      !Prefs()->HasKey("ShowOnMapPrescript_" + step)) {
+    const Route* point = app->GetRouteByStep(step);
+    if (point && app->LevelAvailableByStars(point->location)) {
+      std::string path = GetFilepathPrescriptInMap();
+      auto* canvas = SceneObject::Find("DialogCanvas");
+      auto* holder = canvas ? canvas->GetComponent<MapMenu>() : nullptr;
+      auto* menuPanel = holder ? holder->MenuPanel() : nullptr;
+      const bool menuFirst = app->firstOpenMenu || GameSettings::alwaysShowMenu;
+      if (!path.empty() && menuPanel && !app->IsSkipMap() && !menuFirst) {
+        menuPanel->SetActive(false);
+      } else if (!app->IsSkipMap() && menuFirst) {
+        deferred = true;
+      }
+      return path;
+    }
+  }
+  if (HelpFunctions::IsPlayLevel() && GameSettings::showPrescriptOnScene)
+    return GetFilepathPrescriptInScene();
+  if (HelpFunctions::IsPreMenu()) {
+    if (Exists(kStartScriptOnetime) && Prefs() && !Prefs()->HasKey("FirstLaunchLoadscreen")) {
+      Prefs()->SetString("FirstLaunchLoadscreen", "false");
+      return std::string(kStartScriptOnetime);
+    }
+    return std::string(kStartScript);
+  }
+  if (loading) {
+    MarkFinalShown();
+    return std::string(kFinalScript);
+  }
+  return {};
+}
+
+bool SetupLoadscreenSceneManager::ReadLevelDescription(std::string_view levelName) {
+  // The loader logs a malformed description and keeps what parsed before the error.
+  auto doc = HelpFunctions::LoadAsset<pugi::xml_document>("Levels/" + std::string(levelName));
+  if (!doc) return false;
+  xmlDocScene = std::move(doc);
+  return true;
+}
+
+std::string SetupLoadscreenSceneManager::LevelPathThroughLoadscreen(std::string_view levelName,
+                                                                    std::string_view) {
+  if (!ReadLevelDescription(levelName)) return {};
+  auto scene = xmlDocScene->select_node("//scene").node();
+  if (!scene) {
+    BrelUtils::BrelDebugError(kNullRef);
+    return {};
+  }
+  auto value = scene.attribute("loadscreen_script");
+  if (!value) return std::string(kLoadingScript);
+  std::string v = value.value();
+  std::string candidate = Contains(v, "Images/") ? v : "Images/" + v;
+  return Exists(candidate) ? candidate : std::string(kLoadingScript);
+}
+
+std::string SetupLoadscreenSceneManager::GetFilepathPrescriptInScene() {
+  auto* app = AppController::Instance.get();
+  if (!app) return {};
+  if (app->showLoadscreen && app->levelToLoad == 1) return std::string(kLoadingScript);
+  const int index = app->levelToLoad - 2;
+  const std::string levelName = app->GetLevelNameByIndex(index);
+  if (levelName.empty()) {
+    BrelUtils::BrelDebugError(kNullRef);
+    return {};
+  }
+  const std::string folder = AppController::GetFolderNameForLevel(levelName);
+  const std::string F = folder.empty() ? std::string() : folder + "/";
+  folderName = F;
+  if (app->showLoadscreen) return LevelPathThroughLoadscreen(levelName, F);
+
+  auto location = app->locationElements()[size_t(index)];
+  auto script = location.attribute("script");
+  std::string s = script.value();
+  std::string candidate;
+  if (script) {
+    if (Exists("Images/Map/Scripts/" + s)) return "Images/Map/Scripts/" + s;
+    if (Exists(s)) return s;
+  }
+  if (F.empty()) {
+    candidate = s;
+  } else if (!script) {
+    auto name = location.attribute("name");
+    candidate = "Images/" + F + (name ? std::string(name.value()) + "_start" : std::string());
+  } else {
+    candidate = "Images/" + F + s;
+  }
+  if (Exists(candidate)) return candidate;
+
+  if (!ReadLevelDescription(levelName)) return candidate;
+  auto scene = xmlDocScene->select_node("//scene").node();
+  if (!scene) {
+    BrelUtils::BrelDebugError(kNullRef);
+    return {};
+  }
+  pugi::xml_attribute found;
+  if (app->CheckOnRoute()) {
+    found = scene.attribute(("pre_script_" + app->CurrentStep()).c_str());
+    if (!found) found = scene.attribute("pre_script");
+  } else {
+    found = scene.attribute("pre_script");
+    if (!found) found = xmlDocScene->select_node("//pre_script").node().attribute("path");
+  }
+  if (!found) {
+    EndPrescript();
+    return {};
+  }
+  std::string v = found.value();
+  return Contains(v, "/") ? "Images/" + v : "Images/" + F + v;
+}
+
+std::string SetupLoadscreenSceneManager::GetFilepathPrescriptInMap() {
+  auto* app = AppController::Instance.get();
+  const Route* point = app ? app->GetRouteByStep(app->CurrentStep()) : nullptr;
+  if (!point || point->message.empty()) return {};
+  const std::string& m = point->message;
+  for (std::string path :
+       {"Images/" + m, "Images/RouteScripts/" + m, "Images/Map/RouteScripts/" + m})
+    if (Exists(path)) return path;
+  return m;
+}
+
+std::string SetupLoadscreenSceneManager::GetScriptVar(std::string_view name) const {
+  const pugi::xml_document* doc = xmlDocScene.get();
+  if (!doc)
+    if (auto* app = AppController::Instance.get()) doc = app->xmlGamemap.get();
+  if (!doc) return {};
+  return doc->select_node("//vars").node().attribute(std::string(name).c_str()).value();
+}
+
+void SetupLoadscreenSceneManager::SetCanvasSize(float width, float height) {
+  auto* canvas = gameObject().parent();
+  auto* scaler = canvas ? canvas->GetComponent<CanvasScaler>() : nullptr;
+  auto* gui = GUIParameters::Instance.get();
+  if (!scaler || height == 0) return;
+  const float aspect = gui ? gui->aspect : 0;
+  scaler->matchWidthOrHeight = aspect < width / height ? 0.f : 1.f;
+}
+
+void SetupLoadscreenSceneManager::ApplyScriptSettings(pugi::xml_node script) {
+  auto* backdrop = backgroundPanel.get();
+  auto* image = backdrop ? backdrop->GetComponent<UIImage>() : nullptr;
+  std::string blur = Attr(script, "blurStyle");
+  if (image && blur == "dark") image->color = Color{0, 0, 0, 1};
+  if (image && blur == "light") image->color = Color{1, 1, 1, 1};
+  if (script.attribute("blurAlpha")) {
+    auto alpha = HelpFunctions::ParseInvariantFloat(Attr(script, "blurAlpha"));
+    if (!alpha) {
+      BrelUtils::BrelDebugError("SetupLoadscreenSceneManager : \"blurAlpha\" is not a number: " +
+                                Attr(script, "blurAlpha"));
+    } else if (image) {
+      image->color.a = *alpha;
+    }
+  }
+  eventName = Attr(script, "eventName");
+  std::string cinematic = Attr(script, "cinematic");
+  float width = FloatVar(script, "width").value_or(0);
+  float height = FloatVar(script, "height").value_or(0);
+  if (width == 0 || height == 0) return;
+  if (!HelpFunctions::IsPreMenu() && !HelpFunctions::IsLoadingScreen()) {
+    auto* bars = GetComponent<BorderBars>();
+    if ((cinematic == "true" || cinematic == "yes") && bars) {
+      bars->ActivateBorders();
+    } else {
+      if (bars) bars->DeactivateBorders();
+      auto* gui = GUIParameters::Instance.get();
+      if (gui && gui->aspect > 0) height = width / gui->aspect;
+    }
+  }
+  if (auto* canvas = gameObject().parent())
+    if (auto* scaler = canvas->GetComponent<CanvasScaler>())
+      scaler->referenceResolution = {width, height};
+  SetCanvasSize(width, height);
+  if (auto* r = rect()) {
+    r->sizeDelta = {width, height};
+    r->anchoredPosition = {-width / 2, height / 2};
+  }
+}
+
+void SetupLoadscreenSceneManager::SetupLoadscreen() {
+  std::string path = filepath;
+  if (path.empty()) {
+    bool deferred = false;
+    path = ChooseScript(deferred);
+    if (deferred) {
+      // The map's Play button plays it once the menu has greeted the player.
+      filepath = path;
+      HideScript();
+      return;
+    }
+  }
+  BrelUtils::BrelDebugOut("filepath to start script: " + path);
+  auto text = path.empty() ? nullptr : HelpFunctions::LoadAsset<std::string>(path);
+  if (!text) {
+    NoScript();
+    filepath.clear();
+    return;
+  }
+  BrelUtils::BrelDebugOut("textAsset" + path + " is OK");
+  auto doc = std::make_shared<pugi::xml_document>();
+  if (auto error = LoadXmlText(*doc, *text); !error.empty())
+    BrelUtils::BrelDebugError("In: " + path + " error: " + error);
+  script_ = doc;
+  if (auto* app = AppController::Instance.get()) xmlDoc = app->xmlGamemap;
+  ApplyScriptSettings(doc->select_node("//script").node());
+  auto built = BuildElements(*doc);
+
+  auto* app = AppController::Instance.get();
+  if (HelpFunctions::IsMenu() && app && Prefs())
+    Prefs()->SetInt("ShowOnMapPrescript_" + app->CurrentStep(), 1);
+  BrelUtils::BrelDebugOut("AddRange newItems");
+  auto* player = Player();
+  if (player) {
+    player->AddActiveElements(built);
+    if (!eventName.empty()) player->SetScriptName(eventName);
+    if (!HelpFunctions::IsPreMenu() || !player->CrossPromoPanelActive()) {
+      player->StartAllAnimations();
+      BrelUtils::BrelDebugOut("StartAllAnimations");
+      // Only ending elements ask for the end: a script with none would never end.
+      if (built.empty()) player->CheckForEndOfAllAnimations();
+    }
+  }
+  filepath.clear();
+}
+
+REGISTER_COMPONENT(SetupLoadscreenSceneManager);
+
+}  // namespace hr
