@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "bench/BenchWorld.h"
 #include "platform/scene/SceneObject.h"
@@ -123,6 +124,33 @@ void UpdateObjects(benchmark::State& state) {
   }
 }
 BENCHMARK(UpdateObjects)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Many siblings destroyed in one frame, oldest first, as a cleared list or board does.
+void DestroySiblings(benchmark::State& state) {
+  BenchWorld world;
+  world.scenes.LoadEmptyScene("Siblings");
+  const int n = int(state.range(0));
+  for (auto _ : state) {
+    auto* root = SceneObject::Create("Root");
+    std::vector<SceneObject*> children;
+    for (int i = 0; i < n; ++i) children.push_back(SceneObject::Create("c", root));
+    world.Update();
+    auto start = Clock::now();
+    for (auto* c : children) c->Destroy();
+    world.Update();
+    state.SetIterationTime(MsSince(start) / 1000.0);
+    root->Destroy();
+    world.Update();
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(DestroySiblings)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
 }  // namespace hr::bench

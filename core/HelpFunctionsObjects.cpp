@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/HelpFunctions.h"
 #include "core/PanelFadeAnimationScript.h"
@@ -26,10 +27,11 @@ std::vector<std::string> HelpFunctions::GetElementsImageNames(
 
 void HelpFunctions::AddUniqueObjectImageNamesToList(std::vector<std::string>& names,
                                                     const std::vector<SceneObject*>& objects) {
+  // A location played many times has a long history: ask a set, not the list.
+  std::unordered_set<std::string> known(names.begin(), names.end());
   for (auto* o : objects) {
     auto name = GetSpriteName(o);
-    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
-      names.push_back(std::move(name));
+    if (!name.empty() && known.insert(name).second) names.push_back(std::move(name));
   }
 }
 

@@ -81,6 +81,7 @@ BENCHMARK(BM_ObjectListBuild)
     ->Arg(50)
     ->Arg(500)
     ->Arg(5000)
+    ->Arg(20000)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity();
 

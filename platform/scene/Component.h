@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +83,7 @@ class Component {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  std::size_t startSlot_ = 0;    // where it waits in the manager's start queue, if it does
   bool enabledCalled_ = false;   // OnEnable ran and OnDisable has not
   bool destroyMarked_ = false;   // Destroy() was called
   bool destroyPending_ = false;  // its teardown has begun

@@ -247,9 +247,10 @@ void SceneManager::Forget(Component& c) {
     liveIndex_.erase(it);
     liveDirty_ = true;
   }
-  // Only a component that has not started can wait for its first-frame call.
-  if (!c.started_)
-    std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+  // Only a component that has not started can wait for its first-frame call; its slot says
+  // where, so that dropping many at once stays linear.
+  if (!c.started_ && c.startSlot_ < pendingStart_.size() && pendingStart_[c.startSlot_] == &c)
+    pendingStart_[c.startSlot_] = nullptr;
 }
 
 void SceneManager::ActivateComponent(Component& c) {
@@ -263,7 +264,12 @@ void SceneManager::ActivateComponent(Component& c) {
       c.object_->activeInHierarchy()) {
     c.enabledCalled_ = true;
     SafeCall(c, "OnEnable", &Component::OnEnable);
-    if (!c.started_) pendingStart_.push_back(&c);
+    // Queued once: a component enabled again before its start keeps its place.
+    const bool queued = c.startSlot_ < pendingStart_.size() && pendingStart_[c.startSlot_] == &c;
+    if (!c.started_ && !queued) {
+      c.startSlot_ = pendingStart_.size();
+      pendingStart_.push_back(&c);
+    }
   }
 }
 
@@ -344,7 +350,7 @@ void SceneManager::DestroyComponentNow(Component& c) {
   --teardown_;
 }
 
-void SceneManager::DestroyNow(SceneObject& o) {
+void SceneManager::DestroyNow(SceneObject& o, std::vector<SceneObject*>* freed) {
   if (!o.life_->alive || o.destroyPending_) return;  // freed, or its teardown is under way
   ++teardown_;
   bool wasActive = o.activeInHierarchy();
@@ -359,8 +365,45 @@ void SceneManager::DestroyNow(SceneObject& o) {
   for (auto* n : subtree)
     for (size_t i = 0; i < n->components_.size(); ++i) DestroyComponentNow(*n->components_[i]);
   for (auto* n : subtree) n->life_->alive = false;
-  auto owned = o.Detach();  // freed here, with its children and components
+  if (freed)
+    freed->push_back(&o);
+  else
+    auto owned = o.Detach();  // freed here, with its children and components
   --teardown_;
+}
+
+// Takes a frame's dead objects out of their sibling lists in one pass per list: one by one,
+// clearing a long list costs the square of its length. Only objects under living parents are
+// taken out; the rest go with their dead ancestor, which is itself under a living one.
+void SceneManager::FreeDestroyed(std::vector<SceneObject*>& objects) {
+  auto underLiving = [](const SceneObject* o) {
+    for (auto* p = o->parent_; p; p = p->parent_)
+      if (!p->life_->alive) return false;
+    return true;
+  };
+  std::vector<std::vector<std::unique_ptr<SceneObject>>*> lists;
+  for (auto* o : objects) {
+    if (!underLiving(o)) continue;
+    auto* list = o->parent_ ? &o->parent_->children_ : &o->scene_->roots_;
+    if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
+  }
+  objects.clear();
+  for (auto* list : lists) {
+    // Moved out first: freeing runs destructors, which must not see a half-compacted list.
+    std::vector<std::unique_ptr<SceneObject>> dead;
+    size_t kept = 0;
+    for (auto& p : *list) {
+      if (p->life_->alive)
+        (*list)[kept++] = std::move(p);
+      else
+        dead.push_back(std::move(p));
+    }
+    list->resize(kept);
+    for (auto& d : dead) {
+      d->parent_ = nullptr;
+      d->scene_ = nullptr;
+    }
+  }
 }
 
 void SceneManager::DeactivateTree(SceneObject& o) {
@@ -391,8 +434,10 @@ void SceneManager::ProcessDestroys() {
     }
     auto objs = std::move(destroyObjects_);
     destroyObjects_.clear();
+    std::vector<SceneObject*> freed;
     for (auto& h : objs)
-      if (auto* o = h.get()) DestroyNow(*o);
+      if (auto* o = h.get()) DestroyNow(*o, &freed);
+    FreeDestroyed(freed);
   }
   CompactLive();
 }

@@ -89,7 +89,8 @@ class SceneManager {
   void DeactivateComponent(Component& c);
   void QueueDestroy(SceneObject& o);
   void QueueDestroy(Component& c);
-  void DestroyNow(SceneObject& o);  // unloading only
+  // Unloading, or a frame's destroys; with `freed` the caller frees the objects (FreeDestroyed).
+  void DestroyNow(SceneObject& o, std::vector<SceneObject*>* freed = nullptr);
   // Places a freshly built tree and runs its creation calls when its place is active.
   SceneObject* AttachBuilt(std::unique_ptr<SceneObject> obj, SceneObject* parent);
   size_t liveComponentCount() const;
@@ -107,6 +108,7 @@ class SceneManager {
   void CompactLive();
   void DestroyComponentNow(Component& c);
   void DeactivateTree(SceneObject& o);  // of an object whose teardown has begun
+  void FreeDestroyed(std::vector<SceneObject*>& objects);
 
   std::filesystem::path contentRoot_;
   Resources* resources_;

@@ -14,14 +14,53 @@
 namespace hr {
 namespace {
 
-std::vector<Selectable*>& Registry() {
-  static std::vector<Selectable*> list;
-  return list;
-}
-
-void Unregister(Selectable* s) { std::erase(Registry(), s); }
-
 float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+
+}  // namespace
+
+// Enabled selectables in enabling order. A removal leaves a hole that the next reader closes, so
+// destroying a screenful of buttons stays linear.
+class SelectableRegistry {
+ public:
+  static std::vector<Selectable*>& List() {
+    auto& r = Get();
+    if (r.holes_ > 0) r.Compact();
+    return r.list_;
+  }
+  static void Add(Selectable* s) {
+    auto& r = Get();
+    if (r.holes_ > r.list_.size() / 2) r.Compact();
+    s->registrySlot_ = r.list_.size();
+    r.list_.push_back(s);
+  }
+  static void Remove(Selectable* s) {
+    auto& r = Get();
+    if (s->registrySlot_ < r.list_.size() && r.list_[s->registrySlot_] == s) {
+      r.list_[s->registrySlot_] = nullptr;
+      ++r.holes_;
+    }
+    s->registrySlot_ = static_cast<std::size_t>(-1);
+  }
+
+ private:
+  static SelectableRegistry& Get() {
+    static SelectableRegistry r;
+    return r;
+  }
+  void Compact() {
+    std::erase(list_, nullptr);
+    for (std::size_t i = 0; i < list_.size(); ++i) list_[i]->registrySlot_ = i;
+    holes_ = 0;
+  }
+  std::vector<Selectable*> list_;
+  std::size_t holes_ = 0;
+};
+
+namespace {
+
+std::vector<Selectable*>& Registry() { return SelectableRegistry::List(); }
+
+void Unregister(Selectable* s) { SelectableRegistry::Remove(s); }
 
 }  // namespace
 
@@ -70,7 +109,7 @@ void Selectable::Awake() {
 
 void Selectable::OnEnable() {
   Unregister(this);
-  Registry().push_back(this);
+  SelectableRegistry::Add(this);
   RefreshState(true);
 }
 

@@ -92,6 +92,9 @@ class Selectable : public Component,
 
  private:
   void Navigate(Selectable* next);
+  friend class SelectableRegistry;
+
+  std::size_t registrySlot_ = static_cast<std::size_t>(-1);
 
   bool pointerInside_ = false;
   bool pointerDown_ = false;

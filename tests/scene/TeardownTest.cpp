@@ -133,6 +133,37 @@ TEST_F(TeardownTest, ObjectsMadeDuringTeardownAreNeverCalledAfterTheyAreFreed) {
   }
 }
 
+// One frame's destroys are freed together: survivors keep their order, a child destroyed with
+// its parent (before or after it) goes with it, and what a hook adds under a dying object too.
+TEST_F(TeardownTest, AFramesDestroysFreeEveryDeadObjectAndKeepTheOrderOfTheRest) {
+  auto* root = SceneObject::Create("root");
+  std::vector<SceneObject*> kids;
+  for (int i = 0; i < 8; ++i) kids.push_back(SceneObject::Create("k" + std::to_string(i), root));
+  auto* inner = SceneObject::Create("inner", kids[2]);
+  auto* deep = SceneObject::Create("deep", kids[5]);
+  auto& spawner = Make("spawner", kids[6]);
+  spawner.gameObject().SetActive(true);
+  Handle<SceneObject> spawned;
+  spawner.onDestroy = [&spawned](Hooks& self) {
+    spawned = SceneObject::Create("spawned", &self.gameObject());
+  };
+  Handle<SceneObject> innerH(inner), deepH(deep), k0(kids[0]);
+  fx.Step();
+  inner->Destroy();  // a child first, then its parent
+  kids[2]->Destroy();
+  kids[5]->Destroy();  // a parent first, then its child
+  deep->Destroy();
+  kids[0]->Destroy();
+  kids[7]->Destroy();
+  kids[6]->Destroy();  // its hook adds a child under it
+  fx.Step();
+  std::vector<std::string> left;
+  for (auto* c : root->children()) left.push_back(c->name());
+  EXPECT_EQ(left, (std::vector<std::string>{"k1", "k3", "k4"}));
+  EXPECT_FALSE(innerH || deepH || k0 || spawned);
+  EXPECT_EQ(Count("OnDestroy:spawner"), 1);
+}
+
 TEST_F(TeardownTest, ASceneLoadFromATeardownHookIsRefused) {
   auto& h = Make("a");
   h.gameObject().SetActive(true);
