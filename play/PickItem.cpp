@@ -5,8 +5,10 @@
 #include <exception>
 
 #include "core/AppController.h"
+#include "core/AudioManager.h"
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
+#include "core/LiveInstance.h"
 #include "platform/base/Time.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -35,6 +37,7 @@
 #include "play/standins/GameButtonsPanel.h"
 #include "scripting/AnimatedItem.h"
 #include "scripting/GamePlayManager.h"
+#include "scripting/Panorama.h"
 
 namespace hr {
 
@@ -253,6 +256,24 @@ Sequence PickItem::ScaleTo(SceneObject* obj) {
   auto* scroll = canvasObject ? canvasObject->GetComponentInChildren<ScrollRect>() : nullptr;
   float s0 = canvas ? canvas->scaleFactor : 1.f;
   float target = std::max(2.f, s0 + 0.5f);
+  if (auto* panorama = LiveInstance<Panorama>::Get()) {
+    // A panorama pans its panel's content instead: the object to the middle, within the
+    // vertical freedom the zoom leaves.
+    auto* panel = SceneObject::Find("LevelPanel");
+    auto* view = panel ? panel->GetComponent<ScrollRect>() : nullptr;
+    Handle<SceneObject> content = view ? view->content : Handle<SceneObject>{};
+    Vec2 p = obj->rect() ? obj->rect()->anchoredPosition : Vec2{};
+    float offset = std::fabs(panorama->Offset());
+    Vec2 goal{-p.x, -std::clamp(p.y, -offset, offset)};
+    for (float elapsed = 0; elapsed < 2.f; elapsed += Time::deltaTime()) {
+      float t = Clamp01(elapsed / 2.f);
+      if (canvas) canvas->scaleFactor = s0 + t * (target - s0);
+      if (auto* c = content.get(); c && c->rect())
+        c->rect()->anchoredPosition += (goal - c->rect()->anchoredPosition) * t;
+      co_await Wait::Frame();
+    }
+    co_return;
+  }
   Vec2 start = scroll ? scroll->normalizedPosition() : Vec2{};
   Vec2 goal;
   if (auto* r = obj->rect()) goal = (r->anchorMin + r->anchorMax) * 0.5f;
@@ -315,7 +336,7 @@ void PickItem::ShowScorePopup(int points) {
   Vec2 a0 = mine->anchorMin, a1 = mine->anchorMax;
   float cx = a0.x + (a1.x - a0.x) / 2, cy = a0.y + (a1.y - a0.y) / 2;
   // Panorama scenes are wide, so the popup takes less of the width there.
-  float w = SceneObject::Find("PanoramaScrollingManager") ? 0.04f : 0.12f, h = 0.08f;
+  float w = LiveInstance<Panorama>::Get() ? 0.04f : 0.12f, h = 0.08f;
   float x0 = cx < 0.5f ? a1.x : a0.x - w;
   float y0 = cy < 0.5f ? a1.y : a0.y - h;
   r->anchorMin = {x0, y0};
@@ -357,6 +378,8 @@ Sequence PickItem::AnimItem(bool playmoveto) {
     StopSequences();
     co_return;
   }
+  if (auto* app = AppController::Instance.get())
+    if (auto* audio = app->AudioManager()) audio->PlayFound();
   self->SetAsLastSibling();
   auto* image = GetComponent<UIImage>();
   if (auto* effect = particle.get()) {
