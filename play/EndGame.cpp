@@ -122,6 +122,11 @@ void EndGame::DialogTrue() {
   MoveOnFromBridge();
 }
 
+void EndGame::InvokeDialogTrue(float seconds) {
+  Invoke(
+      "DialogTrue", [this] { DialogTrue(); }, seconds);
+}
+
 void EndGame::MoveOnFromBridge() {
   auto* app = AppController::Instance.get();
   std::string scene = HelpFunctions::GetSceneName(-1);

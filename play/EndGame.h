@@ -14,6 +14,8 @@ class EndGame : public Component, public SceneEnding {
   void Update() override;
 
   void DialogTrue() override;
+  // DialogTrue as a delayed call by name, owned by this component.
+  void InvokeDialogTrue(float seconds);
   void OpenWinscreen();
   void ShowBannerAfterStand();
   Sequence SheduleOpenWinScreen();

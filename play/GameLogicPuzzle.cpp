@@ -278,13 +278,7 @@ void GameLogicPuzzle::Complete() {
     BrelUtils::BrelDebugError("GameLogicPuzzle : no EndGame beside the puzzle in " + scene);
     return;
   }
-  Handle<EndGame> ending(end);
-  end->Invoke(
-      "DialogTrue",
-      [ending] {
-        if (auto* e = ending.get()) e->DialogTrue();
-      },
-      2.0f);
+  end->InvokeDialogTrue(2.0f);
 }
 
 void GameLogicPuzzle::CheckForSamePositions(Vec2 position) {

@@ -117,15 +117,7 @@ void PickItem::Pick() {
   if (auto* lasso = lassoGO.get()) lasso->SetActive(false);
   if (isEntrance) {
     if (auto* controller = SceneObject::Find("GameController"))
-      if (auto* end = controller->GetComponent<EndGame>()) {
-        Handle<EndGame> ending(end);
-        end->Invoke(
-            "DialogTrue",
-            [ending] {
-              if (auto* e = ending.get()) e->DialogTrue();
-            },
-            2.0f);
-      }
+      if (auto* end = controller->GetComponent<EndGame>()) end->InvokeDialogTrue(2.0f);
     StartSequence(ScaleTo(&gameObject()));
     return;
   }
