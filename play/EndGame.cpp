@@ -5,6 +5,7 @@
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
 #include "core/KeyInputManager.h"
+#include "core/LiveInstance.h"
 #include "core/standins/AdsStandIn.h"
 #include "platform/input/Input.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -13,8 +14,8 @@
 #include "play/GameLogicDifference.h"
 #include "play/GameLogicFind.h"
 #include "play/GameLogicFindPair.h"
+#include "play/PanelLinks.h"
 #include "play/standins/EndScreenStandIn.h"
-#include "play/standins/GameButtonsPanel.h"
 #include "scripting/GamePlayManager.h"
 
 namespace hr {
@@ -68,8 +69,8 @@ void EndGame::Update() {
 Sequence EndGame::SheduleOpenWinScreen() {
   stop = true;
   HelpFunctions::LockScreen(true);
-  auto* panel = GameButtonsPanel::Instance.get();
-  Handle<SceneObject> prescript = panel ? panel->prescriptPanel : Handle<SceneObject>();
+  auto* panel = LiveInstance<panel::GameButtonsPanel>::Get();
+  Handle<SceneObject> prescript(panel ? panel->prescriptPanelObject() : nullptr);
   if (prescript.get() && prescript->activeInHierarchy()) {
     while (prescript.get() && prescript->activeInHierarchy()) co_await Wait::Frame();
     co_await Wait::Seconds(1);
@@ -112,8 +113,8 @@ void EndGame::DialogTrue() {
       GameLogicFind* first = find ? find : (pairs ? static_cast<GameLogicFind*>(pairs) : diff);
       if (first && first->countBlackScreen == 0)
         app->AchivLevelsWithoutBlackScreen(app->AchivLevelsWithoutBlackScreen() + 1);
-      auto* panel = GameButtonsPanel::Instance.get();
-      if (panel && panel->countHint == 0)
+      auto* panel = LiveInstance<panel::GameButtonsPanel>::Get();
+      if (panel && panel->hintsGiven() == 0)
         app->AchivLevelsWithoutHint(app->AchivLevelsWithoutHint() + 1);
     }
     OpenWinscreen();

@@ -9,16 +9,16 @@
 #include "core/GameLogicRegistry.h"
 #include "core/GameSettings.h"
 #include "core/HelpFunctions.h"
+#include "core/LiveInstance.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "play/PanelLinks.h"
 #include "play/PickItem.h"
 #include "play/TaskObjectScript.h"
 #include "play/TextPanelWorker.h"
-#include "play/standins/GUIPanelResizer.h"
-#include "play/standins/GameButtonsPanel.h"
 
 namespace hr {
 
@@ -344,9 +344,8 @@ void GameLogicFind::SavePlayedItemsToPrefs() {
 }
 
 void GameLogicFind::ShowItemCount() {
-  auto* panel = GameButtonsPanel::Instance.get();
-  auto* resizer = panel ? panel->GetComponent<GUIPanelResizer>() : nullptr;
-  auto* counter = resizer ? objects::Present(resizer->ItemCountPanel) : nullptr;
+  auto* resizer = LiveInstance<panel::GUIPanelResizer>::Get();
+  auto* counter = resizer ? objects::Present(resizer->itemCountPanelObject()) : nullptr;
   if (!counter) return;
   if (auto* text = counter->GetComponentInChildren<Text>(true))
     text->setText("0/" + std::to_string(itemsToFind));

@@ -31,10 +31,9 @@
 #include "play/GameLogicDifference.h"
 #include "play/GameLogicFind.h"
 #include "play/GameLogicFindPair.h"
+#include "play/PanelLinks.h"
 #include "play/TaskObjectScript.h"
 #include "play/TextPanelWorker.h"
-#include "play/standins/GUIPanelResizer.h"
-#include "play/standins/GameButtonsPanel.h"
 #include "scripting/AnimatedItem.h"
 #include "scripting/GamePlayManager.h"
 #include "scripting/Panorama.h"
@@ -111,7 +110,7 @@ TextPanelWorker* PickItem::TaskList() const {
 
 void PickItem::Pick() {
   BrelUtils::BrelDebugOut("Pick: " + gameObject().name());
-  if (auto* panel = GameButtonsPanel::Instance.get()) panel->LightItem(false);
+  if (auto* panel = LiveInstance<panel::GameButtonsPanel>::Get()) panel->LightItem(false);
   if (Rise(Rule::ET_tapped, gameObject().name())) return;
   if (type != GameSettings::ItemType::active || isPick) return;
   if (auto* lasso = lassoGO.get()) lasso->SetActive(false);
@@ -346,9 +345,8 @@ Sequence PickItem::AnimItem(bool playmoveto) {
   if (auto* find = GameLogicFind::Instance.get()) {
     objects::Remove(find->activeItems, self);
     --find->selectedItemsCount;
-    auto* panel = GameButtonsPanel::Instance.get();
-    auto* resizer = panel ? panel->GetComponent<GUIPanelResizer>() : nullptr;
-    auto* counter = resizer ? resizer->ItemCountPanel.get() : nullptr;
+    auto* resizer = LiveInstance<panel::GUIPanelResizer>::Get();
+    auto* counter = resizer ? resizer->itemCountPanelObject() : nullptr;
     if (counter && counter->activeInHierarchy())
       if (auto* text = counter->GetComponentInChildren<Text>())
         text->setText(std::to_string(find->itemsToFind - find->selectedItemsCount) + "/" +

@@ -3,6 +3,7 @@
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
 #include "core/LanguageController.h"
+#include "core/LiveInstance.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Button.h"
@@ -10,7 +11,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UiActions.h"
 #include "play/GameLogicFindPair.h"
-#include "play/standins/GameButtonsPanel.h"
+#include "play/PanelLinks.h"
 
 namespace hr {
 
@@ -113,7 +114,7 @@ void TaskObjectScript::SetHidden(bool value) {
 
 void TaskObjectScript::TaskTextPressed() {
   BrelUtils::BrelDebugOut("TaskObjectScript : TaskTextPressed - " + ItemName);
-  if (auto* panel = GameButtonsPanel::Instance.get()) panel->textItemClick(ItemName);
+  if (auto* panel = LiveInstance<panel::GameButtonsPanel>::Get()) panel->textItemClick(ItemName);
 }
 
 }  // namespace hr

@@ -4,7 +4,7 @@
 namespace hr {
 
 // The in-scene panel as the rule actions reach it, for the whole run: the task list of the panel
-// that runs now. The hint panel, the view scrolling and the story player come with the HUD.
+// that runs now. The hint panel, the view scrolling and the story player come later.
 class PanelScripting : public ScriptHud {
  public:
   void DisplayText(bool show, std::string_view key) override;

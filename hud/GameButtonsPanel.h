@@ -1,0 +1,105 @@
+#pragma once
+#include <string_view>
+
+#include "core/GameSettings.h"
+#include "core/KeyRouteTargets.h"
+#include "core/ScreenSizeEventArgs.h"
+#include "platform/base/Event.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Handle.h"
+#include "play/PanelLinks.h"
+
+namespace hr {
+
+class GUIParameters;
+class Text;
+class UIImage;
+
+// The in-scene button panel of a location, on "GuiPanel": the menu and pause dialog, the drawer
+// toggle, the end screen's replay and next, the skip, and the task-word choice mode.
+class GameButtonsPanel : public Component,
+                         public keys::GameButtonsPanel,
+                         public panel::GameButtonsPanel {
+ public:
+  // Never cleared: it reads as empty once the panel went with its scene.
+  static inline Handle<GameButtonsPanel> Instance;
+
+  void Fields(FieldVisitor& f) override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void OnApplicationFocus(bool focused) override;
+
+  void Menu() override;
+  void MenuOpenOrClose();
+  void CloseMenuIfNeeded();
+  void OpenMainMenu() override;
+  void MenuButtonClickAfterLevelEnd();
+  void OpenPanel(SceneObject* panel);
+  void ClosePanel(SceneObject* panel);
+  void Replay();
+  void InvokeReplay();
+  void Next();
+  void InvokeNext();
+  void Skip();
+  void RemoveWordsHighlightingIfNeeded();
+  void LightItem(bool value) override;
+
+  // The hint, the photo hint and the lasso's re-centring come with their own work; until then a
+  // press is only logged.
+  void HintButton() override;
+  void OnButtonClickScope() override;
+  void textItemClick(std::string_view itemName) override;
+  void AdjustZooming(GUIParameters* source, const ScreenSizeEventArgs& args);
+
+  bool drawerIsOpen() const override { return drawerOpen; }
+  bool scrollBarMoves() const override { return moveScrollBar; }
+  int hintsGiven() const override { return countHint; }
+  SceneObject* prescriptPanelObject() const override { return prescriptPanel.get(); }
+
+  TemplateRef ovalTemplate;
+  Handle<SceneObject> drawer;
+  Handle<SceneObject> photoHintBG;
+  Handle<UIImage> photoHintImage;
+  Handle<SceneObject> pausePanel;
+  Handle<SceneObject> modePanel;
+  Handle<SceneObject> skipButton;
+  Handle<SceneObject> WallGO;
+  Handle<SceneObject> prescriptPanel;
+  Handle<SceneObject> hintButton;
+  Handle<Text> timer;
+  SpriteRef hintButtonEmptySprite;
+  SpriteRef hintButtonSprite;
+  SpriteRef drawerOpenMenuSprite;
+  SpriteRef drawerClosedMenuSprite;
+  Handle<SceneObject> activityIndicator;
+  int countHint = 0;
+  int countScope = 0;
+  bool drawerOpen = false;
+  bool moveScrollBar = false;
+  bool lightItem = false;
+  int timeout = 0;
+  bool delayReplay = false;
+  bool delayNext = false;
+  GameSettings::LevelType levelType = GameSettings::LevelType::Find;
+
+  Handle<SceneObject> hintInfoPanel;
+  // The objects the last hint lassoed.
+  Handle<SceneObject> hintedObject;
+  Handle<SceneObject> anotherHintedObject;
+
+  // The kind of location a running game type makes.
+  static GameSettings::LevelType LevelTypeFor(int gameType);
+
+ private:
+  Sequence MoveScrollBar();
+  Sequence LoadScene();
+  void PutMenuSprite(const SpriteRef& sprite);
+
+  Subscription screenSizeChanged_;
+  // A skip leaves the location once, however often it is pressed.
+  bool skipping_ = false;
+};
+
+}  // namespace hr
