@@ -248,8 +248,8 @@ void AnimatedItemController::SetAlpha(float alpha, bool textToo) {
 void AnimatedItemController::ShowPicture(const std::string& path) {
   auto* image = thisImage.get();
   if (!image) return;
-  image->sprite.path = path;
   image->SetSprite(HelpFunctions::LoadAsset<Sprite>(path));
+  image->sprite.path = path;
 }
 
 Vec3 AnimatedItemController::Anchored() const {
@@ -305,8 +305,10 @@ Sequence AnimatedItemController::MoveToNextKeypoint(Keypoint k) {
     }
   } else {
     if (isPanorama) co_await Wait::Seconds(0.05f);
-    if (auto* image = thisImage.get()) image->SetSprite(firstSprite.sprite);
-    if (auto* image = thisImage.get()) image->sprite.path = firstSprite.path;
+    if (auto* image = thisImage.get()) {
+      image->SetSprite(firstSprite.sprite);
+      image->sprite.path = firstSprite.path;
+    }
     if (k.alpha != -1) SetAlpha(k.alpha, true);
     tf.setLocalRotation(k.rotate);
     if (k.scale != -1) tf.setLocalScale({k.scale, k.scale, 1});

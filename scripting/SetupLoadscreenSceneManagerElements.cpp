@@ -176,8 +176,8 @@ void ShowPicture(SceneObject& o, const std::string& path, float alpha) {
   if (!image) return;
   // A missing picture leaves the template's.
   if (auto sprite = HelpFunctions::LoadAsset<Sprite>(path)) {
-    image->sprite.path = path;
     image->SetSprite(sprite);
+    image->sprite.path = path;
   }
   if (alpha != -1) image->color = Color{1, 1, 1, alpha};
   if (image->sprite) image->SetNativeSize();
@@ -354,8 +354,8 @@ SceneObject* SetupLoadscreenSceneManager::Build(pugi::xml_node element, int kind
     if (frames.found) {
       o->setName(FileStem(path));
       if (auto* image = o->GetComponent<UIImage>(); image && !frames.sprites.empty()) {
-        image->sprite = frames.sprites.front();
         image->SetSprite(frames.sprites.front().sprite);
+        image->sprite.path = frames.sprites.front().path;
       }
       for (auto& s : frames.sprites) anim->animationSpritesList.push_back(s);
       for (int d : frames.delays) anim->frameDelayList.push_back(d);

@@ -89,7 +89,7 @@ struct FakePlay : ScriptPlay {
   ~FakePlay() override { Set(nullptr); }
   bool AnyItemsLeft() const override { return left > 0; }
   bool IsDifferenceScene() const override { return differences; }
-  bool IsPuzzleScene() const override { return false; }
+  bool IsPuzzleScene() const override { return puzzle; }
   std::optional<ItemType> GetItemType(const SceneObject& o) const override {
     auto it = items.find(&o);
     return it == items.end() ? std::nullopt : std::optional(it->second);
@@ -111,6 +111,7 @@ struct FakePlay : ScriptPlay {
 
   int left = 0;
   bool differences = false;
+  bool puzzle = false;
   std::map<const SceneObject*, ItemType> items;
   std::vector<SceneObject*> taskList;
   std::vector<SceneObject*> deactivated;

@@ -1,0 +1,291 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "core/GUIParameters.h"
+#include "core/GameLogicRegistry.h"
+#include "platform/base/Log.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Shadow.h"
+#include "platform/ui/Text.h"
+#include "tests/scripting/StoryFixture.h"
+
+namespace hr {
+namespace {
+
+class StoryBuildTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    story.Start();
+    story.Enter("PreMenu");
+  }
+  std::vector<SceneObject*>& Built() { return story.player->elements; }
+  SceneObject* Named(const std::string& name) {
+    for (auto* o : Built())
+      if (o->name() == name) return o;
+    return nullptr;
+  }
+  static AnimatedItemController& Anim(SceneObject* o) {
+    return *o->GetComponent<AnimatedItemController>();
+  }
+  static Text& TextOf(SceneObject* o) { return *o->GetComponentInChildren<Text>(true); }
+
+  test::ScriptDisk disk;
+  test::StoryRun story{disk};
+};
+
+TEST_F(StoryBuildTest, ElementsAreNumberedInFileOrderCountingTheSkippedOnes) {
+  disk.WriteResource("Images/Anim/Fire/Fire.xml",
+                     "<frames><Frame FrameName='f1' FrameDelay='10'/>"
+                     "<Frame FrameName='f2' FrameDelay='20'/></frames>");
+  SceneObject::Create("Boat", nullptr, true)->AddComponent<AnimatedItemController>();
+  LogCapture capture;
+  story.Panel().folderName = "attic/";
+  story.Play(R"(<story><script eventName="intro"/>
+      <object image="pic"/>
+      <object/>
+      <object text="Story/hello_key.txt"/>
+      <object image="pic" text="caption"/>
+      <group><object image="Logo/title_lcl.png" text="ignored"/></group>
+      <object animation="Images/Anim/Fire"/>
+      <object animation="Anim/Name_Game_lcl"/>
+      <object linkedMapName="Boat"/>
+      <object linkedMapName="Ghost"/>
+      <object image="pic" alpha="lots"/>
+      <object image="clue"/>
+    </story>)");
+  struct Expected {
+    const char* name;
+    const char* tag;
+    int number;
+  };
+  const Expected expected[] = {
+      {"pic", "image", 0},      {"hello_key", "text", 2}, {"pic", "imageWithText", 3},
+      {"title_lcl", "name", 4}, {"Fire", "image", 0},     {"Name_Game_lcl", "name", 6},
+      {"Boat", "", 7},          {"clue", "image", 10},
+  };
+  ASSERT_EQ(Built().size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(Built()[i]->name(), expected[i].name);
+    EXPECT_EQ(Built()[i]->tag(), expected[i].tag);
+    EXPECT_EQ(Anim(Built()[i]).objectIndex, expected[i].number);
+  }
+  EXPECT_TRUE(
+      capture.Contains("element 8 skipped: \"linkedMapName\" names no active object: Ghost"));
+  EXPECT_TRUE(capture.Contains("element 9 skipped: \"alpha\" is not a number: lots"));
+  EXPECT_EQ(story.player->scriptName, "intro");
+  EXPECT_EQ(story.player->starts, 1);
+
+  // The kind flags, the frames, the linked object's loops.
+  EXPECT_TRUE(Anim(Built()[0]).isImage);
+  EXPECT_TRUE(Anim(Built()[1]).isText);
+  EXPECT_TRUE(Anim(Built()[2]).isImageWithText);
+  EXPECT_FALSE(Anim(Built()[2]).isImage);
+  EXPECT_TRUE(Anim(Built()[3]).isImage);
+  EXPECT_EQ(TextOf(Built()[2]).text, "caption");
+  auto& fire = Anim(Built()[4]);
+  EXPECT_FALSE(fire.isImage || fire.isText || fire.isImageWithText);
+  ASSERT_EQ(fire.animationSpritesList.size(), 2u);
+  EXPECT_EQ(fire.animationSpritesList[1].path, "Images/Anim/Fire/f2");
+  EXPECT_EQ(fire.frameDelayList, (std::vector<int>{10, 20}));
+  EXPECT_TRUE(Anim(Built()[5]).animationSpritesList.empty());
+  EXPECT_FALSE(Anim(Built()[6]).isLooped);
+  EXPECT_FALSE(Anim(Built()[6]).isLoopedAnimation);
+  EXPECT_TRUE(Anim(Built()[6]).isImage);
+  // A picture found under the level's folder, at its own size.
+  EXPECT_EQ(Built()[7]->GetComponent<UIImage>()->sprite.path, "Images/attic/clue");
+  EXPECT_NEAR(Built()[0]->rect()->size().x, 4, 1e-3);
+  EXPECT_NEAR(Built()[0]->rect()->size().y, 2, 1e-3);
+}
+
+TEST_F(StoryBuildTest, AlignedElementsTakeTheirBoxInThePanel) {
+  struct Case {
+    const char* align;
+    Vec2 min, max;
+  };
+  // Panel 800 x 600; element 200 x 100; 30 from the bottom, 20 from the left, 40 from the right.
+  const Case cases[] = {
+      {"down", {0, 30.f / 600}, {1, 130.f / 600}},
+      {"up", {0, 500.f / 600}, {1, 1}},
+      {"down,right", {560.f / 800, 30.f / 600}, {760.f / 800, 130.f / 600}},
+      {"down,left", {20.f / 800, 30.f / 600}, {220.f / 800, 130.f / 600}},
+      {"middle", {0, 500.f / 600}, {200.f / 800, 1}},
+  };
+  std::string xml = "<story>";
+  for (const auto& c : cases)
+    xml += std::string(
+               "<object image='pic' width='200' height='100' offsetbottom='30' "
+               "offsetleft='20' offsetright='40' scale='0.5' alignobject='") +
+           c.align + "'/>";
+  story.Play(xml + "<object image='pic' alignobject='down' width='200'/></story>");
+  ASSERT_EQ(Built().size(), std::size(cases) + 1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].align);
+    auto* r = Built()[i]->rect();
+    EXPECT_NEAR(r->anchorMin.x, cases[i].min.x, 1e-6);
+    EXPECT_NEAR(r->anchorMin.y, cases[i].min.y, 1e-6);
+    EXPECT_NEAR(r->anchorMax.x, cases[i].max.x, 1e-6);
+    EXPECT_NEAR(r->anchorMax.y, cases[i].max.y, 1e-6);
+    EXPECT_EQ(r->offsetMin(), (Vec2{0, 0}));
+    EXPECT_EQ(r->offsetMax(), (Vec2{0, 0}));
+    EXPECT_EQ(r->pivot, (Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(r->localScale().x, 0.5f);
+  }
+  // A width without a height leaves the size alone and the box has no height.
+  auto* r = Built().back()->rect();
+  EXPECT_EQ(r->anchorMin.y, r->anchorMax.y);
+}
+
+TEST_F(StoryBuildTest, APanelOfNoSizeNeverDividesByZero) {
+  story.Panel().rect()->sizeDelta = {0, 0};
+  story.Play(
+      "<story><object image='pic' width='200' height='100' alignobject='down,right'/>"
+      "<object image='pic'/></story>");
+  ASSERT_EQ(Built().size(), 2u);
+  for (auto* o : Built()) {
+    auto* r = o->rect();
+    for (float v : {r->anchorMin.x, r->anchorMin.y, r->anchorMax.x, r->anchorMax.y})
+      EXPECT_TRUE(std::isfinite(v));
+  }
+}
+
+TEST_F(StoryBuildTest, TextsTakeTheirAnchorColourFontSizeAlphaAndShadow) {
+  struct Case {
+    const char* alignment;  // nullptr: no attribute
+    TextAnchor anchor;
+  };
+  const Case cases[] = {
+      {nullptr, TextAnchor::MiddleCenter}, {"top,left,right,bottom", TextAnchor::LowerRight},
+      {"Left", TextAnchor::MiddleCenter},  {"upper left top", TextAnchor::UpperLeft},
+      {"bottom", TextAnchor::LowerCenter}, {"left", TextAnchor::MiddleLeft},
+  };
+  std::string xml = "<story>";
+  for (const auto& c : cases)
+    xml += std::string(
+               "<object text='k' textcolor='Colours/#FF0000.png' alpha='0.25' "
+               "fontsize='30' shadow='0.75' textoffsetleft='5' textoffsettop='7'") +
+           (c.alignment ? std::string(" alignment='") + c.alignment + "'" : "") + "/>";
+  story.Play(xml + "<object text='plain'/><object text='k' fontsize='big'/></story>");
+  ASSERT_EQ(Built().size(), std::size(cases) + 1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].alignment ? cases[i].alignment : "none");
+    auto& t = TextOf(Built()[i]);
+    EXPECT_EQ(t.alignment, cases[i].anchor);
+  }
+  auto* o = Built()[0];
+  auto& t = TextOf(o);
+  EXPECT_EQ(t.color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(o->GetComponent<CanvasGroup>()->alpha, 0.25f);
+  EXPECT_EQ(t.resizeTextMaxSize, 30);
+  auto* shadow = o->GetComponent<Shadow>();
+  EXPECT_NEAR(shadow->effectColor.r, 16.f / 255, 1e-6);
+  EXPECT_EQ(shadow->effectColor.a, 0.75f);
+  EXPECT_EQ(o->rect()->offsetMin(), (Vec2{5, 0}));
+  EXPECT_EQ(o->rect()->offsetMax(), (Vec2{0, -7}));
+  // Without the attributes: the template's colour at full alpha, size 24, its own shadow.
+  auto* plain = Built().back();
+  EXPECT_NEAR(TextOf(plain).color.r, 0x12 / 255.f, 1e-6);
+  EXPECT_EQ(TextOf(plain).color.a, 1);
+  EXPECT_EQ(TextOf(plain).resizeTextMaxSize, 24);
+  EXPECT_NEAR(plain->GetComponent<Shadow>()->effectColor.a, 0x40 / 255.f, 1e-6);
+}
+
+TEST_F(StoryBuildTest, ScriptVariablesComeFromTheDescriptionElseTheCatalogue) {
+  story.WriteLevel("", "<level><scene name='attic'/><vars hero='attic_hero' line='Line'/></level>");
+  auto& builder = story.Panel();
+  EXPECT_EQ(builder.GetScriptVar("hero"), "pic");  // no description read yet: the catalogue
+  EXPECT_EQ(builder.GetScriptVar("place"), "Hall");
+  EXPECT_EQ(builder.GetScriptVar("nowhere"), "");
+  story.app().levelToLoad = 2;
+  builder.GetFilepathPrescriptInScene();  // reads the description
+  EXPECT_EQ(builder.GetScriptVar("hero"), "attic_hero");
+  EXPECT_EQ(builder.GetScriptVar("nowhere"), "");
+
+  builder.xmlDocScene.reset();
+  story.Play(
+      "<story><object image='#hero#'/><object text='#place'/><object image='#none'/>"
+      "</story>");
+  ASSERT_EQ(Built().size(), 3u);
+  EXPECT_EQ(Built()[0]->GetComponent<UIImage>()->sprite.path, "Images/pic");
+  EXPECT_EQ(Built()[1]->name(), "Hall");
+  EXPECT_EQ(Built()[2]->name(), "");
+}
+
+TEST_F(StoryBuildTest, TheScriptElementSetsTheBackdropTheNameAndTheCanvas) {
+  story.Enter("Attic");
+  auto* gui = SceneObject::Create("Screen")->AddComponent<GUIParameters>();
+  story.Panel();
+  auto* bars = story.builder->gameObject().AddComponent<test::FakeBars>();
+  gui->aspect = 2;
+  story.Play(
+      "<story><script blurStyle='dark' blurAlpha='0.6' width='1600' height='1000'/>"
+      "<object image='pic'/></story>");
+  auto* backdrop = story.backdrop->GetComponent<UIImage>();
+  EXPECT_EQ(backdrop->color, (Color{0, 0, 0, 0.6f}));
+  EXPECT_EQ(bars->deactivated, 1);
+  auto* scaler = story.canvas->GetComponent<CanvasScaler>();
+  EXPECT_EQ(scaler->referenceResolution, (Vec2{1600, 800}));  // the screen's proportions
+  EXPECT_EQ(scaler->matchWidthOrHeight, 1);
+  EXPECT_EQ(story.builder->rect()->sizeDelta, (Vec2{1600, 800}));
+  EXPECT_EQ(story.builder->rect()->anchoredPosition, (Vec2{-800, 400}));
+
+  gui->aspect = 1.5f;
+  story.Play(
+      "<story><script cinematic='yes' width='1600' height='1000'/><object image='pic'/>"
+      "</story>");
+  EXPECT_EQ(bars->activated, 1);
+  EXPECT_EQ(scaler->referenceResolution, (Vec2{1600, 1000}));
+  EXPECT_EQ(scaler->matchWidthOrHeight, 0);
+}
+
+TEST_F(StoryBuildTest, AScriptWithNothingToPlayEndsAtOnce) {
+  LogCapture capture;
+  story.Play("<story><script/><object/><object image='pic' scale='x'/></story>");
+  EXPECT_TRUE(Built().empty());
+  EXPECT_EQ(story.player->starts, 1);
+  EXPECT_EQ(story.player->endChecks, 1);
+
+  story.Play("<story><object image='pic'/><broken");
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "In: Story/test error: "));
+  EXPECT_EQ(Built().size(), 1u);  // what parsed before the error plays
+}
+
+TEST_F(StoryBuildTest, WithoutAScriptALevelsPreScriptEndsAndTheZoomTutorialMayOpen) {
+  story.Enter("Attic");
+  auto* zoom = SceneObject::Create("ZoomInfoPanel")->AddComponent<test::FakeZoomTutorial>();
+  auto& builder = story.Panel();
+  builder.filepath = "Story/missing";
+  builder.SetupLoadscreen();
+  EXPECT_TRUE(zoom->waitBeforeSetup);
+  EXPECT_FALSE(story.canvas->activeSelf());
+  EXPECT_EQ(story.player->starts, 0);
+  EXPECT_EQ(builder.filepath, "");
+}
+
+TEST_F(StoryBuildTest, OnTheMapABuiltScriptMarksItsStepAndTheStartScreenWaitsForThePromotion) {
+  story.Enter("MainMenu");
+  story.app().currentStep = "s1";
+  story.Play("<story><object image='pic'/></story>");
+  EXPECT_EQ(disk.prefs.GetInt("ShowOnMapPrescript_s1"), 1);
+
+  story.Enter("PreMenu");
+  story.Panel();
+  story.player->promoOpen = true;
+  story.Play("<story><object image='pic'/></story>");
+  EXPECT_EQ(Built().size(), 1u);
+  EXPECT_EQ(story.player->starts, 0);  // its Continue button starts the script
+}
+
+TEST_F(StoryBuildTest, BuiltElementsPlayTheirKeypointsInScriptUnits) {
+  story.Play("<story><object image='pic' x='100' y='50'><k dt='1' dx='30'/></object></story>");
+  auto& a = Anim(Built()[0]);
+  EXPECT_EQ(a.kZoom, 1);
+  EXPECT_EQ(a.keypointsList.size(), 2u);
+  story.Step(50);
+  EXPECT_TRUE(a.isEnded);
+  EXPECT_EQ(Built()[0]->rect()->anchoredPosition, (Vec2{130, -50}));
+}
+
+}  // namespace
+}  // namespace hr
