@@ -1,5 +1,6 @@
 #include "scripting/AnimatedItemController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -27,8 +28,10 @@ namespace hr {
 namespace {
 
 int StepCount(float deltaTime) {
-  int n =
-      static_cast<int>(std::ceil(deltaTime * static_cast<float>(GameSettings::targetFrameRate)));
+  double steps = std::ceil(static_cast<double>(deltaTime) * GameSettings::targetFrameRate);
+  // Far past any script's length, and within what an int holds.
+  steps = std::isnan(steps) ? 1 : std::clamp(steps, -1e9, 1e9);
+  int n = static_cast<int>(steps);
   return n == 0 ? 1 : n;
 }
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -6,14 +7,10 @@
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
 #include "scripting/AnimatedItemController.h"
+#include "scripting/ScriptText.h"
 
 namespace hr {
 namespace {
-
-void RemoveAll(std::string& s, std::string_view what) {
-  for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at))
-    s.erase(at, what.size());
-}
 
 std::optional<std::string> Raw(pugi::xml_node e, const char* name) {
   auto a = e.attribute(name);
@@ -30,7 +27,8 @@ std::optional<std::string> Value(pugi::xml_node e, const char* name) {
 
 float Number(std::string_view name, const std::string& text) {
   auto v = HelpFunctions::ParseInvariantFloat(text);
-  if (!v) throw std::invalid_argument("\"" + std::string(name) + "\" is not a number: " + text);
+  if (!v || !std::isfinite(*v))
+    throw std::invalid_argument("\"" + std::string(name) + "\" is not a number: " + text);
   return *v;
 }
 
@@ -133,8 +131,7 @@ Keypoint LaterKeypoint(pugi::xml_node e, Vec3 start, float& sum, int& order) {
   Timing timing = ReadTiming(e, sum);
   Target target = ReadTarget(e, start);
   auto sound = ReadSound(e);
-  std::string image = Value(e, "image").value_or("");
-  RemoveAll(image, ".png");
+  std::string image = ScriptText::Without(Value(e, "image").value_or(""), ".png");
   return Keypoint(timing.deltaTime, NumberOr(e, "scale", -1), NumberOr(e, "alpha", -1), target.pos,
                   target.deltaX, target.deltaY, timing.fixed, timing.numbered ? ++order : 0,
                   -NumberOr(e, "rotate", 0), image, sound.name, sound.loop, sound.volume);

@@ -25,4 +25,12 @@ std::string ScriptText::Number(float value) {
   return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 
+std::string ScriptText::Without(std::string_view text, std::string_view part) {
+  std::string out(text);
+  if (part.empty()) return out;
+  for (auto at = out.find(part); at != std::string::npos; at = out.find(part, at))
+    out.erase(at, part.size());
+  return out;
+}
+
 }  // namespace hr

@@ -18,6 +18,11 @@ class ScriptText {
   static bool IsEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
   // The shortest text that reads back as the same float ("0.5", "2", "-1").
   static std::string Number(float value);
+  static bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+  }
+  // The text with every occurrence of `part` taken out.
+  static std::string Without(std::string_view text, std::string_view part);
 
   // Every element of that exact name below root, at any depth, in document order. A loop, not a
   // recursion: a deeply nested file must not exhaust the stack.

@@ -1,5 +1,7 @@
 #include "scripting/SetupLoadscreenSceneManager.h"
 
+#include <cmath>
+
 #include "core/AppController.h"
 #include "core/BrelUtils.h"
 #include "core/GUIParameters.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/UIImage.h"
 #include "scripting/BorderBars.h"
 #include "scripting/MapMenu.h"
+#include "scripting/ScriptText.h"
 #include "scripting/StoryPlayer.h"
 #include "scripting/ZoomTutorial.h"
 
@@ -29,16 +32,14 @@ constexpr std::string_view kNullRef = "NullRef GetFilepathPrescriptInScene";
 
 bool Exists(std::string_view path) { return !path.empty() && HelpFunctions::CheckForExist(path); }
 
-bool Contains(std::string_view s, std::string_view part) {
-  return s.find(part) != std::string_view::npos;
-}
-
 std::string Attr(pugi::xml_node e, const char* name) { return e.attribute(name).value(); }
 
 std::optional<float> FloatVar(pugi::xml_node e, const char* name) {
   auto a = e.attribute(name);
   if (!a) return std::nullopt;
-  return HelpFunctions::ParseInvariantFloat(HelpFunctions::GetVarFromGamemap(a.value()));
+  auto v = HelpFunctions::ParseInvariantFloat(HelpFunctions::GetVarFromGamemap(a.value()));
+  if (v && !std::isfinite(*v)) return std::nullopt;
+  return v;
 }
 
 Preferences* Prefs() { return Engine::prefs; }
@@ -182,7 +183,7 @@ std::string SetupLoadscreenSceneManager::LevelPathThroughLoadscreen(std::string_
   auto value = scene.attribute("loadscreen_script");
   if (!value) return std::string(kLoadingScript);
   std::string v = value.value();
-  std::string candidate = Contains(v, "Images/") ? v : "Images/" + v;
+  std::string candidate = ScriptText::Contains(v, "Images/") ? v : "Images/" + v;
   return Exists(candidate) ? candidate : std::string(kLoadingScript);
 }
 
@@ -238,7 +239,7 @@ std::string SetupLoadscreenSceneManager::GetFilepathPrescriptInScene() {
     return {};
   }
   std::string v = found.value();
-  return Contains(v, "/") ? "Images/" + v : "Images/" + F + v;
+  return ScriptText::Contains(v, "/") ? "Images/" + v : "Images/" + F + v;
 }
 
 std::string SetupLoadscreenSceneManager::GetFilepathPrescriptInMap() {
@@ -277,7 +278,7 @@ void SetupLoadscreenSceneManager::ApplyScriptSettings(pugi::xml_node script) {
   if (image && blur == "light") image->color = Color{1, 1, 1, 1};
   if (script.attribute("blurAlpha")) {
     auto alpha = HelpFunctions::ParseInvariantFloat(Attr(script, "blurAlpha"));
-    if (!alpha) {
+    if (!alpha || !std::isfinite(*alpha)) {
       BrelUtils::BrelDebugError("SetupLoadscreenSceneManager : \"blurAlpha\" is not a number: " +
                                 Attr(script, "blurAlpha"));
     } else if (image) {

@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,21 +17,13 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
 #include "scripting/AnimatedItemController.h"
+#include "scripting/ScriptText.h"
 #include "scripting/SetupLoadscreenSceneManager.h"
 
 namespace hr {
 namespace {
 
 using Error = std::invalid_argument;
-
-void RemoveAll(std::string& s, std::string_view what) {
-  for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at))
-    s.erase(at, what.size());
-}
-
-bool Contains(std::string_view s, std::string_view part) {
-  return s.find(part) != std::string_view::npos;
-}
 
 // "Images/Anim/title_lcl.png" -> "title_lcl".
 std::string FileStem(std::string_view path) {
@@ -65,7 +58,7 @@ float FloatOr(pugi::xml_node e, const char* name, float fallback) {
   auto v = Var(e, name);
   if (!v) return fallback;
   auto f = HelpFunctions::ParseInvariantFloat(*v);
-  if (!f) throw Error("\"" + std::string(name) + "\" is not a number: " + *v);
+  if (!f || !std::isfinite(*f)) throw Error("\"" + std::string(name) + "\" is not a number: " + *v);
   return *f;
 }
 
@@ -97,8 +90,12 @@ std::optional<Color> HtmlColour(std::string_view text) {
 }
 
 TextAnchor AnchorOf(std::string_view alignment) {
-  int h = Contains(alignment, "right") ? 2 : (Contains(alignment, "left") ? 0 : 1);
-  int v = Contains(alignment, "bottom") ? 2 : (Contains(alignment, "top") ? 0 : 1);
+  int h = ScriptText::Contains(alignment, "right")
+              ? 2
+              : (ScriptText::Contains(alignment, "left") ? 0 : 1);
+  int v = ScriptText::Contains(alignment, "bottom")
+              ? 2
+              : (ScriptText::Contains(alignment, "top") ? 0 : 1);
   return static_cast<TextAnchor>(v * 3 + h);
 }
 
@@ -241,8 +238,8 @@ void Place(RectTransform& r, Vec2 panel, const ElementValues& v) {
 
 std::string SetupLoadscreenSceneManager::ImagePath(pugi::xml_node element) const {
   std::string value = element.attribute("image").value();
-  if (Contains(value, "#")) {
-    RemoveAll(value, "#");
+  if (ScriptText::Contains(value, "#")) {
+    value = ScriptText::Without(value, "#");
     value = GetScriptVar(value);
   }
   if (HelpFunctions::CheckForExist("Images/" + value)) return "Images/" + value;
@@ -253,7 +250,7 @@ std::string SetupLoadscreenSceneManager::ImagePath(pugi::xml_node element) const
 
 std::string SetupLoadscreenSceneManager::AnimationPath(pugi::xml_node element) {
   std::string value = element.attribute("animation").value();
-  RemoveAll(value, "Images/");
+  value = ScriptText::Without(value, "Images/");
   return "Images/" + value;
 }
 
@@ -323,8 +320,8 @@ SceneObject* SetupLoadscreenSceneManager::Build(pugi::xml_node element, int kind
   anim->objectIndex = number;
 
   std::string key = element.attribute("text").value();
-  if (Contains(key, "#")) {
-    RemoveAll(key, "#");
+  if (ScriptText::Contains(key, "#")) {
+    key = ScriptText::Without(key, "#");
     key = GetScriptVar(key);
   } else {
     key = FileStem(key);

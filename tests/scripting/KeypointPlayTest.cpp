@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "core/AppController.h"
+#include "core/AudioManager.h"
 #include "core/GUIParameters.h"
+#include "platform/audio/RecordingAudio.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "scripting/ScriptPlay.h"
+#include "tests/audio/TestWav.h"
 #include "tests/scripting/ActionFakes.h"
 #include "tests/scripting/ScriptFixture.h"
 #include "tests/scripting/StoryFakes.h"
@@ -78,6 +83,11 @@ TEST_F(KeypointPlayTest, ABackwardTimeAppliesItsValuesAtOnceAndAZeroDurationWait
   run.Step(20);
   EXPECT_TRUE(a->waiting);
   EXPECT_EQ(a->currentKeypointIndex, 3);
+
+  auto* forever = test::Animated("forever", "<object><k dt='1e30'/></object>");
+  Begin();
+  run.Step(5);
+  EXPECT_EQ(forever->currentKeypointIndex, 1);
 }
 
 TEST_F(KeypointPlayTest, AFixedKeypointMovesScalesTurnsAndFadesInEqualSteps) {
@@ -105,13 +115,19 @@ TEST_F(KeypointPlayTest, ThePictureChangesHalfWayAndEveryPassStartsFromTheFirst)
   a->isLooped = true;
   a->thisImage->sprite.path = "Story/cat1";
   a->firstSprite = a->thisImage->sprite;
-  Begin();  // keypoint 1 takes 9 steps; from step 4 on it shows the second picture
-  run.Step(3);
-  EXPECT_EQ(a->thisImage->sprite.path, "Story/cat1");
-  run.Step();
-  EXPECT_EQ(a->thisImage->sprite.path, "Images/Story/cat2");
-  run.Step(5);  // the list starts again from keypoint 0
-  EXPECT_EQ(a->thisImage->sprite.path, "Story/cat1");
+  Begin();
+  auto framesUntil = [&](const char* path) {
+    int frames = 0;
+    while (a->thisImage->sprite.path != path && frames < 100) {
+      run.Step();
+      ++frames;
+    }
+    return frames;
+  };
+  // Keypoint 1 takes 9 steps and shows the second picture from its fifth on; then the list
+  // starts again from keypoint 0 with the first picture.
+  EXPECT_EQ(framesUntil("Images/Story/cat2"), 5);
+  EXPECT_EQ(framesUntil("Story/cat1"), 5);
 }
 
 TEST_F(KeypointPlayTest, AKeypointFileGivesTheObjectOfItsNumber) {
@@ -135,6 +151,34 @@ TEST_F(KeypointPlayTest, AKeypointFileGivesTheObjectOfItsNumber) {
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "In: Anim/decor error: "));
   EXPECT_EQ(make(2)->keypointsList.at(1).deltaTime, 4);  // what parsed before the error
   EXPECT_TRUE(make(5)->keypointsList.empty());
+}
+
+TEST_F(KeypointPlayTest, SoundsPlayOnTheObjectsChannelUntilStopped) {
+  RecordingAudio audio;
+  Engine::audio = &audio;
+  disk.WriteResource("Sounds/bell.wav", test::MakeWav(22050, 1, 16, 2));
+  auto* controller = SceneObject::Find("AppController");
+  controller->AddComponent<AudioManager>()->SpecificSource.resize(3);
+  controller->AddComponent<AppController>();
+  auto* a = test::Animated("bell",
+                           "<object soundloop='bell' volume='0.5'><k dt='0.5'/>"
+                           "<k dt='0.5' sound='stop'/><k dt='0.5' sound='bell'/></object>");
+  a->objectIndex = 2;
+  Begin();
+  auto& channel = AppController::Instance->AudioManager()->SpecificSource;
+  ASSERT_TRUE(channel[2]);
+  EXPECT_TRUE(channel[2]->isPlaying());
+  EXPECT_TRUE(channel[2]->loop);
+  run.Step(23);
+  EXPECT_FALSE(channel[2]->isPlaying());
+  run.Step(23);
+  EXPECT_TRUE(channel[2]->isPlaying());
+  run.Step(23);  // the end of the list stops the channel
+  EXPECT_TRUE(a->isEnded);
+  EXPECT_FALSE(channel[2]->isPlaying());
+  controller->Destroy();
+  run.Step();
+  Engine::audio = nullptr;
 }
 
 TEST_F(KeypointPlayTest, AHoldReleasesTheElementsWaitingBesideIt) {

@@ -133,6 +133,7 @@ TEST_F(KeypointReaderTest, ANumberThatDoesNotParseLeavesNothingToPlay) {
   EXPECT_TRUE(a->keypointsList.empty());
   EXPECT_FALSE(a->Initialize());
   EXPECT_TRUE(capture.Contains("In: broken error: \"dt\" is not a number: soon"));
+  EXPECT_TRUE(test::Animated("nan", "<object><k dt='NaN'/></object>")->keypointsList.empty());
 }
 
 TEST_F(KeypointReaderTest, TheTextFormNamesEveryField) {
