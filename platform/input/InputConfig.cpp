@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kDefaultJson = R"json({
   "buttons": {
     "Cancel": { "keys": ["Escape"], "gamepadButtons": ["B"] },
-    "Fire1": { "keys": ["LeftControl"], "gamepadButtons": ["A"] },
+    "Fire1": { "keys": ["LeftControl"], "gamepadButtons": ["A"], "mouseButtons": [0] },
     "Submit": { "keys": ["Return", "KeypadEnter"], "gamepadButtons": ["A"] },
     "Gamepad_B": { "gamepadButtons": ["B"] },
     "Gamepad_X": { "gamepadButtons": ["X"] },

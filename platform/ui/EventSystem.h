@@ -29,7 +29,8 @@ class EventSystem : public Component {
   int pixelDragThreshold = 10;
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
-  std::string submitButton = "Fire1";  // Return also submits
+  // Not "Fire1": that one is also a tap, and a tap is no submit.
+  std::string submitButton = "Submit";
   std::string cancelButton = "Cancel";
   float inputActionsPerSecond = 10;
   float repeatDelay = 0.5f;

@@ -48,6 +48,8 @@ TEST(InputConfig, DefaultButtonsFollowTheirKeysAndPadButtons) {
       {"Fire1", KeyEvent{Key::LeftControl, true}, KeyEvent{Key::LeftControl, false}},
       {"Fire1", GamepadButtonEvent{0, GamepadButton::A, true},
        GamepadButtonEvent{0, GamepadButton::A, false}},
+      {"Fire1", MouseButtonEvent{0, true, {}}, MouseButtonEvent{0, false, {}}},
+      {"Fire1", TouchEvent{3, TouchPhase::Began, {5, 5}}, TouchEvent{3, TouchPhase::Ended, {5, 5}}},
       {"Submit", KeyEvent{Key::Return, true}, KeyEvent{Key::Return, false}},
       {"Gamepad_B", GamepadButtonEvent{0, GamepadButton::B, true},
        GamepadButtonEvent{0, GamepadButton::B, false}},
@@ -74,7 +76,7 @@ TEST(InputConfig, DefaultButtonsFollowTheirKeysAndPadButtons) {
   Input in;
   // Return confirms on its own release; firing on its press as well would act twice per key.
   Frame(in,
-        {KeyEvent{Key::Space, true}, KeyEvent{Key::Return, true}, MouseButtonEvent{0, true, {}}});
+        {KeyEvent{Key::Space, true}, KeyEvent{Key::Return, true}, MouseButtonEvent{1, true, {}}});
   EXPECT_FALSE(in.GetButton("Fire1"));
   EXPECT_FALSE(in.GetButton("Cancel"));
 }

@@ -77,6 +77,11 @@ TEST_F(NavigationTest, SubmitClicksTheSelectedButton) {
   EXPECT_EQ(clicks, 1);
   Frame({GamepadDeviceEvent{0, true}, GamepadButtonEvent{0, GamepadButton::A, true}});
   EXPECT_EQ(clicks, 2);
+  // A tap also fires "Fire1"; on the selected button it clicks it once, not once more as a submit.
+  Tap(Screen({280, 220}));
+  EXPECT_EQ(clicks, 3);
+  MouseClick(Screen({280, 220}));
+  EXPECT_EQ(clicks, 4);
 }
 
 TEST(NavigationDirection, TheStrongerAxisWins) {
