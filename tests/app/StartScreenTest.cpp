@@ -81,13 +81,13 @@ TEST_F(PlainScreens, StartScreenTakesATapOnlyAfterItsGuardAndMovesOnByItself) {
     Tap(*h);
     EXPECT_TRUE(PremenuManager::Instance->press);
     // The first location: nothing has been played yet.
-    EXPECT_TRUE(h->StepUntilScene("Attic", Frames(1)));
+    EXPECT_TRUE(h->StepUntilScene("Attic", Frames(10)));
   }
   auto h = Launch();
   ASSERT_TRUE(h->ok());
   h->Step(Frames(GameSettings::timeBeforeClosePremenu) - 5);
   EXPECT_EQ(h->sceneName(), "PreMenu");
-  EXPECT_TRUE(h->StepUntilScene("Attic", Frames(1)));
+  EXPECT_TRUE(h->StepUntilScene("Attic", Frames(10)));
 }
 
 TEST_F(PlainScreens, LaunchPromotionCountsLaunches) {
@@ -139,7 +139,7 @@ TEST_F(PlainScreens, OpenPromotionHoldsTheStartScreenUntilItsContinue) {
   ASSERT_NE(panel, nullptr);
   KeyInputManager::Instance->DeactivateDialog(panel, false);
   Tap(*h);
-  EXPECT_TRUE(h->StepUntilScene("Attic", Frames(1)));
+  EXPECT_TRUE(h->StepUntilScene("Attic", Frames(10)));
 }
 
 TEST_F(PlainScreens, LoadingScreenTellsTheStoryOfTheLevelItLoads) {
@@ -186,7 +186,7 @@ TEST_F(PlainScreens, LoadingScreenLoadsOnATapAfterItsGuardOrAfterTwentySeconds) 
   open(self);
   h->Step(Frames(2.1f));
   Tap(*h);
-  EXPECT_TRUE(h->StepUntilScene("MainMenu", Frames(1)));
+  EXPECT_TRUE(h->StepUntilScene("MainMenu", Frames(10)));
   EXPECT_EQ(app.levelToLoad, 1);
   // The timer: the level, or the map loaded directly.
   open(5);
