@@ -165,6 +165,11 @@ bool Game::Init() {
       window_ = w.get();
       renderer_ = std::move(w);
       sdlInput_ = std::make_unique<SdlInput>();
+      // Pictures go to the GPU in the load's own frames, a band at a time.
+      scenes_->prepareImage = [r = renderer_.get()](const Image& image, auto deadline,
+                                                    bool& didWork) {
+        return r->Prepare(image, deadline, didWork);
+      };
     }
   }
   if (!renderer_) {

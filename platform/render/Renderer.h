@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -94,6 +95,13 @@ class Renderer {
   Image ReadPixels(Rect pixels);
 
   uint64_t frameCount() const { return frame_; }
+  // Readies an image for drawing (a GPU copy) a part at a time, before the deadline; true once it
+  // is ready and `didWork` tells whether this call did anything. Drawing works without it.
+  virtual bool Prepare(const Image& /*image*/, std::chrono::steady_clock::time_point /*deadline*/,
+                       bool& didWork) {
+    didWork = false;
+    return true;
+  }
 
  protected:
   virtual void DoClear(Color32 color) = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -68,8 +69,8 @@ SDL_Texture* SdlTextureCache::Get(const Image& image, bool gray, uint64_t frame)
   }
   Entry& e = entries_[Key{&image, gray}];
   e.lastUsed = frame;
-  bool same = e.texture && e.version == image.version && e.width == image.width &&
-              e.height == image.height && e.data == image.pixels.data();
+  bool same = e.texture && e.rows == image.height && e.version == image.version &&
+              e.width == image.width && e.height == image.height && e.data == image.pixels.data();
   if (same && e.checked != frame) {
     e.checked = frame;
     same = e.fingerprint == Fingerprint(image);
@@ -114,6 +115,57 @@ bool SdlTextureCache::Upload(Entry& e, const Image& image, bool gray) {
   e.height = image.height;
   e.data = image.pixels.data();
   e.fingerprint = Fingerprint(image);
+  e.rows = image.height;
+  ++uploads_;
+  return true;
+}
+
+bool SdlTextureCache::Prepare(const Image& image, uint64_t frame,
+                              std::chrono::steady_clock::time_point deadline, bool& didWork) {
+  didWork = false;
+  if (image.empty() || (maxWidth_ > 0 && image.width > maxWidth_) ||
+      (maxHeight_ > 0 && image.height > maxHeight_))
+    return true;  // nothing to get ready; a draw says why
+  Entry& e = entries_[Key{&image, false}];
+  e.lastUsed = frame;
+  const bool current = e.texture && e.version == image.version && e.width == image.width &&
+                       e.height == image.height && e.data == image.pixels.data();
+  if (current && e.rows == image.height) return true;
+  didWork = true;
+  if (!current) {
+    if (e.texture && (e.width != image.width || e.height != image.height)) {
+      SDL_DestroyTexture(e.texture);
+      e.texture = nullptr;
+    }
+    if (!e.texture) {
+      e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                    image.width, image.height);
+      if (!e.texture) {
+        entries_.erase(Key{&image, false});
+        return true;  // a draw tries again and reports it
+      }
+      SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    }
+    e.version = image.version;
+    e.width = image.width;
+    e.height = image.height;
+    e.data = image.pixels.data();
+    e.rows = 0;
+  }
+  constexpr int kBand = 64;
+  do {
+    int n = std::min(kBand, image.height - e.rows);
+    SDL_Rect band{0, e.rows, image.width, n};
+    if (SDL_UpdateTexture(e.texture, &band, &image.at(0, e.rows), image.width * 4) != 0) {
+      SDL_DestroyTexture(e.texture);
+      entries_.erase(Key{&image, false});
+      return true;
+    }
+    e.rows += n;
+  } while (e.rows < image.height && std::chrono::steady_clock::now() < deadline);
+  if (e.rows < image.height) return false;
+  e.fingerprint = Fingerprint(image);
+  e.checked = frame;
   ++uploads_;
   return true;
 }

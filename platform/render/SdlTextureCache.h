@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <unordered_map>
 
@@ -26,6 +27,11 @@ class SdlTextureCache {
 
   // nullptr when the image cannot become a texture (too large, out of memory); logged once.
   SDL_Texture* Get(const Image& image, bool gray, uint64_t frame);
+  // Uploads the image in bands of rows until it is whole or the deadline passes (at least one
+  // band a call, so it always gets there); true once whole. A scene load spreads its pictures
+  // over several frames this way instead of uploading them all in its first drawn frame.
+  bool Prepare(const Image& image, uint64_t frame, std::chrono::steady_clock::time_point deadline,
+               bool& didWork);
   void EndFrame(uint64_t frame);
   size_t size() const { return entries_.size(); }
   uint64_t uploads() const { return uploads_; }
@@ -49,6 +55,7 @@ class SdlTextureCache {
     uint64_t fingerprint = 0;
     uint64_t lastUsed = 0;
     uint64_t checked = ~uint64_t(0);
+    int rows = 0;  // rows uploaded; a texture is usable once all are
   };
 
   bool Upload(Entry& e, const Image& image, bool gray);

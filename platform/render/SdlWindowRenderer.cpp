@@ -228,4 +228,9 @@ void SdlWindowRenderer::DoEndFrame() {
   textures_->EndFrame(frameCount());
 }
 
+bool SdlWindowRenderer::Prepare(const Image& image, std::chrono::steady_clock::time_point deadline,
+                                bool& didWork) {
+  return textures_->Prepare(image, frameCount(), deadline, didWork);
+}
+
 }  // namespace hr

@@ -43,6 +43,8 @@ class SdlWindowRenderer final : public Renderer {
   bool accelerated() const { return accelerated_; }
   std::string rendererName() const;
   const SdlTextureCache& textures() const { return *textures_; }
+  bool Prepare(const Image& image, std::chrono::steady_clock::time_point deadline,
+               bool& didWork) override;
 
   // For the app's event loop and window chrome (title, icon, size) only.
   SDL_Window* window() const { return window_; }

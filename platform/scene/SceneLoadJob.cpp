@@ -48,6 +48,7 @@ struct SceneLoadJob::Prepared {
   std::shared_ptr<nlohmann::json> doc;
   std::string error;
   std::map<std::string, nlohmann::json> templates;
+  std::vector<std::shared_ptr<Sprite>> sprites;
 };
 
 struct SceneLoadJob::SliceState {
@@ -93,7 +94,9 @@ std::unique_ptr<SceneLoadJob::Prepared> SceneLoadJob::Prepare(std::filesystem::p
   if (!resources) return result;
   for (const auto& p : pictures) {
     if (progress->cancel) break;
-    resources->LoadSprite(p);  // quietly nothing when it is not a picture
+    // Quietly nothing when it is not a picture.
+    if (auto sprite = resources->LoadSprite(p); sprite && sprite->valid())
+      out.sprites.push_back(std::move(sprite));
     ++progress->picturesDone;
   }
   return result;
@@ -123,6 +126,7 @@ bool SceneLoadJob::Step(std::chrono::steady_clock::time_point deadline) {
       return true;
     }
     for (auto& [name, doc] : p.templates) loader_.AdoptTemplate(name, std::move(doc));
+    sprites_ = std::move(p.sprites);
     if (!buildScene_) {
       loader_.AdoptTemplate(file_.stem().string(), std::move(*p.doc));
       return true;
@@ -145,6 +149,21 @@ float SceneLoadJob::progress() const {
   if (slices_) f += 0.4f * SceneLoader::SliceProgress(*slices_->build);
   if (taken_ && !buildScene_) f = 1.f;
   return std::min(f, 1.f);
+}
+
+bool SceneLoadJob::PrepareImages(const ImagePreparer& prepare,
+                                 std::chrono::steady_clock::time_point deadline, bool& didWork) {
+  didWork = false;
+  while (prepared_ < sprites_.size()) {
+    bool worked = false;
+    bool ready = prepare(*sprites_[prepared_]->texture, deadline, worked);
+    didWork = didWork || worked;
+    if (!ready) return false;
+    ++prepared_;
+    if (didWork && std::chrono::steady_clock::now() >= deadline)
+      return prepared_ == sprites_.size();
+  }
+  return true;
 }
 
 std::vector<std::unique_ptr<SceneObject>> SceneLoadJob::TakeRoots() {

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -14,6 +15,10 @@ namespace hr {
 class Resources;
 class SceneLoader;
 class SceneObject;
+struct Image;
+struct Sprite;
+using ImagePreparer =
+    std::function<bool(const Image&, std::chrono::steady_clock::time_point, bool& didWork)>;
 
 // A scene or template file loaded in the background. A worker reads and parses the file, reads
 // the templates it names and decodes every picture it names into the resource cache; the game
@@ -34,6 +39,10 @@ class SceneLoadJob {
   bool failed() const { return failed_; }
   const std::string& error() const { return error_; }
   std::vector<std::unique_ptr<SceneObject>> TakeRoots();
+  // Game thread, once built: readies the scene's pictures for drawing until the deadline; true
+  // once all are. `didWork` says whether anything was done.
+  bool PrepareImages(const ImagePreparer& prepare, std::chrono::steady_clock::time_point deadline,
+                     bool& didWork);
 
   // Strings in a scene document that can name a picture ("Images/Map/gamemap").
   static bool LooksLikeResourcePath(const std::string& s);
@@ -56,7 +65,9 @@ class SceneLoadJob {
   std::shared_ptr<Progress> progress_ = std::make_shared<Progress>();
   std::future<std::unique_ptr<Prepared>> worker_;
   std::unique_ptr<SliceState> slices_;
-  bool taken_ = false;  // the worker's results are on the game thread
+  bool taken_ = false;                            // the worker's results are on the game thread
+  std::vector<std::shared_ptr<Sprite>> sprites_;  // the pictures the worker decoded
+  size_t prepared_ = 0;
   bool failed_ = false;
   std::string error_;
 };

@@ -24,6 +24,7 @@ struct SceneManager::PendingLoad {
   std::shared_ptr<AsyncOperation> op;  // null for an at-once load
   std::unique_ptr<SceneLoadJob> job;   // background loads only
   bool built = false;                  // every object built, waiting for activation
+  bool imagesReady = false;            // its pictures are ready to draw
   std::string error;
 };
 
@@ -154,6 +155,13 @@ void SceneManager::ProcessLoads() {
     if (p.job->failed()) {
       p.error = p.job->error();
     } else {
+      if (!p.imagesReady) {
+        bool worked = false;
+        p.imagesReady = !prepareImage ||
+                        p.job->PrepareImages(prepareImage,
+                                             std::chrono::steady_clock::now() + kLoadSlice, worked);
+        if (worked || !p.imagesReady) return;  // like a build slice, not in the activating frame
+      }
       if (!p.op->allowSceneActivation) return;
       roots = p.job->TakeRoots();
     }

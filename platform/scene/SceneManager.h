@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,6 +15,11 @@ namespace hr {
 
 class Resources;
 class SceneLoader;
+struct Image;
+
+// Readies a picture for drawing a part at a time (the renderer's Prepare).
+using ImagePreparer =
+    std::function<bool(const Image&, std::chrono::steady_clock::time_point, bool& didWork)>;
 
 struct SceneInfo {
   std::string name;
@@ -41,6 +47,10 @@ class SceneManager {
 
   static SceneManager* Current();
   static void SetCurrent(SceneManager* m);
+
+  // Set by a drawing game: a background load readies its pictures in the frames before it
+  // activates, so the scene's first drawn frame does not upload them all.
+  ImagePreparer prepareImage;
 
   // The build list (content/Scenes/BuildList.json): its order is the scene numbering.
   bool LoadBuildList();

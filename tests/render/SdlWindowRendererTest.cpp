@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -155,6 +156,31 @@ TEST_F(SdlWindowRendererTest, TextureCacheNoticesChangedAndReplacedImages) {
     window->EndFrame();
   }
   EXPECT_EQ(window->textures().size(), 0u) << "idle textures are let go";
+}
+
+// A picture readied in bands before its first draw is drawn from that copy: no upload at the
+// draw, the whole picture there (its last band too), and an expired deadline still makes progress.
+TEST_F(SdlWindowRendererTest, PreparedPicturesAreUploadedInBandsAndDrawnWithoutAnotherUpload) {
+  Image img(8, 200, {255, 0, 0, 255});
+  for (int y = 192; y < 200; ++y)
+    for (int x = 0; x < 8; ++x) img.at(x, y) = {0, 0, 255, 255};  // the last band's rows
+  bool worked = false;
+  int calls = 0;
+  const auto past = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  while (!window->Prepare(img, past, worked) && calls < 100) ++calls;
+  EXPECT_EQ(calls, 3) << "200 rows in bands of 64: three calls come back unfinished";
+  EXPECT_TRUE(worked);
+  EXPECT_TRUE(window->Prepare(img, past, worked));
+  EXPECT_FALSE(worked) << "a ready picture needs nothing more";
+  const uint64_t before = window->textures().uploads();
+  window->BeginFrame(Color::Black());
+  MeshBuffer m;
+  SpriteMesh::Quad({0, 0, 8, 8}, {255, 255, 255, 255}, m, {0, 0.97f, 1, 0.03f});
+  window->DrawMesh(&img, m);
+  Color32 bottom = window->ReadPixels({4, 4, 1, 1}).at(0, 0);
+  window->EndFrame();
+  EXPECT_EQ(window->textures().uploads(), before);
+  EXPECT_EQ(bottom, (Color32{0, 0, 255, 255}));
 }
 
 TEST_F(SdlWindowRendererTest, FullscreenToggleAndUnsupportedBlendDegradeQuietly) {

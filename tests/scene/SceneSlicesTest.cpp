@@ -136,6 +136,40 @@ TEST_F(SceneSlicesTest, BackgroundLoadReadsTemplatesAndPicturesOnTheWorker) {
   EXPECT_NE(fx.scenes.loader().Instantiate("Badge", nullptr), nullptr);
 }
 
+// With a drawing renderer, a background load readies its pictures in frames of their own before
+// it activates; a load whose pictures are all ready activates as soon as it is built.
+TEST_F(SceneSlicesTest, ABackgroundLoadReadiesItsPicturesBeforeItActivates) {
+  ASSERT_TRUE(fx.scenes.LoadBuildList());
+  for (int callsPerPicture : {3, 1}) {
+    SCOPED_TRACE(callsPerPicture);
+    fx.scenes.LoadScene("Start");
+    fx.Step();
+    int calls = 0;
+    std::vector<const Image*> seen;
+    fx.scenes.prepareImage = [&](const Image& image, auto, bool& didWork) {
+      seen.push_back(&image);
+      didWork = callsPerPicture > 1;
+      return ++calls % callsPerPicture == 0;
+    };
+    auto op = fx.scenes.LoadSceneAsync("Big");
+    ASSERT_TRUE(op);
+    int frames = 0;
+    for (; frames < 2000 && op->progress < 0.9f; ++frames) {
+      fx.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the worker reads
+    }
+    int after = 0;
+    while (!op->isDone && after < 50) fx.Step(), ++after;
+    ASSERT_TRUE(op->isDone);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front()->width, 4);  // the template's picture
+    EXPECT_EQ(calls, callsPerPicture);
+    // Three calls are three frames, and the frame that finished them does not activate too.
+    EXPECT_EQ(after, callsPerPicture > 1 ? callsPerPicture + 1 : 1);
+    fx.scenes.prepareImage = nullptr;
+  }
+}
+
 // A template with pictures read in the background lands under its parent at a frame boundary;
 // one whose parent died meanwhile is not built at all.
 TEST_F(SceneSlicesTest, TemplatesInstantiatedInTheBackgroundWaitForTheirPictures) {
