@@ -99,6 +99,25 @@ TEST_F(StoryBuildTest, ElementsAreNumberedInFileOrderCountingTheSkippedOnes) {
   EXPECT_NEAR(Built()[0]->rect()->size().y, 2, 1e-3);
 }
 
+TEST_F(StoryBuildTest, AFaultyFrameListSkipsOnlyItsElement) {
+  disk.WriteResource("Images/Anim/Bad/Bad.xml", "<frames><Frame FrameName='f1'");
+  disk.WriteResource("Images/Anim/Slow/Slow.xml",
+                     "<frames><Frame FrameName='f1' FrameDelay='soon'/></frames>");
+  LogCapture capture;
+  story.Play(
+      "<story><object animation='Anim/Bad'/><object animation='Anim/Slow'/>"
+      "<object animation='Anim/Missing'/><object image='pic'/></story>");
+  ASSERT_EQ(Built().size(), 2u);
+  EXPECT_TRUE(capture.Contains("element 0 skipped: In: Images/Anim/Bad/Bad error: "));
+  EXPECT_TRUE(
+      capture.Contains("element 1 skipped: In: Images/Anim/Slow/Slow error: "
+                       "\"FrameDelay\" is not a whole number: soon"));
+  // Without a frame list the element stays a picture of its template, with its own number.
+  EXPECT_EQ(Anim(Built()[0]).objectIndex, 2);
+  EXPECT_TRUE(Anim(Built()[0]).animationSpritesList.empty());
+  EXPECT_EQ(Built()[1]->name(), "pic");
+}
+
 TEST_F(StoryBuildTest, AlignedElementsTakeTheirBoxInThePanel) {
   struct Case {
     const char* align;

@@ -19,229 +19,63 @@ class StoryChoiceTest : public ::testing::Test {
   test::StoryRun story{disk};
 };
 
+// Words of a case's flag list.
+bool Has(std::string_view flags, std::string_view word) {
+  for (size_t at = flags.find(word); at != std::string_view::npos; at = flags.find(word, at + 1)) {
+    bool starts = at == 0 || flags[at - 1] == ' ';
+    bool ends = at + word.size() == flags.size() || flags[at + word.size()] == ' ';
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
 TEST_F(StoryChoiceTest, TheScriptFitsTheSceneTheRouteAndWhatWasShown) {
   struct Case {
     const char* name;
     const char* scene;
     const char* step;  // "" for no route
-    bool showLoadscreen;
     int levelToLoad;
-    std::vector<std::string> stored;
-    bool skipMap, firstMenu, onetimeExists;
+    const char* setup;   // loadscreen, skipMap, firstMenu, onetime (the one-time script exists)
+    const char* stored;  // keys stored before
     const char* expected;
-    bool deferred;
-    std::vector<std::string> written;
-    bool menuHidden;
+    const char* written;  // keys the choice stores
+    const char* outcome;  // deferred, menuHidden
   };
-  const char* intro = "Images/attic/intro";
-  const char* routeScript = "Images/RouteScripts/s1script";
+  const std::string intro = "Images/attic/intro";
+  const std::string route = "Images/RouteScripts/s1script";
+  const std::string onetime = "Images/Map/StartScript_onetime";
+  const std::string start = "Images/Map/StartScript";
+  const std::string loading = "Images/Map/LoadingScript";
+  const std::string final = "Images/Map/FinalScript";
+  // clang-format off
   const Case cases[] = {
-      {"first launch",
-       "PreMenu",
-       "s1",
-       false,
-       0,
-       {},
-       true,
-       true,
-       true,
-       "Images/Map/StartScript_onetime",
-       false,
-       {"FirstLaunchLoadscreen"},
-       false},
-      {"later launch",
-       "PreMenu",
-       "s1",
-       false,
-       0,
-       {"FirstLaunchLoadscreen"},
-       true,
-       true,
-       true,
-       "Images/Map/StartScript",
-       false,
-       {},
-       false},
-      {"no one-time script",
-       "PreMenu",
-       "s1",
-       false,
-       0,
-       {},
-       true,
-       true,
-       false,
-       "Images/Map/StartScript",
-       false,
-       {},
-       false},
-      {"loading the map",
-       "LoadScreen",
-       "s1",
-       true,
-       1,
-       {},
-       true,
-       true,
-       false,
-       "Images/Map/LoadingScript",
-       false,
-       {},
-       false},
-      {"loading the map after the route",
-       "LoadScreen",
-       "routeEnded",
-       true,
-       1,
-       {},
-       true,
-       true,
-       false,
-       "Images/Map/FinalScript",
-       false,
-       {"finalScriptShown"},
-       false},
-      {"final script seen",
-       "LoadScreen",
-       "routeEnded",
-       true,
-       1,
-       {"finalScriptShown"},
-       true,
-       true,
-       false,
-       "Images/Map/LoadingScript",
-       false,
-       {},
-       false},
-      {"loading a level",
-       "LoadScreen",
-       "s1",
-       true,
-       2,
-       {},
-       true,
-       true,
-       false,
-       "Images/Map/LoadingScript",
-       false,
-       {},
-       false},
-      {"no route, a level",
-       "LoadScreen",
-       "",
-       false,
-       2,
-       {},
-       true,
-       true,
-       false,
-       intro,
-       false,
-       {},
-       false},
-      {"no route, the loading scene",
-       "LoadScreen",
-       "",
-       false,
-       4,
-       {},
-       true,
-       true,
-       false,
-       "Images/Map/FinalScript",
-       false,
-       {"finalScriptShown"},
-       false},
-      {"route runs", "LoadScreen", "s1", false, 2, {}, true, true, false, intro, false, {}, false},
-      {"route over",
-       "LoadScreen",
-       "routeEnded",
-       false,
-       2,
-       {"finalScriptShown"},
-       true,
-       true,
-       false,
-       "Images/Map/FinalScript",
-       false,
-       {},
-       false},
-      {"map plays the step's script",
-       "MainMenu",
-       "s1",
-       false,
-       1,
-       {},
-       false,
-       false,
-       false,
-       routeScript,
-       false,
-       {},
-       true},
-      {"map greets with its menu first",
-       "MainMenu",
-       "s1",
-       false,
-       1,
-       {},
-       false,
-       true,
-       false,
-       routeScript,
-       true,
-       {},
-       false},
-      {"map skipped",
-       "MainMenu",
-       "s1",
-       false,
-       1,
-       {},
-       true,
-       false,
-       false,
-       routeScript,
-       false,
-       {},
-       false},
-      {"map script seen",
-       "MainMenu",
-       "s1",
-       false,
-       1,
-       {"ShowOnMapPrescript_s1"},
-       false,
-       false,
-       false,
-       "",
-       false,
-       {},
-       false},
-      {"map after the route",
-       "MainMenu",
-       "routeEnded",
-       false,
-       1,
-       {},
-       false,
-       false,
-       false,
-       "",
-       false,
-       {},
-       false},
-      {"location", "Attic", "s1", false, 2, {}, true, true, false, intro, false, {}, false},
+      {"first launch", "PreMenu", "s1", 0, "skipMap onetime", "", onetime.c_str(), "FirstLaunchLoadscreen", ""},
+      {"later launch", "PreMenu", "s1", 0, "skipMap onetime", "FirstLaunchLoadscreen", start.c_str(), "", ""},
+      {"no one-time script", "PreMenu", "s1", 0, "skipMap", "", start.c_str(), "", ""},
+      {"loading the map", "LoadScreen", "s1", 1, "loadscreen", "", loading.c_str(), "", ""},
+      {"loading the map after the route", "LoadScreen", "routeEnded", 1, "loadscreen", "", final.c_str(), "finalScriptShown", ""},
+      {"final script seen", "LoadScreen", "routeEnded", 1, "loadscreen", "finalScriptShown", loading.c_str(), "", ""},
+      {"loading a level", "LoadScreen", "s1", 2, "loadscreen", "", loading.c_str(), "", ""},
+      {"no route, a level", "LoadScreen", "", 2, "", "", intro.c_str(), "", ""},
+      {"no route, the loading scene", "LoadScreen", "", 4, "", "", final.c_str(), "finalScriptShown", ""},
+      {"route runs", "LoadScreen", "s1", 2, "", "", intro.c_str(), "", ""},
+      {"route over", "LoadScreen", "routeEnded", 2, "", "finalScriptShown", final.c_str(), "", ""},
+      {"map plays the step's script", "MainMenu", "s1", 1, "", "", route.c_str(), "", "menuHidden"},
+      {"map greets with its menu first", "MainMenu", "s1", 1, "firstMenu", "", route.c_str(), "", "deferred"},
+      {"map skipped", "MainMenu", "s1", 1, "skipMap", "", route.c_str(), "", ""},
+      {"map script seen", "MainMenu", "s1", 1, "", "ShowOnMapPrescript_s1", "", "", ""},
+      {"map after the route", "MainMenu", "routeEnded", 1, "", "", "", "", ""},
+      {"location", "Attic", "s1", 2, "", "", intro.c_str(), "", ""},
   };
+  // clang-format on
   story.WriteLevel("", "<level><scene name='attic' pre_script='intro'/></level>");
   disk.WriteResource("Images/RouteScripts/s1script.xml", "<story/>");
   story.Start();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     disk.prefs.DeleteAll();
-    for (const auto& key : c.stored) disk.prefs.SetInt(key, 1);
-    if (c.onetimeExists) {
+    if (*c.stored) disk.prefs.SetInt(c.stored, 1);
+    if (Has(c.setup, "onetime")) {
       disk.WriteResource("Images/Map/StartScript_onetime.xml", "<story/>");
     } else {
       std::filesystem::remove(disk.content() / "Resources/Images/Map/StartScript_onetime.xml");
@@ -250,23 +84,19 @@ TEST_F(StoryChoiceTest, TheScriptFitsTheSceneTheRouteAndWhatWasShown) {
     auto& app = story.app();
     app.hasRoute = *c.step != 0;
     app.currentStep = c.step;
-    app.showLoadscreen = c.showLoadscreen;
+    app.showLoadscreen = Has(c.setup, "loadscreen");
     app.levelToLoad = c.levelToLoad;
-    app.isSkipMap = c.skipMap;
-    app.firstOpenMenu = c.firstMenu;
+    app.isSkipMap = Has(c.setup, "skipMap");
+    app.firstOpenMenu = Has(c.setup, "firstMenu");
     auto* menu = SceneObject::Create("Menu");
     SceneObject::Create("DialogCanvas")->AddComponent<FakeMenuHolder>()->panel = menu;
 
     bool deferred = false;
     EXPECT_EQ(story.Panel().ChooseScript(deferred), c.expected);
-    EXPECT_EQ(deferred, c.deferred);
-    for (const auto& key : c.written) EXPECT_TRUE(disk.prefs.HasKey(key)) << key;
-    for (const char* key : {"FirstLaunchLoadscreen", "finalScriptShown"}) {
-      bool expectedKey = std::find(c.written.begin(), c.written.end(), key) != c.written.end() ||
-                         std::find(c.stored.begin(), c.stored.end(), key) != c.stored.end();
-      EXPECT_EQ(disk.prefs.HasKey(key), expectedKey) << key;
-    }
-    EXPECT_EQ(!menu->activeSelf(), c.menuHidden);
+    EXPECT_EQ(deferred, Has(c.outcome, "deferred"));
+    EXPECT_EQ(!menu->activeSelf(), Has(c.outcome, "menuHidden"));
+    for (const char* key : {"FirstLaunchLoadscreen", "finalScriptShown"})
+      EXPECT_EQ(disk.prefs.HasKey(key), Has(c.written, key) || Has(c.stored, key)) << key;
   }
 }
 
@@ -281,81 +111,23 @@ TEST_F(StoryChoiceTest, TheLevelPathComesFromTheCatalogueTheFolderOrTheDescripti
     const char* expected;
     bool ended;  // the pre-script counts as ended, the panel is hidden
   };
+  // clang-format off
   const Case cases[] = {
-      {"catalogue script in the scripts folder",
-       "script='tale'",
-       "",
-       {"Images/Map/Scripts/tale"},
-       false,
-       "Images/Map/Scripts/tale",
-       false},
-      {"catalogue script as a path",
-       "script='Story/tale'",
-       "",
-       {"Story/tale"},
-       false,
-       "Story/tale",
-       false},
-      {"catalogue script in the level folder",
-       "script='tale'",
-       "",
-       {"Images/attic/tale"},
-       false,
-       "Images/attic/tale",
-       false},
-      {"the folder's start script",
-       "",
-       "",
-       {"Images/attic/Attic_start"},
-       false,
-       "Images/attic/Attic_start",
-       false},
+      {"catalogue script in the scripts folder", "script='tale'", "", {"Images/Map/Scripts/tale"}, false, "Images/Map/Scripts/tale", false},
+      {"catalogue script as a path", "script='Story/tale'", "", {"Story/tale"}, false, "Story/tale", false},
+      {"catalogue script in the level folder", "script='tale'", "", {"Images/attic/tale"}, false, "Images/attic/tale", false},
+      {"the folder's start script", "", "", {"Images/attic/Attic_start"}, false, "Images/attic/Attic_start", false},
       {"no pre-script anywhere", "", "", {}, false, "", true},
       // Without a description the level has no folder, and the last candidate is the answer.
       {"no description", "script='tale'", "-", {}, false, "tale", false},
-      {"description, off the route",
-       "",
-       "<level><scene name='attic' pre_script='intro' pre_script_s1='early'/></level>",
-       {},
-       false,
-       "Images/attic/intro",
-       false},
-      {"description, on the route",
-       "",
-       "<level><scene name='attic' pre_script='intro' pre_script_s1='early'/></level>",
-       {},
-       true,
-       "Images/attic/early",
-       false},
-      {"a value with a folder",
-       "",
-       "<level><scene name='attic' pre_script='Cellar/intro'/></level>",
-       {},
-       false,
-       "Images/Cellar/intro",
-       false},
-      {"the pre_script element",
-       "",
-       "<level><scene name='attic'/><pre_script path='from_element'/></level>",
-       {},
-       false,
-       "Images/attic/from_element",
-       false},
-      {"the element is not read on the route",
-       "",
-       "<level><scene name='attic'/><pre_script path='from_element'/></level>",
-       {},
-       true,
-       "",
-       true},
-      {"a malformed description keeps what was read",
-       "",
-       "<level><scene name='attic' pre_script='intro'/><broken",
-       {},
-       false,
-       "Images/attic/intro",
-       false},
+      {"description, off the route", "", "<level><scene name='attic' pre_script='intro' pre_script_s1='early'/></level>", {}, false, "Images/attic/intro", false},
+      {"description, on the route", "", "<level><scene name='attic' pre_script='intro' pre_script_s1='early'/></level>", {}, true, "Images/attic/early", false},
+      {"a value with a folder", "", "<level><scene name='attic' pre_script='Cellar/intro'/></level>", {}, false, "Images/Cellar/intro", false},
+      {"the pre_script element", "", "<level><scene name='attic'/><pre_script path='from_element'/></level>", {}, false, "Images/attic/from_element", false},
+      {"the element is not read on the route", "", "<level><scene name='attic'/><pre_script path='from_element'/></level>", {}, true, "", true},
+      {"a malformed description keeps what was read", "", "<level><scene name='attic' pre_script='intro'/><broken", {}, false, "Images/attic/intro", false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::ScriptDisk caseDisk;
@@ -440,10 +212,12 @@ TEST_F(StoryChoiceTest, TheRouteStepPathIsTheFirstThatExists) {
     test::ScriptDisk caseDisk;
     test::StoryRun run(caseDisk);
     if (*c.file) caseDisk.WriteResource(std::string(c.file) + ".xml", "<story/>");
+    LogCapture capture;
     run.Start();
     run.Enter("MainMenu");
     run.app().currentStep = "s1";
     EXPECT_EQ(run.Panel().GetFilepathPrescriptInMap(), c.expected);
+    EXPECT_FALSE(capture.Contains("s1script")) << "the missing candidates are probed quietly";
     run.app().currentStep = "s2";  // a step without a message
     EXPECT_EQ(run.Panel().GetFilepathPrescriptInMap(), "");
   }
