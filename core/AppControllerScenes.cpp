@@ -2,6 +2,7 @@
 #include "core/AudioManager.h"
 #include "core/BrelPlayer.h"
 #include "core/BrelUtils.h"
+#include "core/GameLogicRegistry.h"
 #include "core/HelpFunctions.h"
 #include "core/KeyInputManager.h"
 #include "core/RuleEngineLink.h"
@@ -299,8 +300,9 @@ bool AppController::FinalScriptDue(int levelNum, bool preScript) {
 }
 
 void AppController::ShowSpinner(bool shown) {
-  // The in-scene panel's and the map's indicators come with the panel and the map.
-  (void)shown;
+  // The map's indicator comes with the map.
+  if (shown && !HelpFunctions::IsPlayLevel()) return;
+  if (auto* spinner = GameLogicRegistry::ActivityIndicator()) spinner->SetActive(shown);
 }
 
 void AppController::OnSceneWasLoaded(const SceneInfo& scene) {

@@ -24,14 +24,21 @@ ModeSource& Mode() {
   return mode;
 }
 
-struct ScreenWallEntry {
+// An object of the in-scene panel, read only while that panel lives.
+struct PanelObjectEntry {
   Handle<Component> panel;
-  Handle<SceneObject> wall;
+  Handle<SceneObject> object;
+  SceneObject* get() const { return panel.get() ? object.get() : nullptr; }
 };
 
-ScreenWallEntry& Wall() {
-  static ScreenWallEntry wall;
+PanelObjectEntry& Wall() {
+  static PanelObjectEntry wall;
   return wall;
+}
+
+PanelObjectEntry& Indicator() {
+  static PanelObjectEntry indicator;
+  return indicator;
 }
 
 }  // namespace
@@ -74,18 +81,22 @@ std::optional<GameType> GameLogicRegistry::CurrentGameType() {
 }
 
 void GameLogicRegistry::RegisterScreenWall(Component& panel, SceneObject& wall) {
-  Wall() = ScreenWallEntry{Handle<Component>(&panel), Handle<SceneObject>(&wall)};
+  Wall() = PanelObjectEntry{Handle<Component>(&panel), Handle<SceneObject>(&wall)};
 }
 
-SceneObject* GameLogicRegistry::ScreenWall() {
-  auto& w = Wall();
-  return w.panel.get() ? w.wall.get() : nullptr;
+SceneObject* GameLogicRegistry::ScreenWall() { return Wall().get(); }
+
+void GameLogicRegistry::RegisterActivityIndicator(Component& panel, SceneObject& indicator) {
+  Indicator() = PanelObjectEntry{Handle<Component>(&panel), Handle<SceneObject>(&indicator)};
 }
+
+SceneObject* GameLogicRegistry::ActivityIndicator() { return Indicator().get(); }
 
 void GameLogicRegistry::Clear() {
   Slots<Entry>() = {};
   Mode() = ModeSource{};
-  Wall() = ScreenWallEntry{};
+  Wall() = PanelObjectEntry{};
+  Indicator() = PanelObjectEntry{};
 }
 
 }  // namespace hr

@@ -31,6 +31,9 @@ class GameLogicRegistry {
   // The in-scene panel's tap-blocking wall, while a panel runs.
   static void RegisterScreenWall(Component& panel, SceneObject& wall);
   static SceneObject* ScreenWall();
+  // The in-scene panel's busy indicator, shown while a scene loads from a location.
+  static void RegisterActivityIndicator(Component& panel, SceneObject& indicator);
+  static SceneObject* ActivityIndicator();
   static void Clear();
 
  private:

@@ -144,6 +144,8 @@ void GameButtonsPanel::Awake() {
   LiveInstance<keys::GameButtonsPanel>::Set(*this, *this);
   LiveInstance<panel::GameButtonsPanel>::Set(*this, *this);
   if (auto* wall = WallGO.get()) GameLogicRegistry::RegisterScreenWall(*this, *wall);
+  if (auto* spinner = activityIndicator.get())
+    GameLogicRegistry::RegisterActivityIndicator(*this, *spinner);
   if (auto* screen = GUIParameters::Instance.get())
     screenSizeChanged_ = screen->ScreenSizeChanged.Subscribe(
         [this](GUIParameters* source, const ScreenSizeEventArgs& args) {

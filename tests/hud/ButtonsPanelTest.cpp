@@ -101,6 +101,12 @@ TEST(ButtonsPanel, SkipPressedTwiceOnTheRouteLocationFinishesItOnceAndLeavesOnce
   EXPECT_EQ(a.app->CurrentStepIndex(), 1);
   a.h.Step(40);
   EXPECT_EQ(a.h.sceneName(), "Attic");
+  // The panel's busy indicator is up while the map loads behind the location.
+  Handle<SceneObject> spinner = a.panel->activityIndicator;
+  ASSERT_TRUE(spinner.get());
+  bool spun = false;
+  for (int i = 0; i < 45 && spinner.get(); ++i, a.h.Step()) spun |= spinner->activeSelf();
+  EXPECT_TRUE(spun);
   ASSERT_TRUE(a.h.StepUntilScene("MainMenu", 300));
   EXPECT_EQ(a.h.log().Count("AppCtrl: LoadLevel: 1 scene:"), 1);
   EXPECT_EQ(a.app->CurrentStepIndex(), 1);
