@@ -37,9 +37,12 @@ std::string Attr(pugi::xml_node e, const char* name) { return e.attribute(name).
 std::optional<float> FloatVar(pugi::xml_node e, const char* name) {
   auto a = e.attribute(name);
   if (!a) return std::nullopt;
-  auto v = HelpFunctions::ParseInvariantFloat(HelpFunctions::GetVarFromGamemap(a.value()));
-  if (v && !std::isfinite(*v)) return std::nullopt;
-  return v;
+  std::string text = HelpFunctions::GetVarFromGamemap(a.value());
+  auto v = HelpFunctions::ParseInvariantFloat(text);
+  if (v && std::isfinite(*v)) return v;
+  BrelUtils::BrelDebugError("SetupLoadscreenSceneManager : \"" + std::string(name) +
+                            "\" is not a number: " + text);
+  return std::nullopt;
 }
 
 Preferences* Prefs() { return Engine::prefs; }

@@ -131,7 +131,10 @@ struct ElementValues {
     if (auto c = e.attribute("textcolor")) {
       std::string value = FileStem(c.value());
       textcolor = HtmlColour(value);
-      if (!textcolor) throw Error("\"textcolor\" is not a colour: " + std::string(c.value()));
+      if (!textcolor)
+        BrelUtils::BrelDebugWarning(
+            "SetupLoadscreenSceneManager : \"textcolor\" is not a colour: " +
+            std::string(c.value()) + "; the template's stays");
     }
     highlight = FileStem(e.attribute("highlightTextColor").value());
   }

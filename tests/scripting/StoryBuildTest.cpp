@@ -186,8 +186,12 @@ TEST_F(StoryBuildTest, TextsTakeTheirAnchorColourFontSizeAlphaAndShadow) {
                "<object text='k' textcolor='Colours/#FF0000.png' alpha='0.25' "
                "fontsize='30' shadow='0.75' textoffsetleft='5' textoffsettop='7'") +
            (c.alignment ? std::string(" alignment='") + c.alignment + "'" : "") + "/>";
-  story.Play(xml + "<object text='plain'/><object text='k' fontsize='big'/></story>");
+  LogCapture capture;
+  story.Play(xml +
+             "<object text='plain' textcolor='reddish'/><object text='k' fontsize='big'/>"
+             "</story>");
   ASSERT_EQ(Built().size(), std::size(cases) + 1);
+  EXPECT_TRUE(capture.Contains("\"textcolor\" is not a colour: reddish; the template's stays"));
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].alignment ? cases[i].alignment : "none");
     auto& t = TextOf(Built()[i]);
@@ -203,7 +207,8 @@ TEST_F(StoryBuildTest, TextsTakeTheirAnchorColourFontSizeAlphaAndShadow) {
   EXPECT_EQ(shadow->effectColor.a, 0.75f);
   EXPECT_EQ(o->rect()->offsetMin(), (Vec2{5, 0}));
   EXPECT_EQ(o->rect()->offsetMax(), (Vec2{0, -7}));
-  // Without the attributes: the template's colour at full alpha, size 24, its own shadow.
+  // Without the attributes (or with a colour that does not read): the template's colour at full
+  // alpha, size 24, its own shadow.
   auto* plain = Built().back();
   EXPECT_NEAR(TextOf(plain).color.r, 0x12 / 255.f, 1e-6);
   EXPECT_EQ(TextOf(plain).color.a, 1);
