@@ -1,5 +1,10 @@
+#include <cmath>
+#include <cstdio>
+
 #include "app/Autoplay.h"
 #include "app/AutoplayTargets.h"
+#include "core/HelpFunctions.h"
+#include "meta/EndScreenController.h"
 #include "platform/scene/SceneObject.h"
 
 namespace hr {
@@ -22,7 +27,8 @@ class EndScreenPlayer : public AutoplayPlayer {
     if (shownAt_ < 0) shownAt_ = turn.sinceLoad;
     if (turn.sinceLoad - shownAt_ < kLookSeconds) return AutoplayMove::Wait("the score and stars");
     if (pressed_) return AutoplayMove::Wait("the next scene");
-    SceneObject* next = screen_->FindChild("Next");
+    // The next-location button is found by its name, as the end screen's tip finds it.
+    SceneObject* next = SceneObject::Find("Next");
     auto at = next ? AutoplayTargets::ButtonPoint(*next) : std::nullopt;
     if (!at) return AutoplayMove::Wait("the end screen's Next button");
     pressed_ = true;
@@ -42,7 +48,15 @@ class EndScreenPlayer : public AutoplayPlayer {
   bool pressed_ = false;
 };
 
-std::string EndScreenPlayer::Summary() const { return "shown"; }
+std::string EndScreenPlayer::Summary() const {
+  auto* screen = EndScreenController::Instance.get();
+  if (!screen) return "shown";
+  char stars[64];
+  std::snprintf(stars, sizeof stars, "stars %.1f (+%.1f)",
+                double(HelpFunctions::GetStarsForLevel(screen->sceneBuildName)),
+                double(std::ceil(screen->lastScore.gain * 10 - 1e-3f) / 10));
+  return "score " + std::to_string(screen->score) + ", " + stars;
+}
 
 AUTOPLAY_PLAYER(EndScreenPlayer, 200);
 

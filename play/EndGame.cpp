@@ -11,11 +11,11 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/sequence/Wait.h"
+#include "play/EndScreen.h"
 #include "play/GameLogicDifference.h"
 #include "play/GameLogicFind.h"
 #include "play/GameLogicFindPair.h"
 #include "play/PanelLinks.h"
-#include "play/standins/EndScreenStandIn.h"
 #include "scripting/GamePlayManager.h"
 
 namespace hr {
@@ -151,7 +151,7 @@ void EndGame::MoveOnFromBridge() {
 void EndGame::OpenWinscreen() {
   OpenDialog(dialog.get());
   if (!stop) RequestBanner(false);
-  if (auto* screen = EndScreenStandIn::Instance.get()) screen->ScoreAndStarsCalculation();
+  if (auto* screen = LiveInstance<EndScreen>::Get()) screen->ScoreAndStarsCalculation();
   if (auto* app = AppController::Instance.get()) {
     app->PlayedLevelsRateCount(app->PlayedLevelsRateCount() + 1);
     app->CheckRateDialog();

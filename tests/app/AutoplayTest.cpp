@@ -24,7 +24,10 @@ TEST(Autoplay, PlaysTheRoadFromAnEmptyDataFolderAndStopsAfterTheLocationsAskedFo
       240);
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(Lines(r.out, "autoplay: PreMenu: "), 1) << r.out;
-  EXPECT_EQ(Lines(r.out, "autoplay: Attic: found 6 listed objects; end screen: "), 1) << r.out;
+  EXPECT_EQ(Lines(r.out, "autoplay: MainMenu: tapped Attic\n"), 1) << r.out;
+  EXPECT_EQ(Lines(r.out, "autoplay: MainMenu: tapped Library\n"), 1) << r.out;
+  EXPECT_EQ(Lines(r.out, "autoplay: Attic: found 6 listed objects; end screen: score "), 1)
+      << r.out;
   EXPECT_EQ(Lines(r.out, "autoplay: Library: found "), 1) << r.out;
   EXPECT_EQ(Lines(r.out, "; Next\n"), 2) << r.out;
   EXPECT_NE(r.out.find("autoplay: stopped after 2 locations"), std::string::npos) << r.out;
@@ -60,13 +63,14 @@ TEST(Autoplay, ListedObjectsOutOfReachEndTheRunWithNothingToTap) {
          frames++ < 100)
     h.Step();
   ASSERT_NE(GameLogicFind::Instance.get(), nullptr);
-  for (auto* item : objects::Raw(GameLogicFind::Instance->activeItems)) item->SetActive(false);
   auto* bot = h.game().autoplay();
+  const int mapTaps = bot->taps();
+  for (auto* item : objects::Raw(GameLogicFind::Instance->activeItems)) item->SetActive(false);
   for (frames = 0; !bot->finished() && frames < 45 * 30; ++frames) h.Step();
   ASSERT_TRUE(bot->finished());
   EXPECT_EQ(bot->exitCode(), 1);
   EXPECT_TRUE(h.log().Contains("cannot go on: nothing to tap: 6 listed name(s)")) << "";
-  EXPECT_EQ(bot->taps(), 0);
+  EXPECT_EQ(bot->taps(), mapTaps);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "core/AppController.h"
 #include "core/KeyInputManager.h"
 #include "core/LanguageController.h"
+#include "meta/SelectLevel.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneObject.h"
@@ -24,8 +26,18 @@ MapShot MapIn(const std::string& code) {
   EXPECT_TRUE(h.ok());
   EXPECT_TRUE(h.StepUntilScene("MainMenu"));
   h.Step(2);
+  // Every location shown, so that all their names are drawn.
+  auto* all = SceneObject::Find("MapCanvas/SelectLevels");
+  for (int n = 1; all && n <= 8; ++n) {
+    auto* o = all->FindChild("Level" + std::to_string(n) + "Button");
+    auto* button = o ? o->GetComponent<SelectLevel>() : nullptr;
+    if (!button || button->currentLevelName.empty()) continue;
+    h.game().prefs().SetString("showOnMap" + button->currentLevelName, "true");
+    button->UpdateLevelState();
+  }
+  h.Step(2);
   MapShot shot;
-  if (auto* o = SceneObject::Find("MapCanvas/SelectLevels/Attic/Name"))
+  if (auto* o = SceneObject::Find("MapCanvas/SelectLevels/Level1Button/Name"))
     shot.attic = o->GetComponent<Text>()->text;
   if (auto* o = SceneObject::Find("MenuCanvas/PlayButton/Label"))
     shot.play = o->GetComponent<Text>()->text;

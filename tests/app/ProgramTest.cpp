@@ -99,7 +99,7 @@ TEST(Game, DemoScenesLoadByIndexAndNameAndSwitchHeadless) {
   ASSERT_TRUE(h.ok());
   EXPECT_EQ(h.sceneName(), "PreMenu");
   // Locations end by their finds; the tour stops in the first one.
-  for (auto name : {"MainMenu", "Attic"}) EXPECT_TRUE(h.StepUntilScene(name, 200)) << name;
+  EXPECT_TRUE(h.EnterLocation("Attic"));
   h.Step(45);
   auto& scenes = h.game().scenes();
   for (int i = 0; i < scenes.sceneCountInBuildSettings(); ++i) {

@@ -38,7 +38,7 @@ TEST(ScriptedActions, OpenTargetFinishesTheLocationAndAdvancesTheRoute) {
   auto h = DemoWithAtticRules(
       content, R"(<rule event="didSceneLoad"><action type="opentarget" actor="Library"/></rule>)");
   ASSERT_TRUE(h->ok());
-  ASSERT_TRUE(h->StepUntilScene("Attic"));
+  ASSERT_TRUE(h->EnterLocation("Attic"));
   auto* app = AppController::Instance.get();
   ASSERT_TRUE(app);
   EXPECT_EQ(app->CurrentStepIndex(), 0);
@@ -56,7 +56,7 @@ TEST(ScriptedActions, PlayActionsReachTheLiveFindLogicAndTheTaskList) {
       <action type="checkcompleted" delay="0.8"/>
       <action type="sethint" actor="Wind the clock" delay="1"/></rule>)");
   ASSERT_TRUE(h->ok());
-  ASSERT_TRUE(h->StepUntilScene("Attic"));
+  ASSERT_TRUE(h->EnterLocation("Attic"));
   h->Step(60);
   auto* logic = GameLogicFind::Instance.get();
   auto* clock = SceneObject::Find("clock");
@@ -81,7 +81,7 @@ TEST(ScriptedActions, PlayActionsReachTheLiveFindLogicAndTheTaskList) {
 TEST(ScriptedActions, AtticStarFadesInMovesChimesAndTheMapTellsOfItOnce) {
   test::GameHarness h({}, {"--window", "640x360"});
   ASSERT_TRUE(h.ok());
-  ASSERT_TRUE(h.StepUntilScene("Attic", 1500));
+  ASSERT_TRUE(h.EnterLocation("Attic"));
   h.Step(5);
   auto* logic = GameLogicFind::Instance.get();
   auto* glint = SceneObject::Find("glint");

@@ -33,7 +33,7 @@ TEST(ButtonsPanel, EveryGameTypeMakesItsKindOfLocationAndAnUnknownOneIsAFind) {
 // The demo game played in-process up to its first location, the panel at hand.
 struct InAttic {
   InAttic() {
-    ok = h.ok() && h.StepUntilScene("Attic", 1500);
+    ok = h.ok() && h.EnterLocation("Attic");
     h.Step(5);
     panel = GameButtonsPanel::Instance.get();
     app = AppController::Instance.get();

@@ -45,12 +45,7 @@ float Distance(Vec2 p, const Rect& r) {
 TEST(FindEndToEnd, EveryListedObjectTappedEndsTheAtticWithItsScore) {
   test::GameHarness h({}, {"--window", "640x360"});
   ASSERT_TRUE(h.ok());
-  ASSERT_TRUE(h.StepUntilScene("MainMenu", 1500));
-  h.Step(10);
-  auto* play = SceneObject::Find("MenuCanvas/PlayButton");
-  ASSERT_NE(play, nullptr);
-  Tap(h, ScreenRect(*play).center());
-  ASSERT_TRUE(h.StepUntilScene("Attic", 600));
+  ASSERT_TRUE(h.EnterLocation("Attic"));
   h.Step(5);
   auto* logic = GameLogicFind::Instance.get();
   ASSERT_NE(logic, nullptr);

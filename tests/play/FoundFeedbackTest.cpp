@@ -22,7 +22,7 @@ namespace {
 TEST(FoundFeedback, AFindShowsItsPointsAndPlaysTheFoundSound) {
   test::GameHarness h({}, {"--window", "640x360"});
   ASSERT_TRUE(h.ok());
-  ASSERT_TRUE(h.StepUntilScene("Attic", 1500));
+  ASSERT_TRUE(h.EnterLocation("Attic"));
   h.Step(5);
   auto* logic = GameLogicFind::Instance.get();
   ASSERT_TRUE(logic && !logic->activeItems.empty());

@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "meta/SelectLevel.h"
 #include "platform/base/FileText.h"
+#include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Canvas.h"
 
 namespace hr::test {
 
@@ -40,6 +43,26 @@ bool GameHarness::StepUntilScene(const std::string& name, int maxFrames) {
     game_->Step();
   }
   return sceneName() == name;
+}
+
+bool GameHarness::Tap(const std::string& path) {
+  auto* o = SceneObject::Find(path);
+  Rect r;
+  if (!o || !Canvas::ScreenRectOf(*o, r)) return false;
+  game_->input().Push(TouchEvent{7, TouchPhase::Began, r.center()});
+  game_->Step();
+  game_->input().Push(TouchEvent{7, TouchPhase::Ended, r.center()});
+  game_->Step();
+  return true;
+}
+
+bool GameHarness::EnterLocation(const std::string& name, int maxFrames) {
+  if (!StepUntilScene("MainMenu", maxFrames)) return false;
+  Step(2);
+  for (auto* button : SceneObject::FindObjectsOfType<SelectLevel>())
+    if (button->currentLevelName == name)
+      return Tap(button->gameObject().path()) && StepUntilScene(name, maxFrames);
+  return false;
 }
 
 std::filesystem::path ProgramPath() { return BinaryDir() / "bin" / "hidden-route"; }

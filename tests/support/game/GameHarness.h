@@ -21,6 +21,10 @@ class GameHarness {
   void Step(int frames = 1);
   // Steps until the active scene has this name, at most maxFrames; true when reached.
   bool StepUntilScene(const std::string& name, int maxFrames = 600);
+  // A finger's tap on the middle of the object at the path; false when it is not on screen.
+  bool Tap(const std::string& path);
+  // On to the map, then a tap on the location's button, as a player goes; true once it runs.
+  bool EnterLocation(const std::string& name, int maxFrames = 1500);
   std::string sceneName();
 
   Game& game() { return *game_; }

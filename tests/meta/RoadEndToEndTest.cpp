@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/AutoplayTargets.h"
+#include "core/AppController.h"
+#include "meta/EndScreenController.h"
+#include "meta/SelectLevel.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIImage.h"
+#include "play/GameLogicFind.h"
+#include "play/TaskObjectScript.h"
+#include "play/TextPanelWorker.h"
+#include "tests/support/game/GameHarness.h"
+
+namespace hr {
+namespace {
+
+struct Road {
+  test::GameHarness h;
+
+  bool Tap(const SceneObject& o) {
+    auto at = AutoplayTargets::TapPoint(o);
+    if (!at) return false;
+    h.game().input().Push(TouchEvent{5, TouchPhase::Began, *at});
+    h.Step();
+    h.game().input().Push(TouchEvent{5, TouchPhase::Ended, *at});
+    h.Step();
+    return true;
+  }
+
+  // From the map, into the first location, every listed object found: the end screen is up.
+  EndScreenController* PlayTheAttic() {
+    if (!h.StepUntilScene("MainMenu", 1500)) return nullptr;
+    h.Step(5);
+    auto* button = SceneObject::Find("SelectLevels/Level1Button");
+    if (!button || !Tap(*button) || !h.StepUntilScene("Attic", 600)) return nullptr;
+    for (int guard = 0; guard < 100; ++guard) {
+      auto* logic = GameLogicFind::Instance.get();
+      if (logic && logic->isNullItems) break;
+      h.Step(10);
+      if (!logic || !logic->logicInitialized) continue;
+      for (auto* item : objects::Raw(logic->activeItems))
+        if (Tap(*item)) break;
+    }
+    for (int frames = 0; frames < 400; ++frames) {
+      auto* screen = SceneObject::Find("EndScreen");
+      if (screen && EndScreenController::Instance.get()) return EndScreenController::Instance.get();
+      h.Step();
+    }
+    return nullptr;
+  }
+};
+
+TEST(RoadEndToEnd, MapToTheFirstLocationToItsEndScreenAndByTheMapToTheNext) {
+  Road r;
+  ASSERT_TRUE(r.h.ok());
+  auto* screen = r.PlayTheAttic();
+  ASSERT_NE(screen, nullptr);
+  auto& prefs = r.h.game().prefs();
+  auto* logic = GameLogicFind::Instance.get();
+  ASSERT_NE(logic, nullptr);
+
+  // Attic: an object score of its own and a base time of 180 s; six objects of 100 x the combo.
+  float t = std::max(logic->timeSpend, 5.f);
+  int expected = int(2100 + 600 * 180 / (180 + t));
+  EXPECT_EQ(screen->score, expected);
+  EXPECT_EQ(SceneObject::Find("EndScreen/Panel/Score")->GetComponent<Text>()->text,
+            std::to_string(expected));
+  EXPECT_EQ(prefs.GetInt("FindGameAttic"), 1);
+  EXPECT_NEAR(prefs.GetFloat("Stars_LAttic"), 1.1f, 1e-4);  // a first play of the first location
+  EXPECT_EQ(prefs.GetString("routeStep"), "library");
+  EXPECT_GE(prefs.GetInt("MaxPlayedLevel"), 3);
+  EXPECT_TRUE(r.h.log().Contains("Log Event EventLevelEnd"));
+  EXPECT_TRUE(r.h.log().Contains("{LevelName, Attic}"));
+
+  r.h.Step(45 * 3);  // eleven tenths, one every 0.2 s
+  EXPECT_FLOAT_EQ(screen->stars[0]->fillAmount, 1);
+  EXPECT_NEAR(screen->stars[1]->fillAmount, 0.1f, 1e-4);
+  EXPECT_FLOAT_EQ(screen->stars[2]->fillAmount, 0);
+  EXPECT_EQ(screen->starsPercent->text, "22%");
+  // The Library is open: no tip, "Next" as bright as ever.
+  EXPECT_EQ(SceneObject::Find("GetMoreStarsBubble"), nullptr);
+  EXPECT_FLOAT_EQ(SceneObject::Find("EndScreen/Panel/Next")->GetComponent<UIImage>()->color.a, 1);
+
+  // "Next" leads on by the map, where the route now points at the Library.
+  ASSERT_TRUE(r.Tap(*SceneObject::Find("EndScreen/Panel/Next")));
+  ASSERT_TRUE(r.h.StepUntilScene("MainMenu", 600));
+  r.h.Step(5);
+  auto* library = SceneObject::Find("SelectLevels/Level2Button");
+  ASSERT_NE(library, nullptr);
+  EXPECT_FALSE(library->GetComponent<SelectLevel>()->levelIsClosed);
+  EXPECT_TRUE(library->GetComponent<SelectLevel>()->isCurrentRouteLevel);
+  ASSERT_TRUE(r.Tap(*library));
+  EXPECT_TRUE(r.h.StepUntilScene("Library", 600));
+  EXPECT_NEAR(prefs.GetFloat("Stars_LAttic"), 1.1f, 1e-4);
+  EXPECT_EQ(prefs.GetInt("FindGameAttic"), 1);
+}
+
+// Short of the next location's stars: "Next" dims, and the tip shows on every fourth such screen.
+TEST(RoadEndToEnd, ANextLocationShortOfStarsDimsNextAndTipsEveryFourthTime) {
+  for (int wait : {0, 2}) {
+    Road r;
+    ASSERT_TRUE(r.h.ok());
+    auto& prefs = r.h.game().prefs();
+    prefs.SetInt("FindGameAttic", 3);  // a late pass gains a few tenths, short of the gate
+    prefs.SetFloat("Stars_LAttic", 0);
+    prefs.SetInt("countBeforeShowStarsTip", wait);
+    auto* screen = r.PlayTheAttic();
+    ASSERT_NE(screen, nullptr) << wait;
+    float held = prefs.GetFloat("Stars_LAttic");
+    EXPECT_GE(held, 0.1f);
+    EXPECT_LT(held, 1);
+    EXPECT_FLOAT_EQ(SceneObject::Find("EndScreen/Panel/Next")->GetComponent<UIImage>()->color.a,
+                    0.5f);
+    auto* bubble = SceneObject::Find("GetMoreStarsBubble");
+    if (wait == 0) {
+      ASSERT_NE(bubble, nullptr);
+      EXPECT_EQ(prefs.GetInt("countBeforeShowStarsTip"), 3);
+      auto* text = bubble->GetComponentInChildren<Text>();
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(text->text, "You need one more \u2605 to open the next level");
+    } else {
+      EXPECT_EQ(bubble, nullptr);
+      EXPECT_EQ(prefs.GetInt("countBeforeShowStarsTip"), 1);
+    }
+  }
+}
+
+TEST(RoadEndToEnd, TheTipCountsMissingStarsWithTheStarSign) {
+  test::GameHarness h({}, {});
+  ASSERT_TRUE(h.ok());
+  EXPECT_EQ(EndScreenController::StarsTipText(2), "You need 2 more \u2605 to open the next level");
+  EXPECT_EQ(EndScreenController::StarsTipText(1),
+            "You need one more \u2605 to open the next level");
+  EXPECT_EQ(EndScreenController::StarsTipText(0),
+            "You need one more \u2605 to open the next level");
+}
+
+}  // namespace
+}  // namespace hr
