@@ -87,6 +87,7 @@ TEST_F(ArtgenTest, WritesEveryListedFile) {
                                     "Images/Levels/Bridge/background.png",
                                     "Images/Levels/Kitchen/background.png",
                                     "Images/Levels/Harbour/puzzle.png",
+                                    "Images/Levels/Harbour/puzzle_2.png",
                                     "Images/Levels/Market/background.png",
                                     "Images/Levels/Market/parallax.png",
                                     "Images/Levels/Cellar/background.png",
@@ -139,6 +140,7 @@ TEST_F(ArtgenTest, PicturesHaveTheirSizes) {
                         {"Images/Levels/Market/background.png", 2560, 720},
                         {"Images/Levels/Market/parallax.png", 2560, 720},
                         {"Images/Levels/Harbour/puzzle.png", 1280, 720},
+                        {"Images/Levels/Harbour/puzzle_2.png", 1280, 720},
                         {"Images/Map/map.png", 2400, 1350},
                         {"Images/UI/premenu_background.png", 1280, 720}};
   for (const Case& c : cases) {

@@ -10,13 +10,35 @@ namespace {
 
 constexpr float kHorizon = 380;
 
-void Houses(Canvas& c) {
+// The sun's path on the water: short bright strokes that widen towards the viewer.
+struct Glitter {
+  float x, bottom, widen, spread, halfLength;
+  int count;
+  uint32_t seed;
+  Rgba color;
+  float opacity;
+};
+
+void Sea(Canvas& c, Rgba near, Rgba far, uint32_t seed, const Glitter& g) {
+  Mask sea = Mask::Rect(0, kHorizon, 1280, 340);
+  Water(c, sea, kHorizon, 720, near, far, seed);
+  Rng rng(g.seed);
+  for (int i = 0; i < g.count; ++i) {
+    float y = rng.Range(kHorizon + 4, g.bottom), spread = (y - kHorizon) * g.widen + g.spread;
+    float x = g.x + rng.Range(-spread, spread);
+    c.Fill(Mask::Line({x - g.halfLength, y}, {x + g.halfLength, y}, 2), g.color, g.opacity,
+           Blend::Add);
+  }
+}
+
+// A row of houses from x0 to x1; lit windows glow as at dusk.
+void Houses(Canvas& c, float x0, float x1, bool lit) {
   const Rgba walls[] = {Hex(0xe0523f), Hex(0xf2c232), Hex(0x3f8fd0), Hex(0x5ab070),
                         Hex(0xf08ab0), Hex(0xf4efe0), Hex(0xf09a3a)};
   Rng rng(4);
-  float x = -20;
+  float x = x0;
   int i = 0;
-  while (x < 540) {
+  while (x < x1) {
     float w = rng.Range(80, 110), top = rng.Range(190, 260), base = 470;
     Rgba wall = walls[i % 7];
     Mask body = Mask::Rect(x, top, w, base - top);
@@ -28,8 +50,12 @@ void Houses(Canvas& c) {
     for (float wy = top + 20; wy < base - 50; wy += 52)
       for (float wx = x + 14; wx < x + w - 24; wx += 32) {
         c.Fill(Mask::Rect(wx - 3, wy - 3, 24, 34), Hex(0xffffff), 0.85f);
-        c.Fill(Mask::Rect(wx, wy, 18, 28),
-               Paint::Linear({0, wy}, {0, wy + 28}, Hex(0x2a4a6a), Hex(0x4f7fa8)));
+        if (lit)
+          c.Fill(Mask::Rect(wx, wy, 18, 28),
+                 Paint::Linear({0, wy}, {0, wy + 28}, Hex(0xffd870), Hex(0xf0a040)));
+        else
+          c.Fill(Mask::Rect(wx, wy, 18, 28),
+                 Paint::Linear({0, wy}, {0, wy + 28}, Hex(0x2a4a6a), Hex(0x4f7fa8)));
         c.Fill(Mask::Rect(wx + 8, wy, 2, 28), Hex(0xffffff), 0.8f);
       }
     c.Fill(Mask::RoundRect(x + w / 2 - 12, base - 46, 24, 46, 8), Shade(wall, -0.5f));
@@ -127,14 +153,7 @@ Canvas DrawHarbour() {
   Cloud(c, {300, 70}, 80, clouds, 0.9f);
   Cloud(c, {1180, 90}, 90, clouds, 0.85f);
   c.Fill(Mask::Polygon(Ridge(500, 1290, kHorizon, 40, 160, 7, kHorizon + 2)), Hex(0x7fa0b0));
-  Mask sea = Mask::Rect(0, kHorizon, 1280, 340);
-  Water(c, sea, kHorizon, 720, Hex(0x1f5f8a), Hex(0x6fb8d8), 3);
-  Rng glitter(9);
-  for (int i = 0; i < 90; ++i) {
-    float y = glitter.Range(kHorizon + 4, 620), spread = (y - kHorizon) * 0.5f + 20;
-    float x = 980 + glitter.Range(-spread, spread);
-    c.Fill(Mask::Line({x - 6, y}, {x + 6, y}, 2), Hex(0xfff4c8), 0.6f, Blend::Add);
-  }
+  Sea(c, Hex(0x1f5f8a), Hex(0x6fb8d8), 3, {980, 620, 0.5f, 20, 6, 90, 9, Hex(0xfff4c8), 0.6f});
   Lighthouse(c, {1120, kHorizon + 10});
   for (int g = 0; g < 5; ++g) {
     V2 p{560.f + float(g) * 70, 170.f + float(g % 2) * 30};
@@ -145,7 +164,7 @@ Canvas DrawHarbour() {
                         3),
            Hex(0x3a3a44));
   }
-  Houses(c);
+  Houses(c, -20, 540, false);
   Mask quay = Mask::Rect(0, 470, 520, 130);
   StoneWall(c, quay, 0, 470, 60, 30, Hex(0x9a8a74), Hex(0x5a4e40), 6);
   c.Fill(Mask::Rect(0, 462, 530, 14), Hex(0xc8b89a));
@@ -155,6 +174,29 @@ Canvas DrawHarbour() {
   SailBoat(c, {330, 690}, 1.0f, Hex(0xf2c232), Hex(0xf08a3a), Hex(0x3faa5a));
   Jetty(c);
   c.Vignette(0.25f);
+  return c;
+}
+
+// The same harbour at dusk from the other side: the lighthouse on the left, the town on the right.
+Canvas DrawHarbourDusk() {
+  Canvas c(kLevelW, kLevelH);
+  Sky(c, Hex(0x2c2a6a), Hex(0xff9a50), kHorizon);
+  Glow(c, {620, kHorizon - 10}, 320, Hex(0xffb060), 0.7f);
+  c.Fill(Mask::Circle({620, kHorizon - 12}, 46), Hex(0xffd890));
+  Rng clouds(11);
+  Cloud(c, {300, 120}, 100, clouds, 0.5f);
+  Cloud(c, {980, 80}, 120, clouds, 0.45f);
+  c.Fill(Mask::Polygon(Ridge(-10, 780, kHorizon, 50, 170, 12, kHorizon + 2)), Hex(0x5a4a6a));
+  Sea(c, Hex(0x2a2450), Hex(0xc07050), 5, {620, 640, 0.4f, 16, 7, 110, 13, Hex(0xffc878), 0.7f});
+  Lighthouse(c, {190, kHorizon + 10});
+  Houses(c, 760, 1300, true);
+  Mask quay = Mask::Rect(760, 470, 520, 130);
+  StoneWall(c, quay, 760, 470, 60, 30, Hex(0x8a7464), Hex(0x4a3e38), 9);
+  c.Fill(Mask::Rect(750, 462, 530, 14), Hex(0xb8a088));
+  SailBoat(c, {470, 455}, 0.6f, Hex(0x2f6fb8), Hex(0xf6e0c0), Hex(0xd8342c));
+  SailBoat(c, {1000, 690}, 1.1f, Hex(0xd8342c), Hex(0xf8e8d0), Hex(0xf2c232));
+  SailBoat(c, {300, 640}, 0.8f, Hex(0x3faa5a), Hex(0xf2c232), Hex(0x2f6fb8));
+  c.Vignette(0.3f);
   return c;
 }
 

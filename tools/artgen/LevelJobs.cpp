@@ -40,6 +40,7 @@ void AddLevelJobs(std::vector<Job>& jobs) {
   jobs.push_back(Single("Images/Levels/Cellar/background.png", DrawCellar));
   jobs.push_back(Single("Images/Levels/Bridge/background.png", DrawBridge));
   jobs.push_back(Single("Images/Levels/Harbour/puzzle.png", DrawHarbour));
+  jobs.push_back(Single("Images/Levels/Harbour/puzzle_2.png", DrawHarbourDusk));
 }
 
 }  // namespace hr::artgen

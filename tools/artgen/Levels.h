@@ -13,6 +13,7 @@ Canvas DrawKitchen();
 Canvas DrawCellar();
 Canvas DrawBridge();
 Canvas DrawHarbour();
+Canvas DrawHarbourDusk();     // the second pass picture
 Canvas DrawMarket();          // 2 * kLevelW wide, tiles left to right
 Canvas DrawMarketParallax();  // same size, transparent between its props
 
