@@ -223,13 +223,14 @@ TEST(DemoCatalogueTest, TheDemoCatalogueRouteAndShelfReadWhole) {
   run.StartController();
   auto* app = AppController::Instance.get();
   EXPECT_EQ(app->GetEachLocationsName(),
-            (std::vector<std::string>{"Attic", "Library", "Garden", "Bridge"}));
-  EXPECT_EQ(app->LevelsData.size(), 4u);
+            (std::vector<std::string>{"Attic", "Library", "Garden", "Bridge", "Harbour"}));
+  EXPECT_EQ(app->LevelsData.size(), 5u);
   EXPECT_EQ(app->LevelsData.at("Garden").LevelType, GameSettings::LevelType::Difference);
+  EXPECT_EQ(app->LevelsData.at("Harbour").LevelType, GameSettings::LevelType::Puzzle);
   EXPECT_FALSE(app->ShowEndscreen("Bridge"));
   EXPECT_FALSE(app->isSkipMap);
   ASSERT_TRUE(app->hasRoute);
-  EXPECT_EQ(app->route.size(), 4u);
+  EXPECT_EQ(app->route.size(), 5u);
   for (const auto& point : app->route) EXPECT_GE(app->GetIndexByLevelName(point.location), 0);
   for (auto name : {"Attic", "Library", "Garden"})
     EXPECT_EQ(AppController::GetAchievementsCount(name), 2) << name;

@@ -3,8 +3,13 @@
 #include <cmath>
 #include <set>
 
+#include "core/GameSettings.h"
 #include "platform/base/Random.h"
+#include "platform/render/SoftwareRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
 #include "play/EndGame.h"
@@ -395,6 +400,60 @@ TEST(Puzzle, SquareSideForTheGameModesPicksTheGridThatWastesLeast) {
     EXPECT_EQ(p.logic->rowCount, c.rows);
     EXPECT_EQ(p.logic->columnCount, c.columns);
   }
+}
+
+// The game-modes variant thins the level before its photograph: each exclusive group keeps one
+// member (unless it keeps all), and past the limit only limit + 1 shown objects stay.
+TEST(Puzzle, ThinningKeepsOnePerGroupAndLimitPlusOneShown) {
+  const int savedLimit = GameSettings::maxActiveItemsToDraw;
+  GameSettings::maxActiveItemsToDraw = 2;
+  for (uint64_t seed = 1; seed <= 5; ++seed) {
+    PuzzleFixture p;
+    Random::Seed(seed);
+    p.Load();
+    ObjectList all;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"})
+      all.push_back(SceneObject::Create(name, p.logic->items.get(), true));
+    p.logic->allActiveItems = all;
+    p.logic->exclusiveGroups = {ExclusiveGroup("g1", {all[0], all[1], all[2]}, false),
+                                ExclusiveGroup("g2", {all[3], all[4]}, true)};
+    p.logic->RemoveInactiveItems();
+    int shown = 0, shownOfGroup = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+      shown += all[i]->activeSelf();
+      if (i < 3) shownOfGroup += all[i]->activeSelf();
+    }
+    EXPECT_EQ(shown, 3);
+    EXPECT_LE(shownOfGroup, 1);
+  }
+  GameSettings::maxActiveItemsToDraw = savedLimit;
+}
+
+// The photograph is the camera's view of the level; its rectangle counts rows from the bottom
+// and is clipped to the level.
+TEST(Puzzle, PhotographOfTheLevelThroughTheCamera) {
+  PuzzleFixture p;
+  p.Load();
+  SoftwareRenderer renderer(640, 360, 1);
+  Engine::renderer = &renderer;
+  auto* eye = SceneObject::Create("Eye");
+  auto* camera = eye->AddComponent<Camera>();
+  camera->backgroundColor = {1, 0, 0, 1};
+  auto* ground = SceneObject::Create("Ground");
+  ground->transform().setLocalPosition({0, -2.5f, 0});
+  auto green = std::make_shared<Image>(1000, 500, Color32{0, 255, 0, 255});
+  ground->AddComponent<SpriteRenderer>()->sprite.sprite = Sprite::FromImage(green);
+  auto bottom = p.logic->GetCanvasRenderTexture({0, 0, 640, 100});
+  auto top = p.logic->GetCanvasRenderTexture({600, 300, 100, 100});
+  Engine::renderer = nullptr;
+  ASSERT_TRUE(bottom && top);
+  EXPECT_EQ(bottom->width, 640);
+  EXPECT_EQ(bottom->height, 100);
+  EXPECT_EQ(bottom->at(320, 50), (Color32{0, 255, 0, 255}));
+  EXPECT_EQ(top->width, 40);  // clipped to the level's 640 x 360
+  EXPECT_EQ(top->height, 60);
+  EXPECT_EQ(top->at(20, 30), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(camera->targetTexture, nullptr);
 }
 
 }  // namespace
