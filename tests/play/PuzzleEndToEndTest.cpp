@@ -29,13 +29,16 @@ void Tap(test::GameHarness& h, Vec2 at) {
   h.Step();
 }
 
-void Drag(test::GameHarness& h, Vec2 from, Vec2 to) {
+// The dragged piece follows the finger until it is let go.
+void Drag(test::GameHarness& h, SceneObject& piece, Vec2 to) {
+  const Vec2 from = Centre(piece);
   h.game().input().Push(TouchEvent{kFinger, TouchPhase::Began, from});
   h.Step();
   for (int i = 1; i <= 10; ++i) {
     h.game().input().Push(TouchEvent{kFinger, TouchPhase::Moved, Vec2::Lerp(from, to, i / 10.f)});
     h.Step();
   }
+  EXPECT_LT(Vec2::Distance(Centre(piece), to), 2) << piece.name();
   h.game().input().Push(TouchEvent{kFinger, TouchPhase::Ended, to});
   h.Step();
 }
@@ -83,7 +86,7 @@ TEST(PuzzleEndToEnd, HarbourSolvedByDragsAndTapsEndsWithItsPassStarsAndRouteStep
     }
     ASSERT_TRUE(owner && there);
     if (owner == there) continue;
-    Drag(h, Centre(owner->gameObject()), Centre(there->gameObject()));
+    Drag(h, owner->gameObject(), Centre(there->gameObject()));
     Settle(h);
     EXPECT_TRUE(owner->IsHome()) << owner->gameObject().name();
   }
