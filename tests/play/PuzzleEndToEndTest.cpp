@@ -107,7 +107,7 @@ TEST(PuzzleEndToEnd, HarbourSolvedByDragsAndTapsEndsWithItsPassStarsAndRouteStep
   int frames = 0;
   while (!SceneObject::Find("DialogCanvas/EndScreen") && frames < 200) h.Step(), ++frames;
   EXPECT_NEAR(frames, 2 * 45, 4);  // the solved picture stays on screen for 2 s
-  auto* next = SceneObject::Find("DialogCanvas/EndScreen/Next");
+  auto* next = SceneObject::Find("DialogCanvas/EndScreen/Panel/Next");
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(h.game().prefs().GetInt("FindGameHarbour"), 1);
   EXPECT_GE(HelpFunctions::GetStarsForLevel("Harbour"), 1);
