@@ -1,5 +1,6 @@
 #include "core/AppController.h"
 
+#include "core/AdsLink.h"
 #include "core/AudioManager.h"
 #include "core/BrelPlayer.h"
 #include "core/BrelPurchasing.h"
@@ -7,7 +8,6 @@
 #include "core/GUIParameters.h"
 #include "core/HelpFunctions.h"
 #include "core/TAGsManager.h"
-#include "core/standins/AdsStandIn.h"
 #include "core/standins/OfferDialogStandIn.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
@@ -50,7 +50,6 @@ void AppController::Awake() {
   this->TAGsManager();
   this->BrelPurchasing();
   this->AudioManager();
-  adsManager_ = std::make_unique<AdsStandIn>();
   FillLevelsData();
   hasRoute = LoadRoute();
   SessionCount(SessionCount() + 1);
@@ -103,6 +102,8 @@ std::string AppController::PlayingMusic() const {
   return source ? source->clip.path : std::string();
 }
 
+AdsLink* AppController::ADsManager() const { return GetComponent<AdsLink>(); }
+
 hr::BrelPurchasing* AppController::BrelPurchasing() {
   if (!brelPurchasing_) brelPurchasing_ = GetComponent<hr::BrelPurchasing>();
   return brelPurchasing_.get();
@@ -112,8 +113,13 @@ void AppController::UpdateMetaData() {
   auto* crash = Engine::services ? Engine::services->crashReporter.get() : nullptr;
   if (!crash) return;
   auto flag = [](bool b) { return std::string(b ? "True" : "False"); };
-  AdsStandIn none;
-  const AdsStandIn& ads = adsManager_ ? *adsManager_ : none;
+  struct : AdsLink {
+    bool BrelShowInterstitial() override { return false; }
+    bool BrelShowInterstitialOnLoadingScreen() override { return false; }
+    void CleanUpBanner(bool) override {}
+  } none;
+  const AdsLink* present = ADsManager();
+  const AdsLink& ads = present ? *present : none;
   std::map<std::string, std::string> stats;
   stats["currentSceneName"] = HelpFunctions::GetSceneName(-1);
   stats["levelToLoad"] = loadSceneInProgress ? HelpFunctions::GetSceneName(levelToLoad) : "";

@@ -23,7 +23,7 @@ namespace hr {
 class TAGsManager;
 class BrelPlayer;
 class BrelPurchasing;
-class AdsStandIn;
+class AdsLink;
 class AudioManager;
 class GUIParameters;
 class SceneObject;
@@ -170,7 +170,8 @@ class AppController : public Component {
   hr::TAGsManager* TAGsManager();
   hr::BrelPlayer* BrelPlayer();
   hr::BrelPurchasing* BrelPurchasing();
-  AdsStandIn* ADsManager() const { return adsManager_.get(); }
+  // The advertising component beside the controller; null while there is none.
+  AdsLink* ADsManager() const;
   hr::AudioManager* AudioManager();
   hr::GUIParameters* GUIParameters();
 
@@ -247,7 +248,6 @@ class AppController : public Component {
   Handle<hr::TAGsManager> tagsManager_;
   Handle<hr::BrelPlayer> brelPlayer_;
   Handle<hr::BrelPurchasing> brelPurchasing_;
-  std::unique_ptr<AdsStandIn> adsManager_;
   Handle<hr::AudioManager> audioManager_;
   Handle<hr::GUIParameters> guiParameters_;
   Subscription sceneLoaded_;

@@ -1,9 +1,9 @@
+#include "core/AnalyticsLink.h"
 #include "core/AppController.h"
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
 #include "core/TAGsManager.h"
 #include "core/XmlResource.h"
-#include "core/standins/AnalyticsStandIn.h"
 #include "platform/base/Random.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/Engine.h"
@@ -96,7 +96,7 @@ void AppController::CurrentStepIndex(int value) {
     std::string key = "Event" + std::to_string(milestone) + "LevelCompleted";
     if (value != milestone || HasKey(key)) continue;
     SetInt(key, 1);
-    AnalyticsStandIn::LogEvent(key);
+    AnalyticsLink::LogEvent(key);
   }
   SetInt(kIndexKey, value);
 }

@@ -1,3 +1,5 @@
+#include "core/AdsLink.h"
+#include "core/AnalyticsLink.h"
 #include "core/AppController.h"
 #include "core/AudioManager.h"
 #include "core/BrelPlayer.h"
@@ -8,8 +10,6 @@
 #include "core/RuleEngineLink.h"
 #include "core/TAGsManager.h"
 #include "core/XmlResource.h"
-#include "core/standins/AdsStandIn.h"
-#include "core/standins/AnalyticsStandIn.h"
 #include "core/standins/LevelCarousel.h"
 #include "platform/base/Log.h"
 #include "platform/prefs/Preferences.h"
@@ -47,9 +47,9 @@ bool IsFixedScene(std::string_view name) {
   return name == "PreMenu" || name == "MainMenu" || name == "LoadScreen";
 }
 
-AnalyticsStandIn::Parameters ActiveLevel() {
+AnalyticsLink::Parameters ActiveLevel() {
   return {{"LevelName", HelpFunctions::GetSceneName(-1)},
-          {"LevelIndex", std::to_string(HelpFunctions::GetLocationIndex(""))}};
+          {"LevelIndex", HelpFunctions::GetLocationIndex("")}};
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ void AppController::MoveToLevel(int levelNum, bool tryToShowAds, std::string_vie
                                 bool skipPromo) {
   levelNum = ResolveTarget(levelNum, levelName);
   if (loadSceneInProgress) return;
-  if (adsManager_) adsManager_->CleanUpBanner(false);
+  if (auto* ads = ADsManager()) ads->CleanUpBanner(false);
   if (auto& rules = RuleEngineLink::current(); rules.live()) rules.stopActions();
   loadSceneInProgress = true;
   changeHeld_ = false;
@@ -75,8 +75,8 @@ void AppController::MoveToLevel(int levelNum, bool tryToShowAds, std::string_vie
     return;
   if (tryToShowAds && !GameSettings::showAdsOnLoadingScreen) {
     changeHeld_ = true;
-    if (adsManager_)
-      adsManager_->BrelShowInterstitial();
+    if (auto* ads = ADsManager())
+      ads->BrelShowInterstitial();
     else
       HelperCallbackLoadLevel();
     return;
@@ -180,7 +180,7 @@ void AppController::OpenOffer(const TemplateRef& prefab, const std::string& name
   loadSceneInProgress = false;
   changeHeld_ = true;
   if (auto* dialog = InstantiateDialog(prefab, name, true)) PushDialog(dialog);
-  if (!event.empty()) AnalyticsStandIn::LogEvent(event, ActiveLevel());
+  if (!event.empty()) AnalyticsLink::LogEvent(event, ActiveLevel());
 }
 
 SceneObject* AppController::InstantiateDialog(const TemplateRef& prefab, const std::string& name,
@@ -315,11 +315,10 @@ void AppController::OnSceneWasLoaded(const SceneInfo& scene) {
   BrelUtils::BrelDebugWarning("AppCtrl: SceneLoaded: " + std::to_string(index));
   std::string step = CurrentStep();
   bool routeOver = !hasRoute || step == "routeEnded";
-  AnalyticsStandIn::LogEvent(
-      routeOver ? "EventLevelStartAfterRouteEnded" : "EventLevelStart",
-      {{"LevelName", routeOver ? name : name + " #" + step},
-       {"LevelIndex", std::to_string(index)},
-       {"PassCount", std::to_string(HelpFunctions::GetPassCountForLevel(name))}});
+  AnalyticsLink::LogEvent(routeOver ? "EventLevelStartAfterRouteEnded" : "EventLevelStart",
+                          {{"LevelName", routeOver ? name : name + " #" + step},
+                           {"LevelIndex", index},
+                           {"PassCount", HelpFunctions::GetPassCountForLevel(name)}});
   if (auto* stack = KeyInputManager::Instance.get()) stack->ClearActiveDialogs();
   bool preMenu = HelpFunctions::IsPreMenu();
   if (!preMenu) openAllLevels = ShouldOpenAllLevels();
@@ -344,12 +343,12 @@ void AppController::OnSceneWasLoaded(const SceneInfo& scene) {
     if (MaxPlayedLevel() < index) MaxPlayedLevel(index);
     if (GameSettings::showPrescriptBeforeScene) HelpFunctions::SetPrescriptEnd();
   }
-  if (location && adsManager_ && this->BrelPlayer() &&
+  if (location && ADsManager() && this->BrelPlayer() &&
       !BrelPlayer::GetFeature(BrelPlayer::FeatureId_UnlockNoAds))
     HelpFunctions::RequestAds();
   else
     BrelUtils::BrelDebugOut("AppCtrl: no ADs need to load");
-  if (adsManager_) adsManager_->CleanUpBanner(false);
+  if (auto* ads = ADsManager()) ads->CleanUpBanner(false);
   CleanScore();
   LoadSceneRules(name);
   if (auto& rules = RuleEngineLink::current(); rules.live() && !preMenu) {

@@ -54,7 +54,7 @@ class HelpFunctions {
   static std::optional<float> ParseInvariantFloat(std::string_view text);
   static bool CheckAdsOff();
   static bool ShowMasterSpecial();
-  // Asks the advertising for an interstitial and a rewarded video.
+  // This build loads no advertisement: only the request is logged.
   static void RequestAds();
 
   // ---- resources and files ----

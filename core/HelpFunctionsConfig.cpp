@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/AppController.h"
+#include "core/BrelUtils.h"
 #include "core/ConfigFormatError.h"
 #include "core/HelpFunctions.h"
 #include "core/TAGsManager.h"
@@ -206,6 +207,10 @@ float HelpFunctions::GetFloatConfig(std::string_view key) {
 bool HelpFunctions::CheckAdsOff() {
   auto* device = Engine::services ? Engine::services->device.get() : nullptr;
   return device && GetIntConfig("adsLimitRam") >= device->systemMemoryMB();
+}
+
+void HelpFunctions::RequestAds() {
+  BrelUtils::BrelDebugOut("HelpFunctions: RequestAds: no advertisement is loaded in this build");
 }
 
 bool HelpFunctions::ShowMasterSpecial() {

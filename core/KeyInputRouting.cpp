@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/AnalyticsLink.h"
 #include "core/AppController.h"
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
@@ -149,8 +150,7 @@ const Row kBackTable[] = {
      Where::Any,
      [](KeyInputManager& k, SceneObject& dialog) {
        // The close does not hang on the analytics: a missing one only loses the event.
-       if (auto* analytics = LiveInstance<keys::AnalyticsManager>::Get())
-         analytics->LogEvent("RateLater", {});
+       AnalyticsLink::LogEvent("RateLater");
        k.DeactivateDialog(&dialog, false);
      }},
     {{"LastDialog"},

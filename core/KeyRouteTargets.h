@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -64,6 +63,8 @@ class MainMenuObjectHolder {  // on the map's "DialogCanvas"
  public:
   virtual ~MainMenuObjectHolder() = default;
   virtual SceneObject* confirmExitPanelObject() const = 0;
+  // The privacy-options button of the map's menu; null where the menu has none.
+  virtual SceneObject* privacyButtonObject() const { return nullptr; }
 };
 
 class LaunchCrossPromoManager {
@@ -103,13 +104,6 @@ class NewCrossPromoManager {  // on the gallery dialog's child "CloseButton"
  public:
   virtual ~NewCrossPromoManager() = default;
   virtual void PressCloseButton() = 0;
-};
-
-class AnalyticsManager {  // an instance
- public:
-  virtual ~AnalyticsManager() = default;
-  virtual void LogEvent(std::string_view eventName,
-                        const std::map<std::string, std::string>& parameters) = 0;
 };
 
 class PremenuManager {  // the start screen; an instance

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/AnalyticsLink.h"
 #include "core/AppController.h"
 #include "core/AudioManager.h"
 #include "core/BrelUtils.h"
@@ -10,7 +11,6 @@
 #include "core/HelpFunctions.h"
 #include "core/KeyInputManager.h"
 #include "core/LiveInstance.h"
-#include "core/standins/AnalyticsStandIn.h"
 #include "hud/GUIPanelResizer.h"
 #include "hud/standins/GameButtonsScrollBar.h"
 #include "platform/prefs/Preferences.h"
@@ -239,7 +239,7 @@ void GameButtonsPanel::OpenMainMenu() {
 void GameButtonsPanel::MenuButtonClickAfterLevelEnd() {
   PlayMenuClick();
   BrelUtils::BrelDebugOut("GameButtonsPanel : MenuButtonClickAfterLevelEnd");
-  AnalyticsStandIn::LogEvent("LoadMenuAfterEndLevel");
+  AnalyticsLink::LogEvent("LoadMenuAfterEndLevel");
   if (auto* app = AppController::Instance.get()) app->MoveToLevel(kMapScene, true, "", false);
 }
 
@@ -274,9 +274,9 @@ void GameButtonsPanel::Replay() {
 void GameButtonsPanel::InvokeReplay() {
   auto* app = AppController::Instance.get();
   if (!app || app->loadSceneInProgress) return;
-  AnalyticsStandIn::LogEvent("ReplayLevel",
+  AnalyticsLink::LogEvent("ReplayLevel",
                              {{"LevelName", HelpFunctions::GetSceneName(-1)},
-                              {"LevelIndex", std::to_string(HelpFunctions::GetLocationIndex(""))},
+                              {"LevelIndex", HelpFunctions::GetLocationIndex("")},
                               {"From", "WinScreen Replay"}});
   app->MoveToLevel(HelpFunctions::GetSceneIndex(""), true, "", false);
 }
@@ -296,7 +296,7 @@ void GameButtonsPanel::InvokeNext() {
   const bool ended = app->CurrentStep() == kRouteEnded;
   const bool finalShown = Engine::prefs && Engine::prefs->HasKey("finalScriptShown");
   if ((!app->IsSkipMap() && !ended) || (ended && finalShown)) {
-    AnalyticsStandIn::LogEvent("LoadMenu");
+    AnalyticsLink::LogEvent("LoadMenu");
     app->MoveToLevel(kMapScene, true, "", false);
     return;
   }
@@ -309,7 +309,7 @@ void GameButtonsPanel::Skip() {
   skipping_ = true;
   PlayMenuClick();
   CloseMenuIfNeeded();
-  AnalyticsStandIn::LogEvent("UseTimeJump");
+  AnalyticsLink::LogEvent("UseTimeJump");
   // Only an open pause dialog is closed: closing one that is not open would unwind the stack.
   if (auto* pause = pausePanel.get(); Shown(pause) && Dialogs())
     Dialogs()->DeactivateDialog(pause, false);

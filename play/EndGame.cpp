@@ -1,12 +1,12 @@
 #include "play/EndGame.h"
 
+#include "core/AdsLink.h"
 #include "core/AppController.h"
 #include "core/BrelPlayer.h"
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
 #include "core/KeyInputManager.h"
 #include "core/LiveInstance.h"
-#include "core/standins/AdsStandIn.h"
 #include "platform/input/Input.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"

@@ -1,8 +1,8 @@
 #include "hud/standins/GameButtonsScrollBar.h"
 
+#include "core/AnalyticsLink.h"
 #include "core/AppController.h"
 #include "core/AudioManager.h"
-#include "core/standins/AnalyticsStandIn.h"
 #include "hud/GameButtonsPanel.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
@@ -32,7 +32,7 @@ void GameButtonsScrollBar::MapInGame() {
   auto* app = AppController::Instance.get();
   if (!app) return;
   if (auto* audio = app->AudioManager()) audio->PlayMenuButton();
-  AnalyticsStandIn::LogEvent("LoadMenuBeforeEndLevel");
+  AnalyticsLink::LogEvent("LoadMenuBeforeEndLevel");
   app->MoveToLevel(1, false, "", false);
 }
 

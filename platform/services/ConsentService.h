@@ -21,6 +21,10 @@ struct ConsentDebugSettings {
 class ConsentService {
  public:
   using Done = std::function<void(const std::optional<std::string>& error)>;
+  // The user's answer on a form: true agreed, false declined, nullopt closed without answering.
+  using FormAnswer = std::function<void(std::optional<bool> agreed)>;
+  // Puts a form on screen and calls the answer once, later, on the game thread.
+  using FormPresenter = std::function<void(FormAnswer answer)>;
   virtual ~ConsentService() = default;
 
   virtual void RequestConsentInfoUpdate(bool tagUnderAgeOfConsent,
@@ -31,6 +35,8 @@ class ConsentService {
   virtual PrivacyOptionsRequirement PrivacyOptionsRequirementStatus() const = 0;
   virtual void ShowPrivacyOptionsForm(Done done) = 0;
   virtual void Reset() = 0;  // forgets what the user answered
+  // How a service without a screen of its own shows its forms; one that draws its own ignores it.
+  virtual void SetFormPresenter(FormPresenter presenter) { (void)presenter; }
 };
 
 }  // namespace hr

@@ -90,7 +90,7 @@ std::unique_ptr<Services> MakeLocalServices(const ServicesConfig& config) {
   if (dev.notificationAnswer) notifications->SetPermissionAnswer(*dev.notificationAnswer);
   services->notifications = std::move(notifications);
 
-  auto consent = std::make_unique<LocalConsentService>();
+  auto consent = std::make_unique<LocalConsentService>(InData(config, "consent.json"));
   if (dev.consent) consent->SetConsent(*dev.consent);
   services->consent = std::move(consent);
 

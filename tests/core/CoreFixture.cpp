@@ -5,6 +5,7 @@
 
 #include "core/AppController.h"
 #include "core/GameLogicRegistry.h"
+#include "core/LiveInstance.h"
 #include "core/TAGsManager.h"
 #include "platform/base/Log.h"
 #include "platform/base/MainThread.h"
@@ -75,6 +76,21 @@ void CoreRun::StartController(const std::string& fields) {
 
 void CoreRun::LoadScene(const std::string& name, int buildIndex) {
   fx.scenes.LoadEmptyScene(name, buildIndex);
+}
+
+void EventRecorder::Awake() { LiveInstance<AnalyticsLink>::Set(*this, *this); }
+
+void EventRecorder::LogEventAssync(std::string_view eventName, const Parameters& parameters) {
+  std::string text = std::string(eventName) + "(";
+  for (size_t i = 0; i < parameters.size(); ++i)
+    text += (i ? ", " : "") + parameters[i].name + "=" + ValueText(parameters[i].value);
+  events.push_back(text + ")");
+}
+
+int EventRecorder::Count(std::string_view event) const {
+  int n = 0;
+  for (const auto& e : events) n += e.rfind(std::string(event) + "(", 0) == 0;
+  return n;
 }
 
 bool CoreRun::StepUntil(const std::function<bool()>& done, int maxFrames) {

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/AnalyticsLink.h"
 #include "platform/prefs/MemoryPreferences.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/Component.h"
 #include "platform/services/LocalCrashReporter.h"
 #include "platform/services/LocalRemoteConfig.h"
 #include "platform/services/Services.h"
@@ -13,6 +15,15 @@
 #include "tests/support/TempDir.h"
 
 namespace hr::test {
+
+// Stands for the analytics component: each event as "Name(param=value, ...)", in order.
+class EventRecorder : public Component, public AnalyticsLink {
+ public:
+  void Awake() override;
+  void LogEventAssync(std::string_view eventName, const Parameters& parameters) override;
+  int Count(std::string_view event) const;
+  std::vector<std::string> events;
+};
 
 // What outlives one run of the game: the preferences and the files on disk.
 struct Disk {

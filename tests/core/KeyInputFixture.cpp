@@ -23,7 +23,7 @@ void FakeDialog::ClearPlayerPrefs(SceneObject* dialog) {
 void FakeInstances::Awake() {
   LiveInstance<keys::GameButtonsPanel>::Set(*this, *this);
   LiveInstance<keys::EndScreenController>::Set(*this, *this);
-  LiveInstance<keys::AnalyticsManager>::Set(*this, *this);
+  LiveInstance<AnalyticsLink>::Set(*this, *this);
   LiveInstance<keys::PremenuManager>::Set(*this, *this);
   LiveInstance<keys::LoadSceneAnimationController>::Set(*this, *this);
 }

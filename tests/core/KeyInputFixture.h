@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AnalyticsLink.h"
 #include "core/KeyInputManager.h"
 #include "core/KeyRouteTargets.h"
 #include "core/PlayFlags.h"
@@ -61,7 +62,7 @@ class FakeDialog : public Component,
 class FakeInstances : public Component,
                       public keys::GameButtonsPanel,
                       public keys::EndScreenController,
-                      public keys::AnalyticsManager,
+                      public AnalyticsLink,
                       public keys::PremenuManager,
                       public keys::LoadSceneAnimationController {
  public:
@@ -75,8 +76,9 @@ class FakeInstances : public Component,
   bool scrollBarMoves() const override { return scrollMoving; }
   bool lootboxIsFinished() const override { return lootboxFinished; }
   void NextLootboxOrClosePanel() override { RouteCalls().push_back("EndScreen.NextLootbox"); }
-  void LogEvent(std::string_view name, const std::map<std::string, std::string>&) override {
-    RouteCalls().push_back("Analytics." + std::string(name));
+  // Only the routing's own event: every scene load records one too.
+  void LogEventAssync(std::string_view name, const Parameters&) override {
+    if (name == "RateLater") RouteCalls().push_back("Analytics." + std::string(name));
   }
   void StartLoadNextScene() override { RouteCalls().push_back("Premenu.StartLoadNextScene"); }
   void MoveToNextKeypoint() override { RouteCalls().push_back("Story.MoveToNextKeypoint"); }

@@ -2,6 +2,7 @@
 
 #include "core/AppController.h"
 #include "platform/base/Log.h"
+#include "platform/scene/SceneObject.h"
 #include "tests/core/CoreFixture.h"
 
 namespace hr {
@@ -14,11 +15,13 @@ class RouteTest : public ::testing::Test {
     if (!points.empty())
       disk.WriteContent("Resources/Images/Map/route.xml", "<route>" + points + "</route>");
     run.StartController();
+    events = SceneObject::Find("AppController")->AddComponent<test::EventRecorder>();
     run.StepUntil([] { return true; }, 5);
   }
   AppController& app() { return *AppController::Instance; }
   std::string Pref(const std::string& key) { return disk.prefs.GetString(key); }
 
+  test::EventRecorder* events = nullptr;
   test::Disk disk;
   test::CoreRun run{disk};
 };
@@ -82,12 +85,11 @@ TEST_F(RouteTest, MilestoneEventsAreLoggedOnce) {
   for (int i = 0; i < 6; ++i)
     points += "<routePoint step='p" + std::to_string(i) + "' location='A'/>";
   Start(points);
-  LogCapture log;
   for (int i = 0; i < 4; ++i) app().SetCurrentStep();
   app().CurrentStep("p1");
   app().CurrentStep("p3");
-  EXPECT_EQ(log.Count("Log Event Event3LevelCompleted"), 1);
-  EXPECT_EQ(log.Count("Log Event Event5LevelCompleted"), 0);
+  EXPECT_EQ(events->Count("Event3LevelCompleted"), 1);
+  EXPECT_EQ(events->Count("Event5LevelCompleted"), 0);
   EXPECT_EQ(disk.prefs.GetInt("Event3LevelCompleted"), 1);
   app().CurrentStep("nowhere");
   EXPECT_EQ(app().CurrentStepIndex(), -1);

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
+#include "core/AdsLink.h"
 #include "core/AppController.h"
 #include "core/AudioManager.h"
 #include "core/KeyInputManager.h"
 #include "core/RuleEngineLink.h"
 #include "core/TAGsManager.h"
-#include "core/standins/AdsStandIn.h"
 #include "core/standins/LevelCarousel.h"
 #include "core/standins/OfferDialogStandIn.h"
 #include "platform/audio/AudioSource.h"
@@ -29,6 +29,21 @@ class CarouselProbe : public LevelCarousel {
   int wentTo = -100;
 };
 REGISTER_COMPONENT(CarouselProbe);
+
+// Advertising that shows an interstitial when told to: the change then waits for the test.
+class AdsProbe : public Component, public AdsLink {
+ public:
+  bool BrelShowInterstitial() override {
+    ++asked;
+    if (shows) return true;
+    AppController::Instance->HelperCallbackLoadLevel();
+    return false;
+  }
+  bool BrelShowInterstitialOnLoadingScreen() override { return false; }
+  void CleanUpBanner(bool) override {}
+  bool shows = false;
+  int asked = 0;
+};
 
 const std::vector<std::string> kScenes = {"PreMenu", "MainMenu", "A", "B", "C", "LoadScreen"};
 
@@ -71,6 +86,8 @@ class SceneChangeTest : public ::testing::Test {
     auto* controller = SceneObject::Find("AppController");
     auto* music = SceneObject::Create("Music", controller)->AddComponent<AudioSource>();
     controller->AddComponent<AudioManager>()->BackgroundSource = music;
+    events = controller->AddComponent<test::EventRecorder>();
+    ads = controller->AddComponent<AdsProbe>();
     run.StepUntil([] { return AppController::Instance->TAGsManager()->isConfigFetched; });
   }
   ~SceneChangeTest() override { Engine::audio = nullptr; }
@@ -85,6 +102,8 @@ class SceneChangeTest : public ::testing::Test {
     return run.StepUntil([this] { return !app().loadSceneInProgress; }, 600);
   }
 
+  test::EventRecorder* events = nullptr;
+  AdsProbe* ads = nullptr;
   test::Disk disk;
   RecordingAudio audio;
   test::CoreRun run{disk};
@@ -149,16 +168,13 @@ TEST_F(SceneChangeTest, TheHintOfferHoldsTheChangeOnceAndDecliningResumesIt) {
   app().MoveToLevel(3, false, "", true);
   ASSERT_TRUE(Settle());
   ASSERT_TRUE(Move(2));
-  LogCapture log;
   app().MoveToLevel(1, false, "", false);
   auto* dialog = SceneObject::Find("DialogCanvas/InstantHintBonusDialog");
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(app().loadSceneInProgress);
   EXPECT_EQ(app().levelToLoad, 1);
   EXPECT_EQ(disk.prefs.GetInt("isInstantHintBonusShown"), 1);
-  EXPECT_TRUE(
-      log.Contains("Log Event OpenInstantHintBonusDialog with parameters:\n{LevelIndex, 0}\n"
-                   "{LevelName, A}\n"));
+  EXPECT_EQ(events->events.back(), "OpenInstantHintBonusDialog(LevelName=A, LevelIndex=0)");
   run.Step(30);
   EXPECT_EQ(scene(), "A");
   dialog->GetComponent<OfferDialogStandIn>()->NoButton();
@@ -188,23 +204,19 @@ TEST_F(SceneChangeTest, WithoutShowPromoNoOfferOpens) {
 
 TEST_F(SceneChangeTest, AnInterstitialHoldsTheChangeAndItsEndResumesItOnce) {
   Start();
-  LogCapture log;
   app().MoveToLevel(2, true, "", true);  // none shows: the change goes on at once
   ASSERT_TRUE(Settle());
   EXPECT_EQ(scene(), "A");
-  EXPECT_TRUE(log.Contains("Log Event AdsNotShowing with parameters:\n{Reason, "));
-  auto& ads = *app().ADsManager();
-  ads.showsInterstitials = true;
-  disk.prefs.SetInt("ScenesPlayedFromLastAD", 4);
-  log.Clear();
+  EXPECT_EQ(ads->asked, 1);
+  ads->shows = true;
+  LogCapture log;
   app().MoveToLevel(3, true, "", true);
   run.Step(30);
   EXPECT_EQ(scene(), "A");
   EXPECT_TRUE(app().loadSceneInProgress);
-  EXPECT_EQ(app().ScenesPlayedFromLastAD(), 0);
   // An advertisement that reports both its close and its failure.
-  ads.InterstitialEnded();
-  ads.InterstitialEnded();
+  app().HelperCallbackLoadLevel();
+  app().HelperCallbackLoadLevel();
   ASSERT_TRUE(Settle());
   EXPECT_EQ(scene(), "B");
   EXPECT_EQ(log.Count("AppCtrl: LoadLevel: 3"), 1);
@@ -235,17 +247,13 @@ TEST_F(SceneChangeTest, TheMusicFollowsTheTargetAndFadesIn) {
 TEST_F(SceneChangeTest, EverySceneLoadLogsItsStartWithTheRouteStepOrWithout) {
   disk.prefs.SetInt("FindGameA", 3);
   Start("{}", true);
-  LogCapture log;
   ASSERT_TRUE(Move(2));
-  EXPECT_TRUE(
-      log.Contains("Log Event EventLevelStart with parameters:\n{LevelIndex, 2}\n"
-                   "{LevelName, A #s1}\n{PassCount, 3}\n"));
+  EXPECT_EQ(events->events.back(), "EventLevelStart(LevelName=A #s1, LevelIndex=2, PassCount=3)");
   app().SetCurrentStep();
   app().SetCurrentStep();
   ASSERT_TRUE(Move(1));
-  EXPECT_TRUE(
-      log.Contains("Log Event EventLevelStartAfterRouteEnded with parameters:\n"
-                   "{LevelIndex, 1}\n{LevelName, MainMenu}\n{PassCount, 0}\n"));
+  EXPECT_EQ(events->events.back(),
+            "EventLevelStartAfterRouteEnded(LevelName=MainMenu, LevelIndex=1, PassCount=0)");
 }
 
 TEST_F(SceneChangeTest, ALocationLoadUpdatesTheProgressCounters) {
@@ -261,7 +269,6 @@ TEST_F(SceneChangeTest, ALocationLoadUpdatesTheProgressCounters) {
   ASSERT_TRUE(Move(2));
   EXPECT_EQ(disk.prefs.GetInt("LastPlayedGameLevel"), 2);
   EXPECT_EQ(disk.prefs.GetInt("MaxPlayedLevel"), 4);
-  EXPECT_GT(app().ADsManager()->interstitialRequests, 0);
 }
 
 TEST_F(SceneChangeTest, ASecondControllerGoesAndChangesNothing) {

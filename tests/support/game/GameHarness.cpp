@@ -21,15 +21,28 @@ std::filesystem::path GameHarness::DemoContent() { return SourceDir() / "content
 GameHarness::GameHarness(std::filesystem::path content, std::vector<std::string> extraArgs) {
   if (content.empty()) content = DemoContent();
   // A small screen keeps software drawing cheap; tests that look at pictures ask for a bigger one.
-  std::vector<std::string> args = {"--headless", "--content",           content.string(),
-                                   "--data-dir", data_.path().string(), "--window",
-                                   "320x180"};
+  // The consent form would cover every scene until answered; a test that plays it passes
+  // AskForConsent(), whose developer config comes later and wins.
+  std::vector<std::string> args = {
+      "--headless",
+      "--content",
+      content.string(),
+      "--data-dir",
+      data_.path().string(),
+      "--window",
+      "320x180",
+      "--dev-config",
+      (SourceDir() / "tests/support/game/consent-obtained.json").string()};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   game_ = std::make_unique<Game>(ParseOptions(args));
   ok_ = game_->Init();
 }
 
 GameHarness::~GameHarness() { game_.reset(); }
+
+std::vector<std::string> GameHarness::AskForConsent() {
+  return {"--dev-config", (SourceDir() / "tests/support/game/no-developer-config.json").string()};
+}
 
 void GameHarness::Step(int frames) {
   for (int i = 0; i < frames; ++i) game_->Step();

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "platform/base/Log.h"
@@ -33,6 +34,9 @@ class GameHarness {
 
   // The repository's demo content.
   static std::filesystem::path DemoContent();
+  // Extra arguments for a run in which the consent service asks, as on a player's first start;
+  // without them consent counts as given earlier and no consent form shows.
+  static std::vector<std::string> AskForConsent();
 
  private:
   TempDir data_;

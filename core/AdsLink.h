@@ -1,0 +1,31 @@
+#pragma once
+
+namespace hr {
+
+// The advertising component as the application core and level play reach it, on the
+// controller's own scene object. Its flags are read by the crash report's metadata and the
+// analytics keys; this build shows no advertisement, so they stay false.
+class AdsLink {
+ public:
+  virtual ~AdsLink() = default;
+
+  // Continues the held scene change through AppController::HelperCallbackLoadLevel; true only
+  // when an advertisement took over the screen.
+  virtual bool BrelShowInterstitial() = 0;
+  virtual bool BrelShowInterstitialOnLoadingScreen() = 0;
+  virtual void CleanUpBanner(bool destroy) = 0;
+  // There is no banner in this build.
+  void RequestBanner() {}
+
+  bool IsRewardReady() const { return false; }
+  bool IsAdmobBannerLoaded() const { return false; }
+
+  bool adsInProcess = false;
+  bool isRequestInterstitialInProcess = false;
+  bool isRequestRewardedVideoInProcess = false;
+  bool IsHighestInterReady = false;
+  bool IsHightInterReady = false;
+  bool IsLowInterReady = false;
+};
+
+}  // namespace hr

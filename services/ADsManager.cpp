@@ -1,0 +1,195 @@
+#include "services/ADsManager.h"
+
+#include "core/AppController.h"
+#include "core/BrelUtils.h"
+#include "core/HelpFunctions.h"
+#include "core/KeyRouteTargets.h"
+#include "core/TAGsManager.h"
+#include "platform/base/Answers.h"
+#include "platform/base/Time.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/sequence/Wait.h"
+#include "platform/services/Services.h"
+#include "services/ConsentDialog.h"
+
+namespace hr {
+namespace {
+
+ConsentService* Consent() { return Engine::services ? Engine::services->consent.get() : nullptr; }
+AdsService* Ads() { return Engine::services ? Engine::services->ads.get() : nullptr; }
+
+std::string TestDeviceIds() {
+  return HelpFunctions::GetStringConfig(TAGsManager::feature_ADsTestDeviceIDs).value_or("");
+}
+
+std::vector<std::string> SplitAtCommas(std::string_view text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = text.find(',', start);
+    parts.emplace_back(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    if (comma == std::string_view::npos) return parts;
+    start = comma + 1;
+  }
+}
+
+// The map menu's holder on "DialogCanvas", when the map is the scene shown.
+keys::MainMenuObjectHolder* MenuHolder() {
+  auto* canvas = SceneObject::Find("DialogCanvas");
+  return canvas ? canvas->GetComponent<keys::MainMenuObjectHolder>() : nullptr;
+}
+
+}  // namespace
+
+void ADsManager::Awake() {
+  auto* app = AppController::Instance.get();
+  owner_ = !app || &app->gameObject() == &gameObject();
+  if (!owner_) return;
+  // The local consent service has no screen of its own: its form is the game's dialog.
+  if (auto* consent = Consent()) consent->SetFormPresenter(&ConsentDialog::Present);
+}
+
+void ADsManager::Start() {
+  if (owner_) StartSequence(FirstFrame());
+}
+
+Sequence ADsManager::FirstFrame() {
+  adsOff = HelpFunctions::CheckAdsOff();
+  if (adsOff) {
+    BrelUtils::BrelDebugOut("ADM: too little memory for advertising on this device");
+    co_return;
+  }
+  auto fetched = [] {
+    auto* app = AppController::Instance.get();
+    auto* tags = app ? app->TAGsManager() : nullptr;
+    return tags && tags->isConfigFetched;
+  };
+  // Waits end on frame boundaries, so the 6 s are also kept as a deadline.
+  const float deadline = Time::time() + kConfigChecks * kConfigCheckSeconds;
+  for (int check = 0; check < kConfigChecks && !fetched() && Time::time() < deadline; ++check)
+    co_await Wait::Seconds(kConfigCheckSeconds);
+  audio_ = OnInitValueChanged.Subscribe([this](bool value) { SetAdsAudio(value); });
+  // Our services answer on the game thread already; there is no switch to set.
+  auto* consent = Consent();
+  if ((consent && consent->CanRequestAds()) ||
+      !HelpFunctions::GetBoolConfig(TAGsManager::showAdmobConsent))
+    StartInitTimer();
+  InitializeGoogleMobileAdsConsent();
+}
+
+bool ADsManager::IsTestDevice(std::string_view deviceId, std::string_view testDeviceIds) {
+  if (deviceId.empty()) return false;
+  for (const auto& id : SplitAtCommas(testDeviceIds))
+    if (id == deviceId) return true;
+  return false;
+}
+
+ConsentDebugSettings ADsManager::DebugSettings(std::string_view testDeviceIds) {
+  return {DebugGeography::EEA, SplitAtCommas(testDeviceIds)};
+}
+
+void ADsManager::InitializeGoogleMobileAdsConsent() {
+  auto* consent = Consent();
+  if (!consent || !HelpFunctions::GetBoolConfig(TAGsManager::showAdmobConsent)) return;
+  std::string ids = TestDeviceIds();
+  auto* app = AppController::Instance.get();
+  auto* device = Engine::services ? Engine::services->device.get() : nullptr;
+  bool debug =
+      (app && app->isDebugBuild) || (device && IsTestDevice(device->deviceUniqueId(), ids));
+  ConsentDebugSettings settings = debug ? DebugSettings(ids) : ConsentDebugSettings{};
+  consent->RequestConsentInfoUpdate(false, settings,
+                                    AnswerTo(this, [this](const std::optional<std::string>& error) {
+                                      OnConsentInfoUpdated(error);
+                                    }));
+}
+
+void ADsManager::OnConsentInfoUpdated(const std::optional<std::string>& error) {
+  auto* consent = Consent();
+  if (error || !consent) return ConsentError(error.value_or("no consent service"));
+  if (consent->CanRequestAds()) return ConsentGranted();
+  consent->LoadAndShowConsentFormIfRequired(
+      AnswerTo(this, [this](const std::optional<std::string>& formError) {
+        auto* service = Consent();
+        if (formError) return ConsentError(*formError);
+        if (service && service->CanRequestAds()) ConsentGranted();
+      }));
+}
+
+void ADsManager::ConsentError(const std::string& error) {
+  BrelUtils::BrelDebugError("Admob: " + error);
+  StartInitTimer();
+}
+
+void ADsManager::ConsentGranted() {
+  BrelUtils::BrelDebugWarning("Admob: Consent granted");
+  StartInitTimer();
+}
+
+void ADsManager::StartInitTimer() { StartSequence(InitTimer()); }
+
+Sequence ADsManager::InitTimer() {
+  if (adsOff || admobInitialized) co_return;
+  int delay = HelpFunctions::GetIntConfig(TAGsManager::admobInitDelay);
+  if (delay > 0)
+    co_await Wait::Seconds(static_cast<float>(delay));
+  else
+    co_await Wait::Frame();
+  InitMobileAds();
+}
+
+void ADsManager::InitMobileAds() {
+  auto* ads = Ads();
+  if (adsOff || admobInitialized || admobInitializationInProcess || !ads) return;
+  admobInitializationInProcess = true;
+  ads->Initialize(AnswerTo(this, [this](const std::vector<AdapterStatus>& adapters) {
+    admobInitializationInProcess = false;
+    auto* app = AppController::Instance.get();
+    if ((app && app->isDebugBuild) || HelpFunctions::GetBoolConfig(TAGsManager::useTestAds))
+      for (const auto& adapter : adapters)
+        BrelUtils::BrelDebugWarning("Adapter " + adapter.name + " is " +
+                                    (adapter.ready ? "Ready" : "NotReady"));
+    AdmobInit(true);
+  }));
+}
+
+void ADsManager::AdmobInit(bool value) {
+  if (value == admobInitialized) return;
+  admobInitialized = value;
+  OnInitValueChanged.Raise(value);
+}
+
+void ADsManager::SetAdsAudio(bool value) {
+  auto* ads = Ads();
+  auto* app = AppController::Instance.get();
+  if (value && ads && app) ads->SetApplicationVolume(app->MusicVolume());
+}
+
+void ADsManager::UpdatePrivacyButton(SceneObject* button) {
+  auto* consent = Consent();
+  if (!button) return;
+  button->SetActive(consent && consent->PrivacyOptionsRequirementStatus() ==
+                                   PrivacyOptionsRequirement::Required);
+}
+
+void ADsManager::ShowPrivacyOptionsForm() {
+  BrelUtils::BrelDebugOut("Showing privacy options form.");
+  auto* consent = Consent();
+  if (!consent || !MenuHolder()) return;
+  consent->ShowPrivacyOptionsForm(AnswerTo(this, [this](const std::optional<std::string>& error) {
+    if (error)
+      BrelUtils::BrelDebugError("Error showing privacy options form with error: " + *error);
+    // Looked up again: the map may have gone while the form was up.
+    if (auto* holder = MenuHolder()) UpdatePrivacyButton(holder->privacyButtonObject());
+  }));
+}
+
+void ADsManager::ResetConsentInformation() {
+  if (auto* consent = Consent()) consent->Reset();
+  if (auto* holder = MenuHolder()) UpdatePrivacyButton(holder->privacyButtonObject());
+}
+
+REGISTER_COMPONENT(ADsManager);
+
+}  // namespace hr

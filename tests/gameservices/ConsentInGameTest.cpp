@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Game.h"
+#include "platform/base/FileText.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "services/ADsManager.h"
+#include "tests/support/game/GameHarness.h"
+
+namespace hr {
+namespace {
+
+void TapCentre(test::GameHarness& h, SceneObject& target) {
+  Rect r;
+  ASSERT_TRUE(Canvas::ScreenRectOf(target, r));
+  h.game().input().Push(TouchEvent{4, TouchPhase::Began, r.center()});
+  h.Step();
+  h.game().input().Push(TouchEvent{4, TouchPhase::Ended, r.center()});
+  h.Step();
+}
+
+ADsManager* Ads() {
+  auto* controller = SceneObject::Find("AppController");
+  return controller ? controller->GetComponent<ADsManager>() : nullptr;
+}
+
+// The demo game from an empty data folder: the form covers the game until the player taps it,
+// stays up across the change to the map, and the tap starts the service and is kept on disk.
+TEST(ConsentInGame, TheFormStaysUpUntilTappedAndTheAnswerIsKept) {
+  auto args = test::GameHarness::AskForConsent();
+  args.insert(args.end(), {"--window", "640x360"});
+  test::GameHarness h({}, args);
+  ASSERT_TRUE(h.ok());
+  int frames = 0;
+  while (!SceneObject::Find("ConsentDialog") && frames < 300) h.Step(), ++frames;
+  auto* dialog = SceneObject::Find("ConsentDialog");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(h.StepUntilScene("MainMenu", 1500));
+  h.Step(10);
+  ASSERT_EQ(SceneObject::Find("ConsentDialog"), dialog);
+  ASSERT_NE(Ads(), nullptr);
+  EXPECT_FALSE(Ads()->admobInitialized);
+  // The form is on top: a tap on the map's play button under it does not reach the button.
+  auto* play = SceneObject::Find("MenuCanvas/PlayButton");
+  ASSERT_NE(play, nullptr);
+  TapCentre(h, *play);
+  h.Step(30);
+  EXPECT_EQ(h.sceneName(), "MainMenu");
+
+  auto* agree = SceneObject::Find("ConsentDialog/Panel/ConsentAgreeButton");
+  ASSERT_NE(agree, nullptr);
+  TapCentre(h, *agree);
+  h.Step(5);
+  EXPECT_EQ(SceneObject::Find("ConsentDialog"), nullptr);
+  EXPECT_TRUE(Ads()->admobInitialized);
+  auto stored = ReadFileText(h.dataDir() / "consent.json");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(nlohmann::json::parse(*stored)["answer"], "agreed");
+
+  // Now the map takes the tap, and the location's start is in the report file.
+  TapCentre(h, *SceneObject::Find("MenuCanvas/PlayButton"));
+  ASSERT_TRUE(h.StepUntilScene("Attic", 600));
+  h.Step(5);
+  auto report = ReadFileText(h.dataDir() / "crash_report.json");
+  ASSERT_TRUE(report);
+  int starts = 0;
+  std::vector<std::string> crumbs = nlohmann::json::parse(*report)["breadcrumbs"];
+  for (const auto& crumb : crumbs)
+    starts += crumb.rfind("Log Event EventLevelStart", 0) == 0 &&
+              crumb.find("{LevelName, Attic") != std::string::npos &&
+              crumb.find("{LevelIndex, 2}\n{PassCount, 0}\n") != std::string::npos;
+  EXPECT_EQ(starts, 1);
+}
+
+}  // namespace
+}  // namespace hr
