@@ -274,10 +274,9 @@ void GameButtonsPanel::Replay() {
 void GameButtonsPanel::InvokeReplay() {
   auto* app = AppController::Instance.get();
   if (!app || app->loadSceneInProgress) return;
-  AnalyticsLink::LogEvent("ReplayLevel",
-                             {{"LevelName", HelpFunctions::GetSceneName(-1)},
-                              {"LevelIndex", HelpFunctions::GetLocationIndex("")},
-                              {"From", "WinScreen Replay"}});
+  AnalyticsLink::LogEvent("ReplayLevel", {{"LevelName", HelpFunctions::GetSceneName(-1)},
+                                          {"LevelIndex", HelpFunctions::GetLocationIndex("")},
+                                          {"From", "WinScreen Replay"}});
   app->MoveToLevel(HelpFunctions::GetSceneIndex(""), true, "", false);
 }
 
