@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/AnalyticsLink.h"
 #include "core/AppController.h"
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
 #include "core/LanguageController.h"
 #include "core/LiveInstance.h"
-#include "core/standins/AnalyticsStandIn.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
@@ -150,10 +150,10 @@ void EndScreenController::ScoreAndStarsCalculation() {
     BrelUtils::BrelDebugOut("timeSpend = " + Number(s.time) +
                             "; timeBonus =  " + Number(s.timeBonus));
     BrelUtils::BrelDebugOut("sceneScore = " + Number(s.sceneScore));
-    AnalyticsStandIn::LogEvent("EventLevelEnd", {{"LevelName", HelpFunctions::GetSceneName(-1)},
-                                                 {"LevelIndex", std::to_string(sceneBuildIndex)},
-                                                 {"ParameterScore", Number(s.sceneScore)},
-                                                 {"TimeSpend", Number(s.time)}});
+    AnalyticsLink::LogEvent("EventLevelEnd", {{"LevelName", HelpFunctions::GetSceneName(-1)},
+                                              {"LevelIndex", sceneBuildIndex},
+                                              {"ParameterScore", Number(s.sceneScore)},
+                                              {"TimeSpend", Number(s.time)}});
   } else if (auto* image = endscreenImage.get()) {
     image->SetActive(true);
   }

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "core/AnalyticsLink.h"
 #include "core/AppController.h"
 #include "core/AudioManager.h"
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
 #include "core/LanguageController.h"
-#include "core/standins/AnalyticsStandIn.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
@@ -300,10 +300,9 @@ void SelectLevel::OpenSelectedLevel() {
   app->MoveToLevel(sceneLevelIndex, false, name, false);
   bool passed = Store() && Store()->HasKey("FindGame" + name);
   if (passed && name != app->GetLocationOnRoute(false))
-    AnalyticsStandIn::LogEvent(
-        "ReplayLevel", {{"LevelName", name},
-                        {"LevelIndex", std::to_string(HelpFunctions::GetLocationIndex(name))},
-                        {"From", "Map LevelClick"}});
+    AnalyticsLink::LogEvent("ReplayLevel", {{"LevelName", name},
+                                            {"LevelIndex", HelpFunctions::GetLocationIndex(name)},
+                                            {"From", "Map LevelClick"}});
 }
 
 }  // namespace hr
