@@ -43,10 +43,10 @@ TEST(ConsentInGame, TheFormStaysUpUntilTappedAndTheAnswerIsKept) {
   ASSERT_EQ(SceneObject::Find("ConsentDialog"), dialog);
   ASSERT_NE(Ads(), nullptr);
   EXPECT_FALSE(Ads()->admobInitialized);
-  // The form is on top: a tap on the map's play button under it does not reach the button.
-  auto* play = SceneObject::Find("MenuCanvas/PlayButton");
-  ASSERT_NE(play, nullptr);
-  TapCentre(h, *play);
+  // The form is on top: a tap on the first location under it does not reach the button.
+  auto* first = SceneObject::Find("SelectLevels/Level1Button");
+  ASSERT_NE(first, nullptr);
+  TapCentre(h, *first);
   h.Step(30);
   EXPECT_EQ(h.sceneName(), "MainMenu");
 
@@ -61,7 +61,7 @@ TEST(ConsentInGame, TheFormStaysUpUntilTappedAndTheAnswerIsKept) {
   EXPECT_EQ(nlohmann::json::parse(*stored)["answer"], "agreed");
 
   // Now the map takes the tap, and the location's start is in the report file.
-  TapCentre(h, *SceneObject::Find("MenuCanvas/PlayButton"));
+  TapCentre(h, *first);
   ASSERT_TRUE(h.StepUntilScene("Attic", 600));
   h.Step(5);
   auto report = ReadFileText(h.dataDir() / "crash_report.json");
