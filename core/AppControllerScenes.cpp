@@ -306,6 +306,9 @@ void AppController::ShowSpinner(bool shown) {
 }
 
 void AppController::OnSceneWasLoaded(const SceneInfo& scene) {
+  // The nameless scene outside the build list is the game clearing the stage as it quits: no
+  // scene of the game has started, so nothing is logged or set up for it.
+  if (scene.name.empty() && scene.buildIndex < 0) return;
   if (loadingOp_) {
     loadingOp_.reset();
     loadSceneInProgress = false;

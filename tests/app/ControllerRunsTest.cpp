@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/Log.h"
 #include "tests/support/game/GameHarness.h"
 
 namespace hr {
@@ -93,6 +94,20 @@ TEST(ControllerRuns, ProgressAndSessionsSurviveRunsAndAKill) {
   auto fourth = test::RunProgram(Headless(data, 5));
   ASSERT_EQ(fourth.exitCode, 0) << fourth.err;
   EXPECT_EQ(Int(Prefs(data), "SessionsCount"), 4);
+}
+
+// Quitting clears the stage with a nameless scene; that is no scene of the game, so no level
+// start is reported for it.
+TEST(ControllerRuns, QuittingReportsNoSceneStart) {
+  LogCapture log;
+  {
+    test::GameHarness h;
+    ASSERT_TRUE(h.ok());
+    ASSERT_TRUE(h.StepUntilScene("MainMenu", 1500));
+    log.Clear();
+  }
+  EXPECT_EQ(log.Count("Log Event EventLevelStart"), 0);
+  EXPECT_FALSE(log.Contains("AppCtrl: SceneLoaded"));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "app/AutoplayTargets.h"
 #include "core/AppController.h"
 #include "meta/EndScreenController.h"
 #include "meta/SelectLevel.h"
+#include "platform/base/FileText.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
@@ -76,6 +78,21 @@ TEST(RoadEndToEnd, MapToTheFirstLocationToItsEndScreenAndByTheMapToTheNext) {
   EXPECT_GE(prefs.GetInt("MaxPlayedLevel"), 3);
   EXPECT_TRUE(r.h.log().Contains("Log Event EventLevelEnd"));
   EXPECT_TRUE(r.h.log().Contains("{LevelName, Attic}"));
+  // The crash reporter's file keeps both as breadcrumbs, with their parameters.
+  auto report = ReadFileText(r.h.dataDir() / "crash_report.json");
+  ASSERT_TRUE(report);
+  std::vector<std::string> crumbs = nlohmann::json::parse(*report)["breadcrumbs"];
+  auto count = [&crumbs](std::string_view event, std::string_view params) {
+    return std::count_if(crumbs.begin(), crumbs.end(), [&](const std::string& c) {
+      return c.rfind(event, 0) == 0 && c.find(params) != std::string::npos;
+    });
+  };
+  EXPECT_EQ(count("Log Event EventLevelStart",
+                  "{LevelName, Attic #attic}\n{LevelIndex, 2}\n{PassCount, 0}\n"),
+            1);
+  EXPECT_EQ(
+      count("Log Event EventLevelEnd", "{LevelName, Attic}\n{LevelIndex, 0}\n{ParameterScore, "),
+      1);
 
   r.h.Step(45 * 3);  // eleven tenths, one every 0.2 s
   EXPECT_FLOAT_EQ(screen->stars[0]->fillAmount, 1);
