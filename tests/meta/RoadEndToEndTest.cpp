@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "app/AutoplayTargets.h"
@@ -35,11 +36,13 @@ struct Road {
   }
 
   // From the map, into the first location, every listed object found: the end screen is up.
-  EndScreenController* PlayTheAttic() {
+  // `arrived` runs once the Attic has loaded.
+  EndScreenController* PlayTheAttic(const std::function<void()>& arrived = {}) {
     if (!h.StepUntilScene("MainMenu", 1500)) return nullptr;
     h.Step(5);
     auto* button = SceneObject::Find("SelectLevels/Level1Button");
     if (!button || !Tap(*button) || !h.StepUntilScene("Attic", 600)) return nullptr;
+    if (arrived) arrived();
     for (int guard = 0; guard < 100; ++guard) {
       auto* logic = GameLogicFind::Instance.get();
       if (logic && logic->isNullItems) break;
@@ -144,6 +147,33 @@ TEST(RoadEndToEnd, ANextLocationShortOfStarsDimsNextAndTipsEveryFourthTime) {
       EXPECT_EQ(bubble, nullptr);
       EXPECT_EQ(prefs.GetInt("countBeforeShowStarsTip"), 1);
     }
+  }
+}
+
+// An end screen with fewer than three star slots anchors the tip to its last slot, or to itself
+// when it has none.
+TEST(RoadEndToEnd, TheTipFindsAnAnchorOnAnEndScreenWithFewStarSlots) {
+  for (size_t slots : {size_t(1), size_t(0)}) {
+    SCOPED_TRACE(slots);
+    Road r;
+    ASSERT_TRUE(r.h.ok());
+    auto& prefs = r.h.game().prefs();
+    prefs.SetInt("FindGameAttic", 3);
+    prefs.SetFloat("Stars_LAttic", 0);
+    prefs.SetInt("countBeforeShowStarsTip", 0);
+    SceneObject* anchor = nullptr;
+    auto* screen = r.PlayTheAttic([&] {
+      auto* dialogs = SceneObject::Find("DialogCanvas");
+      auto* end = dialogs ? dialogs->FindChild("EndScreen") : nullptr;
+      auto* c = end ? end->GetComponent<EndScreenController>() : nullptr;
+      ASSERT_NE(c, nullptr);
+      c->stars.resize(std::min(slots, c->stars.size()));
+      anchor = slots ? &c->stars[0]->gameObject() : &c->gameObject();
+    });
+    ASSERT_NE(screen, nullptr);
+    auto* bubble = SceneObject::Find("GetMoreStarsBubble");
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->parent(), anchor->parent());
   }
 }
 
