@@ -32,6 +32,7 @@
 #include "play/GameLogicFind.h"
 #include "play/GameLogicFindPair.h"
 #include "play/PanelLinks.h"
+#include "play/RepositoryCatcher.h"
 #include "play/TaskObjectScript.h"
 #include "play/TextPanelWorker.h"
 #include "scripting/AnimatedItem.h"
@@ -431,7 +432,7 @@ void PickItem::VerificationItem() {
         1.5f);
   };
   if (!repoID.empty()) {
-    if (addToRepository && addToRepository(repoID)) {
+    if (ToRepository(repoID)) {
       if (auto* image = GetComponent<UIImage>()) image->setEnabled(false);
       destroyLater();
       return;
@@ -443,6 +444,14 @@ void PickItem::VerificationItem() {
     return;
   }
   FlyAway();
+}
+
+bool PickItem::ToRepository(const std::string& id) {
+  auto* repo = RepositoryCatcher::Instance.get();
+  if (!repo) return false;
+  if (!repo->gameObject().activeInHierarchy()) repo->gameObject().SetActive(true);
+  repo->AddItemToRepository(id, -1, "", "");
+  return true;
 }
 
 void PickItem::FlyAway() {

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,9 +18,8 @@ class TextPanelWorker;
 // the object's disappearance.
 class PickItem : public Component {
  public:
-  // Hands a found object's repository id to the scene's repository; false when the scene has
-  // none, and the object then leaves like any other.
-  static inline std::function<bool(const std::string& repoID)> addToRepository;
+  // Into the next free cell of the scene's repository, shown first; false when it has none.
+  static bool ToRepository(const std::string& id);
 
   void Fields(FieldVisitor& f) override;
   void Awake() override;

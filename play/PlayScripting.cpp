@@ -9,6 +9,9 @@
 #include "play/GameLogicFindPair.h"
 #include "play/GameLogicPuzzle.h"
 #include "play/PickItem.h"
+#include "play/PlaceKeysController.h"
+#include "play/RepositoryCatcher.h"
+#include "play/TransformKeys.h"
 
 namespace hr {
 namespace {
@@ -73,12 +76,40 @@ void PlayScripting::SelectItemToHint(SceneObject& object) {
   EachLive([&object](GameLogicFind& logic) { logic.selectedItemToHint = &object; });
 }
 
+bool PlayScripting::IsSlot(const SceneObject& object) const {
+  return object.GetComponent<PlaceKeysController>();
+}
+
+SceneObject* PlayScripting::SlotItem(const SceneObject& slot) const {
+  auto* place = slot.GetComponent<PlaceKeysController>();
+  return place ? place->keyAtThePlace.get() : nullptr;
+}
+
+void PlayScripting::SetSlotType(SceneObject& slot, int type) {
+  if (auto* place = slot.GetComponent<PlaceKeysController>())
+    place->type = static_cast<ItemType>(type);
+}
+
 void PlayScripting::SetItemTargetable(SceneObject& item, bool targetable) {
   if (auto* image = item.GetComponent<UIImage>()) image->raycastTarget = targetable;
+  if (auto* key = item.GetComponent<TransformKeys>()) key->isTargetable = targetable;
 }
 
 bool PlayScripting::ToRepo(std::string_view itemName) {
-  return PickItem::addToRepository && PickItem::addToRepository(std::string(itemName));
+  return PickItem::ToRepository(std::string(itemName));
+}
+
+SceneObject* PlayScripting::RepositoryTutorialTarget() const {
+  auto* repo = RepositoryCatcher::Instance.get();
+  if (!repo || repo->slots.empty() || repo->repoItems.empty()) return nullptr;
+  auto* first = repo->repoItems.front().get();
+  auto* key = first ? first->GetComponent<TransformKeys>() : nullptr;
+  if (!key || !first->activeInHierarchy()) return nullptr;
+  for (auto& s : repo->slots) {
+    auto* place = s.get() ? s->GetComponent<PlaceKeysController>() : nullptr;
+    if (place && place->IsActive() && place->Waits(key->repoID)) return first;
+  }
+  return nullptr;
 }
 
 }  // namespace hr

@@ -3,8 +3,8 @@
 
 namespace hr {
 
-// The level play as the rule actions reach it: the live game-mode logics and the findable
-// objects. The repository and its slots come later; until then a scene has none.
+// The level play as the rule actions reach it: the live game-mode logics, the findable objects,
+// the repository and its slots.
 class PlayScripting : public ScriptPlay {
  public:
   bool AnyItemsLeft() const override;
@@ -16,12 +16,12 @@ class PlayScripting : public ScriptPlay {
   void AddItemToTextPanel(SceneObject& object) override;
   void DeactivateItem(SceneObject& object) override;
   void SelectItemToHint(SceneObject& object) override;
-  bool IsSlot(const SceneObject&) const override { return false; }
-  SceneObject* SlotItem(const SceneObject&) const override { return nullptr; }
-  void SetSlotType(SceneObject&, int) override {}
+  bool IsSlot(const SceneObject& object) const override;
+  SceneObject* SlotItem(const SceneObject& slot) const override;
+  void SetSlotType(SceneObject& slot, int type) override;
   void SetItemTargetable(SceneObject& item, bool targetable) override;
   bool ToRepo(std::string_view itemName) override;
-  SceneObject* RepositoryTutorialTarget() const override { return nullptr; }
+  SceneObject* RepositoryTutorialTarget() const override;
 };
 
 }  // namespace hr

@@ -11,6 +11,12 @@ namespace hr {
 
 struct SequenceEntry;
 
+// How a started sequence ended; outlives the runner's record so that its owner can still ask.
+struct SequenceOutcome {
+  bool failed = false;  // ended by an exception
+  std::string error;    // that exception's message
+};
+
 // What a suspended sequence is waiting for; checked by the runner on frame boundaries.
 struct WaitState {
   enum class Kind { None, Seconds, RealSeconds, Frame, EndOfFrame, Until };
@@ -86,15 +92,20 @@ class [[nodiscard]] Sequence {
 class SequenceHandle {
  public:
   SequenceHandle() = default;
-  explicit SequenceHandle(std::weak_ptr<SequenceEntry> e) : entry_(std::move(e)) {}
+  SequenceHandle(std::weak_ptr<SequenceEntry> e, std::shared_ptr<const SequenceOutcome> outcome)
+      : entry_(std::move(e)), outcome_(std::move(outcome)) {}
   bool IsRunning() const;
   void Stop();
   void Pause();
   void Resume();
   bool IsPaused() const;
+  // True once the sequence has ended by an exception; Error() is then its message.
+  bool Failed() const { return outcome_ && outcome_->failed; }
+  std::string Error() const { return outcome_ ? outcome_->error : std::string(); }
 
  private:
   std::weak_ptr<SequenceEntry> entry_;
+  std::shared_ptr<const SequenceOutcome> outcome_;
 };
 
 }  // namespace hr

@@ -35,8 +35,9 @@ SequenceHandle SequenceRunner::Start(Sequence seq, const void* owner, std::strin
   e->tag = std::move(tag);
   e->root.promise().entry = e.get();
   entries_.push_back(e);
+  SequenceHandle handle(e, e->outcome);
   Resume(*e);
-  return SequenceHandle(e);
+  return handle;
 }
 
 void SequenceRunner::Finish(SequenceEntry& e) {
@@ -111,12 +112,15 @@ void SequenceRunner::Resume(SequenceEntry& e) {
   }
   if (e.root.done()) {
     if (auto err = e.root.promise().error) {
+      e.outcome->failed = true;
       try {
         std::rethrow_exception(err);
       } catch (const std::exception& ex) {
+        e.outcome->error = ex.what();
         Log::Error(std::string("Sequence") + (e.tag.empty() ? "" : " '" + e.tag + "'") +
                    " ended by an exception: " + ex.what());
       } catch (...) {
+        e.outcome->error = "not a std::exception";
         Log::Error(std::string("Sequence") + (e.tag.empty() ? "" : " '" + e.tag + "'") +
                    " ended by an exception (not a std::exception)");
       }

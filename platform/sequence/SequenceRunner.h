@@ -18,6 +18,7 @@ struct SequenceEntry {
   bool stopped = false;
   bool done = false;
   int64_t pausedAt = 0, pausedAtUnscaled = 0;  // ticks; a resume moves the wait on by the pause
+  std::shared_ptr<SequenceOutcome> outcome = std::make_shared<SequenceOutcome>();
 };
 
 // Resumes every running sequence; one per engine. All calls on the game thread.

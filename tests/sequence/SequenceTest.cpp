@@ -152,6 +152,28 @@ TEST_F(SequenceTest, ExceptionEndsOnlyThatSequenceAndIsLogged) {
   EXPECT_EQ(owner->runningSequences(), 1);
 }
 
+TEST_F(SequenceTest, HandleTellsAnEndByExceptionAndItsMessageAfterTheRunnerForgotIt) {
+  LogCapture log;
+  auto bad = []() -> Sequence {
+    co_await Wait::Frame();
+    throw std::runtime_error("no picture for the slot");
+  };
+  auto good = []() -> Sequence { co_await Wait::Frame(); };
+  SequenceHandle failing = owner->StartSequence(bad());
+  SequenceHandle ending = owner->StartSequence(good());
+  SequenceHandle stopped = owner->StartSequence(bad());
+  stopped.Stop();
+  EXPECT_FALSE(failing.Failed());
+  fx.Step(3);
+  EXPECT_FALSE(failing.IsRunning());
+  EXPECT_TRUE(failing.Failed());
+  EXPECT_EQ(failing.Error(), "no picture for the slot");
+  EXPECT_FALSE(ending.Failed());
+  EXPECT_EQ(ending.Error(), "");
+  EXPECT_FALSE(stopped.Failed());
+  EXPECT_FALSE(SequenceHandle().Failed());
+}
+
 TEST_F(SequenceTest, NestedSequencesRunInlineAndPropagateErrors) {
   std::vector<int> trace;
   auto child = [](std::vector<int>* t) -> Sequence {
