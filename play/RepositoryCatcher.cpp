@@ -8,6 +8,7 @@
 #include "core/AppController.h"
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
+#include "core/LanguageController.h"
 #include "core/LiveInstance.h"
 #include "platform/base/Time.h"
 #include "platform/input/Input.h"
@@ -25,6 +26,8 @@
 #include "play/GameLogicDifference.h"
 #include "play/GameLogicFind.h"
 #include "play/GameLogicFindPair.h"
+#include "play/GameLogicPuzzle.h"
+#include "play/PanelLinks.h"
 #include "play/PlaceKeysController.h"
 #include "play/RepositoryDescription.h"
 #include "play/TextPanelWorker.h"
@@ -290,6 +293,8 @@ Sequence RepositoryCatcher::StandardEnd() {
     if (!logic) logic = GameLogicFindPair::Instance.get();
     if (auto* list = logic ? logic->TextPanelList() : nullptr)
       list->DisplayText(true, "Well done!");
+    else if (auto* puzzle = GameLogicPuzzle::Instance.get(); puzzle && puzzle->findText.get())
+      puzzle->findText->setText(LanguageController::TextOf("Well done!"));
   }
   co_await Wait::Seconds(2);
   SetScoreAndEndGame();
