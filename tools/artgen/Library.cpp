@@ -199,6 +199,26 @@ void Armchair(Canvas& c, float x, float y) {
   Volume(c, Mask::Rect(x + 28, y + 150, 164, 26), Shade(leather, -0.2f), 6, 0.2f, 0.5f);
 }
 
+// The two places the collected objects go: a reading stand by the window and an empty
+// candlestick on the side table. The scene's slots lie over them.
+void Lectern(Canvas& c, float cx, float top, float floor) {
+  c.Shadow(Mask::Ellipse({cx, floor}, 70, 10), 6, 0, 10, 0.5f);
+  Cylinder(c, Mask::Rect(cx - 9, top + 40, 18, floor - top - 40), Hex(0x5a341e), cx - 9, cx + 9);
+  Volume(c, Mask::Ellipse({cx, floor - 4}, 46, 9), Hex(0x4a2a18), 3);
+  Mask board =
+      Mask::Polygon({{cx - 62, top + 54}, {cx + 62, top + 54}, {cx + 50, top}, {cx - 50, top}});
+  Volume(c, board, Paint(Hex(0x7a4a2a)).Grain(0.12f, 3, 11), 5, 0.35f, 0.45f);
+  c.Fill(Mask::Rect(cx - 64, top + 52, 128, 7), Hex(0x3a2012));
+}
+
+void Candlestick(Canvas& c, V2 base) {
+  Rgba brass = Hex(0xc99a3a);
+  Volume(c, Mask::Ellipse(base, 34, 8), brass, 3, 0.45f, 0.4f);
+  Cylinder(c, Mask::Rect(base.x - 5, base.y - 46, 10, 46), brass, base.x - 5, base.x + 5, 0.5f);
+  Volume(c, Mask::Ellipse({base.x, base.y - 48}, 18, 5), Shade(brass, 0.1f), 2, 0.5f, 0.4f);
+  c.Fill(Mask::Ellipse({base.x, base.y - 50}, 7, 2.5f), Hex(0x3a2414));
+}
+
 }  // namespace
 
 Canvas DrawLibrary() {
@@ -225,6 +245,8 @@ Canvas DrawLibrary() {
   }
   Rug(c, {640, 650}, 400, 60);
   SideTable(c, {230, 590});
+  Candlestick(c, {170, 582});
+  Lectern(c, 650, 450, 640);
   Armchair(c, 1020, 500);
   Glow(c, {640, 250}, 420, Hex(0xffe0a0), 0.2f);
   c.Vignette(0.5f);

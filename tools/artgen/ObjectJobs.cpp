@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 
 #include "tools/artgen/Objects.h"
 #include "tools/artgen/Output.h"
+#include "tools/artgen/Scenery.h"
 #include "tools/artgen/Shading.h"
 
 namespace hr::artgen {
@@ -39,6 +41,17 @@ void ContactSheet(Output& out) {
   out.Png("Images/_contact_sheet.png", sheet);
 }
 
+// A collected object as the repository bar shows it, and as it shows once in its place: lit by
+// a warm glow around it.
+void RepositoryPictures(Output& out, const Canvas& obj, const std::string& name) {
+  out.Png("Images/Repository/" + name + ".png", obj);
+  Canvas placed(obj.Width() + 40, obj.Height() + 40);
+  Glow(placed, {placed.Width() / 2.f, placed.Height() / 2.f},
+       std::max(obj.Width(), obj.Height()) * 0.75f, Hex(0xffd27a), 0.8f);
+  placed.Draw(obj, 20, 20);
+  out.Png("Images/Repository/" + name + "_placed.png", placed);
+}
+
 }  // namespace
 
 void AddObjectJobs(std::vector<Job>& jobs, bool contactSheet) {
@@ -47,6 +60,7 @@ void AddObjectJobs(std::vector<Job>& jobs, bool contactSheet) {
       Canvas obj = Render(art);
       out.Png("Images/Objects/" + art.name + ".png", obj);
       out.Png("Images/Objects/" + art.name + "_contour.png", Contour(obj));
+      if (art.name == "book" || art.name == "candle") RepositoryPictures(out, obj, art.name);
     });
   if (contactSheet) jobs.push_back(ContactSheet);
 }

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+#include "core/AppController.h"
+#include "core/HelpFunctions.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIImage.h"
+#include "play/GameLogicFind.h"
+#include "play/PlaceKeysController.h"
+#include "play/RepositoryCatcher.h"
+#include "play/TransformKeys.h"
+#include "tests/support/game/GameHarness.h"
+
+namespace hr {
+namespace {
+
+constexpr int kFinger = 4;
+
+Vec2 Centre(SceneObject& o) {
+  Rect r;
+  Canvas::ScreenRectOf(o, r);
+  return r.center();
+}
+
+void Tap(test::GameHarness& h, Vec2 at) {
+  h.game().input().Push(TouchEvent{kFinger, TouchPhase::Began, at});
+  h.Step();
+  h.game().input().Push(TouchEvent{kFinger, TouchPhase::Ended, at});
+  h.Step();
+}
+
+void DragTouch(test::GameHarness& h, Vec2 from, Vec2 to, int frames = 20) {
+  h.game().input().Push(TouchEvent{kFinger, TouchPhase::Began, from});
+  h.Step();
+  for (int i = 1; i <= frames; ++i) {
+    h.game().input().Push(
+        TouchEvent{kFinger, TouchPhase::Moved, from + (to - from) * (float(i) / frames)});
+    h.Step();
+  }
+  h.game().input().Push(TouchEvent{kFinger, TouchPhase::Ended, to});
+  h.Step();
+}
+
+bool StepUntil(test::GameHarness& h, const std::function<bool()>& done, int frames) {
+  for (int i = 0; i < frames && !done(); ++i) h.Step();
+  return done();
+}
+
+// Taps every listed object of the running find scene until its list is empty.
+void FindEverything(test::GameHarness& h) {
+  auto* logic = GameLogicFind::Instance.get();
+  ASSERT_NE(logic, nullptr);
+  ASSERT_TRUE(StepUntil(
+      h, [&] { return logic->logicInitialized; }, 100));
+  for (auto* item : objects::Raw(logic->activeItems)) {
+    Tap(h, Centre(*item));
+    h.Step(10);
+  }
+  ASSERT_TRUE(StepUntil(
+      h, [&] { return logic->isNullItems; }, 300));
+}
+
+SceneObject* EndScreen(test::GameHarness& h, int frames) {
+  SceneObject* screen = nullptr;
+  StepUntil(
+      h, [&] { return (screen = SceneObject::Find("EndScreen")) != nullptr; }, frames);
+  return screen;
+}
+
+// The first two locations of the road played as a player would: the attic by taps, the library
+// by taps and then by dragging what it collected into the two places that wait for it.
+TEST(LibraryEndToEnd, CollectedObjectsDraggedIntoBothSlotsEndTheLibraryAndStoreItsPass) {
+  test::GameHarness h({}, {"--window", "640x360"});
+  ASSERT_TRUE(h.ok());
+  ASSERT_TRUE(h.StepUntilScene("MainMenu", 1500));
+  h.Step(10);
+  Tap(h, Centre(*SceneObject::Find("MenuCanvas/PlayButton")));
+  ASSERT_TRUE(h.StepUntilScene("Attic", 600));
+  h.Step(5);
+  FindEverything(h);
+  auto* atticEnd = EndScreen(h, 400);
+  ASSERT_NE(atticEnd, nullptr);
+  h.Step(10);
+  Tap(h, Centre(*atticEnd->FindChild("Next")));
+  ASSERT_TRUE(h.StepUntilScene("Library", 900));
+  h.Step(5);
+  auto& prefs = h.game().prefs();
+  EXPECT_EQ(prefs.GetString("routeStep"), "library");
+
+  auto* repo = RepositoryCatcher::Instance.get();
+  ASSERT_NE(repo, nullptr);
+  auto* bookStand = SceneObject::Find("BookStand")->GetComponent<PlaceKeysController>();
+  auto* holder = SceneObject::Find("CandleHolder")->GetComponent<PlaceKeysController>();
+  EXPECT_FALSE(holder->IsActive());
+  FindEverything(h);
+  EXPECT_EQ(h.log().Count("event: didFindLastItem"), 2);  // the attic's and the library's
+  h.Step(90);
+  EXPECT_EQ(SceneObject::Find("EndScreen"), nullptr);  // a rule took the last find over
+
+  auto entries = repo->repoItemsName();
+  ASSERT_EQ(entries.size(), 2u);
+  auto* bubble = SceneObject::Find("RepositoryTutorial");
+  ASSERT_NE(bubble, nullptr);
+  EXPECT_EQ(bubble->parent(), repo->repoSlots[0]->parent());
+  int bubbles = 0;
+  for (auto* o : bubble->parent()->children()) bubbles += o->name() == "RepositoryTutorial";
+  EXPECT_EQ(bubbles, 1);
+  EXPECT_EQ(prefs.GetInt("showRepositoryTutorial"), 1);
+
+  auto* book = SceneObject::Find("book")->GetComponent<TransformKeys>();
+  auto* candle = SceneObject::Find("candle")->GetComponent<TransformKeys>();
+  ASSERT_NE(book, nullptr);
+  ASSERT_NE(candle, nullptr);
+  // The candle cannot go first: its place still sleeps.
+  DragTouch(h, Centre(candle->gameObject()), Centre(holder->gameObject()));
+  h.Step(45);
+  EXPECT_EQ(candle->currentState, TransformKeys::ItemState::inRepository);
+  EXPECT_EQ(SceneObject::Find("RepositoryTutorial"), nullptr);  // closed by the pick-up
+
+  DragTouch(h, Centre(book->gameObject()), Centre(bookStand->gameObject()));
+  h.Step(45);
+  EXPECT_EQ(book->currentState, TransformKeys::ItemState::inSlot);
+  EXPECT_EQ(bookStand->keyAtThePlace.get(), &book->gameObject());
+  auto* picture = book->GetComponent<UIImage>()->sprite.sprite.get();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->name, "Images/Repository/book_placed");
+  EXPECT_TRUE(holder->IsActive());  // the rule of the book's place switched it on
+  EXPECT_FALSE(repo->endGame);
+
+  DragTouch(h, Centre(candle->gameObject()), Centre(holder->gameObject()));
+  h.Step(45);
+  EXPECT_EQ(candle->currentState, TransformKeys::ItemState::inSlot);
+  EXPECT_TRUE(repo->endGame);
+  auto* end = EndScreen(h, 200);
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(prefs.GetInt("FindGameLibrary"), 1);
+  EXPECT_GE(HelpFunctions::GetStarsForLevel("Library"), 1.f);
+  EXPECT_GT(AppController::Instance->ScoreValue(), 0);
+  h.Step(10);
+  Tap(h, Centre(*end->FindChild("Next")));
+  ASSERT_TRUE(h.StepUntilScene("Garden", 900));
+  EXPECT_EQ(prefs.GetString("routeStep"), "garden");
+}
+
+}  // namespace
+}  // namespace hr
