@@ -128,6 +128,9 @@ TEST(LibraryEndToEnd, CollectedObjectsDraggedIntoBothSlotsEndTheLibraryAndStoreI
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->name, "Images/Repository/book_placed");
   EXPECT_TRUE(holder->IsActive());  // the rule of the book's place switched it on
+  // A press on an entry is the entry's own: one pick-up, the bar takes none out.
+  EXPECT_EQ(h.log().Count("TransformKeys Instance = book"), 1);
+  EXPECT_FALSE(h.log().Contains("REPO_CATCHER : selected item"));
   EXPECT_FALSE(repo->endGame);
 
   DragTouch(h, Centre(candle->gameObject()), Centre(holder->gameObject()));

@@ -47,6 +47,22 @@ TEST(Repository, AddsFillTheNextCellOrTheOneGivenAndOnePastTheLastIsLeftOut) {
   EXPECT_TRUE(f.repo->IsRepositoryActive());
 }
 
+TEST(Repository, AnAddFadesTheLockOfItsCellAndThenHidesIt) {
+  RepositoryFixture f({});
+  auto* lock = SceneObject::Create("Lock1", &f.repo->gameObject(), true);
+  auto* image = lock->AddComponent<UIImage>();
+  image->color = Color{0.3f, 0.3f, 0.3f, 1};
+  f.repo->locks = {nullptr, lock};  // the first cell has none
+  f.Add("cup");
+  f.Add("book");
+  f.Settle(5);
+  EXPECT_TRUE(lock->activeSelf());
+  EXPECT_EQ(image->color.r, 1.f);
+  EXPECT_NEAR(image->color.a, 0.75f, 0.06f);
+  f.Settle(20);
+  EXPECT_FALSE(lock->activeSelf());
+}
+
 TEST(Repository, PictureComesFromTheIdThenTheDescriptionElseStays) {
   const char* description = R"(<repository>
     <item id="book" image="/shelf_book"><place slot="A" image="Repository/book_open"/></item>
