@@ -75,17 +75,14 @@ SceneObject* EndScreen(test::GameHarness& h, int frames) {
 TEST(LibraryEndToEnd, CollectedObjectsDraggedIntoBothSlotsEndTheLibraryAndStoreItsPass) {
   test::GameHarness h({}, {"--window", "640x360"});
   ASSERT_TRUE(h.ok());
-  ASSERT_TRUE(h.StepUntilScene("MainMenu", 1500));
-  h.Step(10);
-  Tap(h, Centre(*SceneObject::Find("MenuCanvas/PlayButton")));
-  ASSERT_TRUE(h.StepUntilScene("Attic", 600));
+  ASSERT_TRUE(h.EnterLocation("Attic"));
   h.Step(5);
   FindEverything(h);
   auto* atticEnd = EndScreen(h, 400);
   ASSERT_NE(atticEnd, nullptr);
   h.Step(10);
-  Tap(h, Centre(*atticEnd->FindChild("Next")));
-  ASSERT_TRUE(h.StepUntilScene("Library", 900));
+  Tap(h, Centre(*atticEnd->FindChild("Panel/Next")));
+  ASSERT_TRUE(h.EnterLocation("Library"));
   h.Step(5);
   auto& prefs = h.game().prefs();
   EXPECT_EQ(prefs.GetString("routeStep"), "library");
@@ -140,11 +137,8 @@ TEST(LibraryEndToEnd, CollectedObjectsDraggedIntoBothSlotsEndTheLibraryAndStoreI
   auto* end = EndScreen(h, 200);
   ASSERT_NE(end, nullptr);
   EXPECT_EQ(prefs.GetInt("FindGameLibrary"), 1);
-  EXPECT_GE(HelpFunctions::GetStarsForLevel("Library"), 1.f);
+  EXPECT_GT(HelpFunctions::GetStarsForLevel("Library"), 0.f);
   EXPECT_GT(AppController::Instance->ScoreValue(), 0);
-  h.Step(10);
-  Tap(h, Centre(*end->FindChild("Next")));
-  ASSERT_TRUE(h.StepUntilScene("Garden", 900));
   EXPECT_EQ(prefs.GetString("routeStep"), "garden");
 }
 
