@@ -19,6 +19,7 @@
 #include "play/GameLogicFind.h"
 #include "play/GameLogicFindPair.h"
 #include "play/GameLogicPuzzle.h"
+#include "play/RepositoryCatcher.h"
 #include "play/TextPanelWorker.h"
 
 namespace hr {
@@ -43,11 +44,22 @@ void SetSize(RectTransform& r, Vec2 size) {
 }
 
 // The repository's cells until the repository itself can be asked: its shown children.
+// The scene's repository counts its own cells; a bare panel without one, its shown children.
 int ShownSlots(const SceneObject& repository) {
   int n = 0;
+  if (auto* catcher = RepositoryCatcher::Instance.get()) {
+    for (const auto& slot : catcher->repoSlots)
+      if (slot.get() && slot->activeSelf()) ++n;
+    return n;
+  }
   for (auto* slot : repository.children())
     if (slot->activeSelf()) ++n;
   return n;
+}
+
+bool RepositoryActive(int shownSlots) {
+  auto* catcher = RepositoryCatcher::Instance.get();
+  return catcher ? catcher->IsRepositoryActive() : shownSlots > 0;
 }
 
 GameLogicFind* FirstFindLogic() {
@@ -315,7 +327,7 @@ void GUIPanelResizer::ResizeRepository() {
   auto* repository = RepositoryPanel.get();
   if (Shown(repository) && repository->rect()) {
     const int n = ShownSlots(*repository);
-    if (!firstTime || n > 0) {
+    if (!firstTime || RepositoryActive(n)) {
       const float c = RowHeight() * repositorySizeMultiplier;
       Vec2 cell{c * repositoryCellSizeMultiplier, c * repositoryCellSizeMultiplier};
       Vec2 spacing{c * repositorySpacingSizeMultiplier, 0};
