@@ -5,6 +5,8 @@
 #include "play/GameLogicFind.h"
 #include "play/TaskObjectScript.h"
 #include "play/TextPanelWorker.h"
+#include "scripting/LoadSceneAnimationController.h"
+#include "scripting/SetupLoadscreenSceneManager.h"
 
 namespace hr {
 namespace {
@@ -29,7 +31,41 @@ TextPanelWorker* TaskList() {
   return logic ? logic->TextPanelList() : nullptr;
 }
 
+// The story builder of the running location, on a child of the panel's pre-script canvas.
+SetupLoadscreenSceneManager* StoryBuilder() {
+  auto* panel = GameButtonsPanel::Instance.get();
+  auto* canvas = panel ? panel->prescriptPanel.get() : nullptr;
+  return canvas ? canvas->GetComponentInChildren<SetupLoadscreenSceneManager>(true) : nullptr;
+}
+
 }  // namespace
+
+void PanelScripting::ResetStoryPlayer() {
+  auto* builder = StoryBuilder();
+  if (!builder) return;
+  SceneObject& panel = builder->gameObject();
+  if (auto* player = panel.GetComponent<LoadSceneAnimationController>()) {
+    // Only what the builder made; a linked scene object stays in its scene.
+    for (auto& element : player->activeElements)
+      if (auto* o = element.get(); o && o->parent() == &panel) o->Destroy();
+    player->activeElements.clear();
+    player->scriptName.clear();
+  }
+  panel.SetActive(true);
+  if (auto* canvas = panel.parent()) canvas->SetActive(true);
+}
+
+void PanelScripting::PlayStory(std::string_view filepath, std::string_view folderName,
+                               std::string_view scriptName) {
+  auto* builder = StoryBuilder();
+  if (!builder) return;
+  if (!filepath.empty()) builder->filepath = filepath;
+  builder->folderName = folderName;
+  builder->isScript = true;
+  if (auto* player = builder->GetComponent<LoadSceneAnimationController>())
+    player->scriptName = scriptName;
+  builder->SetupLoadscreen();
+}
 
 void PanelScripting::DisplayText(bool show, std::string_view key) {
   if (auto* list = TaskList()) list->DisplayText(show, key);

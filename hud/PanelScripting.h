@@ -3,8 +3,8 @@
 
 namespace hr {
 
-// The in-scene panel as the rule actions reach it, for the whole run: the task list of the panel
-// that runs now. The hint panel, the view scrolling and the story player come later.
+// The in-scene panel as the rule actions reach it, for the whole run: the task list and the story
+// player of the panel that runs now. The hint panel and the view scrolling come later.
 class PanelScripting : public ScriptHud {
  public:
   void DisplayText(bool show, std::string_view key) override;
@@ -13,8 +13,9 @@ class PanelScripting : public ScriptHud {
   void SetExtraHint(std::string_view) override {}
   void ClearExtraHint(bool) override {}
   void ScrollMoveToObj(SceneObject&, float) override {}
-  void ResetStoryPlayer() override {}
-  void PlayStory(std::string_view, std::string_view, std::string_view) override {}
+  void ResetStoryPlayer() override;
+  void PlayStory(std::string_view filepath, std::string_view folderName,
+                 std::string_view scriptName) override;
 };
 
 }  // namespace hr

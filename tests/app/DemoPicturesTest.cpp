@@ -42,7 +42,8 @@ Image Frame(test::GameHarness& h) {
 TEST(DemoPictures, StartScreenAndMapAreDrawnWithTheirKeyAreas) {
   test::GameHarness h({}, {"--window", "1280x720"});
   ASSERT_TRUE(h.ok());
-  h.Step(5);
+  // The start screen's story, its first page shown in full.
+  h.Step(112);
   struct Check {
     const char* scene;
     const char* area;
@@ -51,7 +52,7 @@ TEST(DemoPictures, StartScreenAndMapAreDrawnWithTheirKeyAreas) {
   };
   const Check checks[] = {
       {"PreMenu", "logo", {380, 110, 520, 270}, 30},
-      {"PreMenu", "tap text", {520, 505, 240, 50}, 20},
+      {"PreMenu", "story text", {300, 450, 680, 60}, 20},
       {"PreMenu", "landscape", {0, 560, 1280, 160}, 8},
       {"MainMenu", "map", {200, 200, 880, 320}, 15},
       {"MainMenu", "play button", {530, 615, 220, 65}, 10},
@@ -61,7 +62,7 @@ TEST(DemoPictures, StartScreenAndMapAreDrawnWithTheirKeyAreas) {
   Image frame;
   for (auto& c : checks) {
     if (current != c.scene) {
-      ASSERT_TRUE(h.StepUntilScene(c.scene, 300)) << c.scene;
+      ASSERT_TRUE(h.StepUntilScene(c.scene, 600)) << c.scene;
       h.Step(2);
       frame = Frame(h);
       current = c.scene;

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "app/Game.h"
+#include "core/AppController.h"
 #include "platform/base/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneLoader.h"
@@ -34,6 +35,10 @@ TEST_F(ContentCheck, EverySceneOfTheBuildListLoadsCleanly) {
   EXPECT_EQ(fx.scenes.buildList().back(), "LoadScreen");
   for (int i = 0; i < fx.scenes.sceneCountInBuildSettings(); ++i) {
     LogCapture log;
+    // The loading screen is only ever entered on the way somewhere: here the first location.
+    if (auto* app = AppController::Instance.get();
+        app && i + 1 == fx.scenes.sceneCountInBuildSettings())
+      app->levelToLoad = 2;
     fx.scenes.LoadScene(i);
     fx.Step();
     EXPECT_EQ(fx.scenes.GetActiveScene().buildIndex, i);

@@ -54,6 +54,14 @@ std::set<std::string> KeysShown() {
   map.load_file((kContent / "Resources/Images/Map/gamemap.xml").c_str());
   for (auto& n : map.select_nodes("//location[@readableTitle]"))
     keys.insert(n.node().attribute("readableTitle").value());
+  // The texts of the story scripts.
+  for (auto& e : std::filesystem::recursive_directory_iterator(kContent / "Resources/Images")) {
+    if (e.path().extension() != ".xml") continue;
+    pugi::xml_document script;
+    script.load_file(e.path().c_str());
+    for (auto& n : script.select_nodes("//object[@text]"))
+      keys.insert(n.node().attribute("text").value());
+  }
   return keys;
 }
 

@@ -32,5 +32,6 @@ void AddLevelJobs(std::vector<Job>& jobs);
 void AddMapJobs(std::vector<Job>& jobs);
 void AddUiJobs(std::vector<Job>& jobs);
 void AddSoundJobs(std::vector<Job>& jobs);
+void AddStoryJobs(std::vector<Job>& jobs);
 
 }  // namespace hr::artgen

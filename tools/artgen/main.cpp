@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   AddObjectJobs(jobs, sheet);
   AddUiJobs(jobs);
   AddSoundJobs(jobs);
+  AddStoryJobs(jobs);
 
   // Jobs share nothing but the output folder, so a plain work queue is enough.
   std::atomic<size_t> next{0};
