@@ -110,6 +110,9 @@ TEST(RoadEndToEnd, MapToTheFirstLocationToItsEndScreenAndByTheMapToTheNext) {
   ASSERT_TRUE(r.Tap(*SceneObject::Find("EndScreen/Panel/Next")));
   ASSERT_TRUE(r.h.StepUntilScene("MainMenu", 600));
   r.h.Step(5);
+  // The Library's step has a map story, which holds the map until it has been told.
+  for (int i = 0; i < 45 * 10 && AppController::Instance->prescriptInProgress; ++i) r.h.Step();
+  r.h.Step(2);
   auto* library = SceneObject::Find("SelectLevels/Level2Button");
   ASSERT_NE(library, nullptr);
   EXPECT_FALSE(library->GetComponent<SelectLevel>()->levelIsClosed);
