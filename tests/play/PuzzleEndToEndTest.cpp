@@ -115,8 +115,8 @@ TEST(PuzzleEndToEnd, HarbourSolvedByDragsAndTapsEndsWithItsPassStarsAndRouteStep
   h.Step(30);
   Tap(h, Centre(*next));
   h.Step(5);
-  // The harbour is the last step of the route.
-  EXPECT_EQ(h.game().prefs().GetString("routeStep"), "routeEnded");
+  // The route goes on to the cellar.
+  EXPECT_EQ(h.game().prefs().GetString("routeStep"), "cellar");
 }
 
 }  // namespace
