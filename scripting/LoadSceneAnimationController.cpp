@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/AdsLink.h"
 #include "core/AppController.h"
 #include "core/AudioManager.h"
 #include "core/BrelUtils.h"
@@ -10,7 +11,6 @@
 #include "core/KeyInputManager.h"
 #include "core/LiveInstance.h"
 #include "core/TAGsManager.h"
-#include "core/AdsLink.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/ComponentRegistry.h"
