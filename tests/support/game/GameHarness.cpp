@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "core/AppController.h"
 #include "meta/SelectLevel.h"
 #include "platform/base/FileText.h"
 #include "platform/input/Input.h"
@@ -71,6 +72,12 @@ bool GameHarness::Tap(const std::string& path) {
 
 bool GameHarness::EnterLocation(const std::string& name, int maxFrames) {
   if (!StepUntilScene("MainMenu", maxFrames)) return false;
+  Step(2);
+  // A map story holds the map until it has been told.
+  for (int i = 0; i < maxFrames && AppController::Instance.get() &&
+                  AppController::Instance->prescriptInProgress;
+       ++i)
+    Step();
   Step(2);
   for (auto* button : SceneObject::FindObjectsOfType<SelectLevel>())
     if (button->currentLevelName == name)
