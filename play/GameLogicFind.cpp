@@ -19,6 +19,7 @@
 #include "play/PickItem.h"
 #include "play/TaskObjectScript.h"
 #include "play/TextPanelWorker.h"
+#include "scripting/Panorama.h"
 
 namespace hr {
 
@@ -63,6 +64,11 @@ void GameLogicFind::Fields(FieldVisitor& f) {
   f("score", score);
   f("multi", multi);
   f("scope", scope);
+  f("timerBar", timerBar);
+  f("black", black);
+  f("maxTimeClick", maxTimeClick);
+  f("maxCountPress", maxCountPress);
+  f("maxCountBlack", maxCountBlack);
 }
 
 void GameLogicFind::RegisterIn(int slot) {
@@ -95,7 +101,11 @@ void GameLogicFind::Awake() {
 }
 
 void GameLogicFind::Start() {
+  BrelUtils::BrelDebugOut("GameLogicFind : Start()");
   if (initOnStart) InitGameLogic();
+  InitCatcher();
+  isPanorama = LiveInstance<Panorama>::Get() != nullptr;
+  dimming = HelpFunctions::GetBoolConfig("dimmingByVisibility");
 }
 
 void GameLogicFind::OnDestroy() {
@@ -174,6 +184,7 @@ void GameLogicFind::InitGameLogic() {
     return;
   }
   logicInitialized = true;
+  SetupClock();
   if (params) {
     drawInactive = params->DrawInactive;
     drawInactiveLimit = params->DrawInactiveLimit;

@@ -18,6 +18,7 @@ namespace hr {
 class PickItem;
 class Text;
 class TextPanelWorker;
+class UIImage;
 
 // The find controller (find by word, by picture, night mode): chooses this pass's objects, feeds
 // the task list and keeps the lists of objects waiting for an entry and in play. The pairs and
@@ -29,7 +30,11 @@ class GameLogicFind : public Component, public PlayFlags {
   void Fields(FieldVisitor& f) override;
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
+
+  void CheckItemsOnScreen();
+  Sequence DisableScoreHolder();
 
   void InitGameLogic();
   virtual int GetValueForPass(int pass, std::string_view input);
@@ -79,6 +84,11 @@ class GameLogicFind : public Component, public PlayFlags {
   Handle<Text> score;
   Handle<Text> multi;
   Handle<Text> scope;
+  Handle<UIImage> timerBar;
+  Handle<SceneObject> black;
+  float maxTimeClick = 15;
+  int maxCountPress = 6;
+  float maxCountBlack = 3;
 
   // ---- run-time state ----
   ObjectList currentRouteItems;
@@ -94,14 +104,23 @@ class GameLogicFind : public Component, public PlayFlags {
   Rect currentRect;
   std::string str;
   int keepPreviewHintCount = 0;
-  // The score clock and misses, as far as a find reads and resets them.
+  // The clocks, the multiplier bar and the misses.
   float countClick = 0.8f;
   int countPress = 0;
   bool isStartTimer = false;
-  float timeScore = 0;
+  float timeScore = 5;
   float timeScoreFull = 0;
   bool isTimer = false;
+  bool stopTimer = false;
+  bool isEndGame = false;
+  bool isPanorama = false;
+  bool dimming = false;
   float timeSpend = 0;
+  int time = 0;
+  int min = 0;
+  float sec = 0;
+  float timeClick = 0;
+  float countBlack = 0;
   int countBlackScreen = 0;
   // The task list has emptied.
   bool isNullItems = false;
@@ -115,6 +134,12 @@ class GameLogicFind : public Component, public PlayFlags {
   std::unordered_map<const SceneObject*, std::vector<const ExclusiveGroup*>> groupIndex_;
   bool groupIndexed_ = false;
   void IndexGroups();
+
+  void InitCatcher();
+  // The countdown to the longest timed-run reward, and the timed replay the shelf asked for.
+  void SetupClock();
+  void PlayPenalty();
+  void ResetMultiplier();
 
   // Registers this controller as its mode's live instance.
   virtual void RegisterInstance();

@@ -24,6 +24,10 @@ void Button::OnSubmit(BaseEventData&) {
 
 void Button::Press() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
+  InvokeOnClick();
+}
+
+void Button::InvokeOnClick() {
   onClick.Invoke();
   UiActions::InvokeAll(onClickCalls, gameObject().path() + " onClick");
 }

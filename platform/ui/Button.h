@@ -16,6 +16,8 @@ class Button : public Selectable, public IPointerClickHandler, public ISubmitHan
   void Fields(FieldVisitor& f) override;
   void OnPointerClick(PointerEventData& e) override;
   void OnSubmit(BaseEventData& e) override;
+  // Runs the click's listeners as a press would, whatever the button's state.
+  void InvokeOnClick();
 
  private:
   void Press();

@@ -10,7 +10,8 @@
 
 namespace hr::test {
 
-PlayFixture::PlayFixture() {
+PlayFixture::PlayFixture(Resources* resources)
+    : fx(resources ? resources->root().parent_path() : std::filesystem::path{}, resources) {
   Engine::prefs = &prefs;
   GameLogicRegistry::Clear();
   fx.LoadJson(R"({"objects": [{"name": "Items"},

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/prefs/MemoryPreferences.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "play/GameLogicFind.h"
 #include "tests/support/SceneFixture.h"
@@ -13,7 +14,8 @@ namespace hr::test {
 // and a switched-on find controller on "GameController", in a scene named "Attic".
 class PlayFixture {
  public:
-  PlayFixture();
+  // `resources`, when given, serves the game's resource lookups (the shelf, the catalogue).
+  explicit PlayFixture(Resources* resources = nullptr);
   ~PlayFixture();
 
   // Adds findable objects named `prefix` + index, each with its own picture.
