@@ -126,7 +126,16 @@ void PickItem::Pick() {
   else if (GameLogicFindPair::Instance.get())
     PickInPairsScene();
   else if (GameLogicDifference::Instance.get())
-    StartSequence(PickDiff());
+    PickInDifferencesScene();
+}
+
+void PickItem::PickInDifferencesScene() {
+  auto* twin = diffPair.get() ? diffPair->GetComponent<PickItem>() : nullptr;
+  if (twin && twin->isPick) return;
+  // Both twins count as found from the tap on: a second tap on either in this frame finds nothing.
+  isPick = true;
+  if (twin) twin->isPick = true;
+  StartSequence(PickDiff());
 }
 
 void PickItem::PickInFindScene(GameLogicFind& logic) {
@@ -189,10 +198,14 @@ void PickItem::PickInPairsScene() {
         StartSequence(DestroyWord());
       }
     }
+    // Both members of the found pair stop taking taps at once.
     isPick = true;
+    oldPick->isPick = true;
     ChangeScore();
     return;
   }
+  if (auto* app = AppController::Instance.get())
+    if (auto* audio = app->AudioManager()) audio->PlayClick();
   if (oldPick) oldPick->ActivateItemHighlight(false);
   pairs->oldItem = &gameObject();
   ActivateItemHighlight(true);
@@ -218,11 +231,12 @@ Sequence PickItem::PickDiff() {
   leave(diffPair.get());
   CreateCircle(&gameObject(), diffPair.get());
   ChangeScore();
-  isPick = true;
   if (diff) {
     diff->countPress = 0;
     diff->CheckCountDifference();
   }
+  if (auto* app = AppController::Instance.get())
+    if (auto* audio = app->AudioManager()) audio->PlayFound();
 }
 
 void PickItem::CreateCircle(SceneObject* leftItem, SceneObject* rightItem) {
@@ -354,8 +368,11 @@ Sequence PickItem::AnimItem(bool playmoveto) {
                       std::to_string(find->itemsToFind));
   } else if (auto* pairs = GameLogicFindPair::Instance.get()) {
     if (pairs->oldItem.get() && pairs->newItem.get()) {
-      objects::Remove(pairs->activeItems, pairs->oldItem.get());
-      objects::Remove(pairs->activeItems, pairs->newItem.get());
+      for (auto* member : {pairs->oldItem.get(), pairs->newItem.get()}) {
+        if (!objects::Contains(pairs->activeItems, member)) continue;
+        objects::Remove(pairs->activeItems, member);
+        --pairs->selectedItemsCount;
+      }
       pairs->oldItem.reset();
       pairs->newItem.reset();
     }

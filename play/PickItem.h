@@ -74,6 +74,7 @@ class PickItem : public Component {
  private:
   void PickInFindScene(GameLogicFind& logic);
   void PickInPairsScene();
+  void PickInDifferencesScene();
   TextPanelWorker* TaskList() const;
   void ShowScorePopup(int points);
   void CountCollectible();
