@@ -266,7 +266,7 @@ TEST(LocationButtons, ANameThatNamesNoNumberIsLoggedAndDisabled) {
   auto* button = bad->AddComponent<Button>();
   bad->AddComponent<SelectLevel>();
   // Beyond the catalogue: the map's point of a location still to come stays hidden.
-  auto* later = SceneObject::Create("Level7Button", parent);
+  auto* later = SceneObject::Create("Level20Button", parent);
   later->AddComponent<Button>();
   later->AddComponent<SelectLevel>();
   m.h.Step(2);

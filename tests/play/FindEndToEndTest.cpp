@@ -20,21 +20,6 @@
 namespace hr {
 namespace {
 
-constexpr int kFinger = 3;
-
-Rect ScreenRect(SceneObject& o) {
-  Rect r;
-  Canvas::ScreenRectOf(o, r);
-  return r;
-}
-
-void Tap(test::GameHarness& h, Vec2 at) {
-  h.game().input().Push(TouchEvent{kFinger, TouchPhase::Began, at});
-  h.Step();
-  h.game().input().Push(TouchEvent{kFinger, TouchPhase::Ended, at});
-  h.Step();
-}
-
 float Distance(Vec2 p, const Rect& r) {
   float dx = std::max({r.x - p.x, 0.f, p.x - (r.x + r.width)});
   float dy = std::max({r.y - p.y, 0.f, p.y - (r.y + r.height)});
@@ -65,18 +50,19 @@ TEST(FindEndToEnd, EveryListedObjectTappedEndsTheAtticWithItsScore) {
     for (float y = 20; y < 250; y += 20) {
       float nearest = std::numeric_limits<float>::max();
       for (auto* o : SceneObject::FindObjectsOfType<PickItem>())
-        nearest = std::min(nearest, Distance({x, y}, ScreenRect(o->gameObject())));
+        nearest =
+            std::min(nearest, Distance({x, y}, test::GameHarness::ScreenRect(o->gameObject())));
       if (nearest > best) best = nearest, far = {x, y};
     }
   ASSERT_GT(best, 20);
-  Tap(h, far);
+  h.Tap(far);
   h.Step(45);
   EXPECT_EQ(app->ScoreValue(), 0);
   EXPECT_EQ(logic->activeItems.size(), size_t(n));
 
   int expected = 0;
   for (int i = 0; i < n; ++i) {
-    Tap(h, ScreenRect(*targets[size_t(i)]).center());
+    h.Tap(test::GameHarness::ScreenRect(*targets[size_t(i)]).center());
     expected += 100 * (i + 1);
     EXPECT_EQ(app->ScoreValue(), expected) << targets[size_t(i)]->name();
     EXPECT_EQ(app->ScoreMultiplierValue(), i + 2);

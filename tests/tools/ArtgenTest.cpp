@@ -202,6 +202,33 @@ TEST_F(ArtgenTest, GardenPicturesDifferExactlyInTheListedRects) {
   EXPECT_EQ(stray, 0);
 }
 
+// Each difference's patch is opaque exactly where the pictures differ and carries the right
+// picture there, so a twin laid over the left picture shows the right one.
+TEST_F(ArtgenTest, GardenPatchesTurnTheLeftPictureIntoTheRight) {
+  Picture left = Load(Res("Images/Levels/Garden/background_left.png"));
+  Picture right = Load(Res("Images/Levels/Garden/background_right.png"));
+  nlohmann::json j = ReadJson(Res("Images/Levels/Garden/differences.json"));
+  ASSERT_TRUE(j.is_object());
+  for (size_t k = 0; k < j["differences"].size(); ++k) {
+    const auto& r = j["differences"][k];
+    Picture patch = Load(Res("Images/Levels/Garden/difference_" + std::to_string(k) + ".png"));
+    ASSERT_EQ(patch.w, int(r["w"]));
+    ASSERT_EQ(patch.h, int(r["h"]));
+    int wrong = 0;
+    for (int y = 0; y < patch.h; ++y)
+      for (int x = 0; x < patch.w; ++x) {
+        int sx = int(r["x"]) + x, sy = int(r["y"]) + y;
+        const uint8_t* p = patch.At(x, y);
+        const uint8_t* shown = p[3] ? p : left.At(sx, sy);
+        for (int c = 0; c < 3; ++c) wrong += std::abs(int(shown[c]) - int(right.At(sx, sy)[c])) > 1;
+      }
+    EXPECT_EQ(wrong, 0) << "difference " << k;
+  }
+  Picture ring = Load(Res("Images/UI/circle.png"));
+  EXPECT_GT(ring.w, 0);
+  EXPECT_EQ(ring.At(ring.w / 2, ring.h / 2)[3], 0);  // a ring: clear in the middle
+}
+
 TEST_F(ArtgenTest, MarketLayersTileLeftToRight) {
   for (const char* f :
        {"Images/Levels/Market/background.png", "Images/Levels/Market/parallax.png"}) {

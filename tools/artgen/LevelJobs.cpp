@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "tools/artgen/Levels.h"
@@ -19,6 +20,21 @@ std::string DifferencesJson(const GardenPair& g) {
   return s + "  ]\n}\n";
 }
 
+// The right picture inside one difference, transparent wherever the left one is the same: laid
+// over the left picture it turns that spot into the right one.
+Canvas DifferencePatch(const GardenPair& g, const PixelRect& r) {
+  Canvas patch(r.w, r.h);
+  for (int y = 0; y < r.h; ++y)
+    for (int x = 0; x < r.w; ++x) {
+      int sx = r.x + x, sy = r.y + y;
+      if (sx < 0 || sy < 0 || sx >= kLevelW || sy >= kLevelH) continue;
+      Rgba p = g.left.Color(sx, sy), q = g.right.Color(sx, sy);
+      if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0)
+        patch.At(x, y) = g.right.At(sx, sy);
+    }
+  return patch;
+}
+
 Job Single(std::string rel, Canvas (*draw)()) {
   return [rel, draw](Output& out) { out.Png(rel, draw()); };
 }
@@ -33,6 +49,9 @@ void AddLevelJobs(std::vector<Job>& jobs) {
     out.Png("Images/Levels/Garden/background_left.png", g.left);
     out.Png("Images/Levels/Garden/background_right.png", g.right);
     out.Bytes("Images/Levels/Garden/differences.json", DifferencesJson(g));
+    for (size_t k = 0; k < g.differences.size(); ++k)
+      out.Png("Images/Levels/Garden/difference_" + std::to_string(k) + ".png",
+              DifferencePatch(g, g.differences[k]));
   });
   jobs.push_back(Single("Images/Levels/Attic/background.png", DrawAttic));
   jobs.push_back(Single("Images/Levels/Library/background.png", DrawLibrary));

@@ -199,6 +199,16 @@ Canvas Particle() {
   return c;
 }
 
+// The ring drawn around a found difference.
+Canvas Circle() {
+  Canvas c(128, 128);
+  Mask ring = Mask::Ring({64, 64}, 56, 7);
+  c.Shadow(ring, 0, 2, 4, 0.5f);
+  c.Fill(ring, Hex(0xe8453a));
+  c.Fill(Mask::Ring({64, 64}, 58.5f, 1.5f), Hex(0xffffff), 0.7f);
+  return c;
+}
+
 Canvas Scope() {
   Canvas c(320, 320);
   V2 ctr{160, 160};
@@ -246,6 +256,7 @@ void AddUiJobs(std::vector<Job>& jobs) {
     out.Png("Images/UI/spinner.png", Spinner());
     out.Png("Images/UI/particle.png", Particle());
     out.Png("Images/UI/scope.png", Scope());
+    out.Png("Images/UI/circle.png", Circle());
   });
   jobs.push_back([](Output& out) { out.Png("Images/UI/logo.png", Logo()); });
   jobs.push_back(

@@ -13,6 +13,7 @@
 #include "platform/base/FileText.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 
 namespace hr::test {
@@ -143,6 +144,20 @@ std::vector<ProgramResult> RunTogether(const std::vector<std::vector<std::string
     r.err = ReadFileText(io / ("err" + std::to_string(i))).value_or("");
   }
   return results;
+}
+
+void GameHarness::Tap(Vec2 at) {
+  constexpr int kFinger = 3;
+  game_->input().Push(TouchEvent{kFinger, TouchPhase::Began, at});
+  Step();
+  game_->input().Push(TouchEvent{kFinger, TouchPhase::Ended, at});
+  Step();
+}
+
+Rect GameHarness::ScreenRect(const SceneObject& object) {
+  Rect r;
+  Canvas::ScreenRectOf(object, r);
+  return r;
 }
 
 }  // namespace hr::test

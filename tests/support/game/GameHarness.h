@@ -6,8 +6,13 @@
 
 #include "app/Game.h"
 #include "platform/base/Log.h"
+#include "platform/base/Math.h"
 #include "platform/scene/SceneManager.h"
 #include "tests/support/TempDir.h"
+
+namespace hr {
+class SceneObject;
+}
 
 namespace hr::test {
 
@@ -27,6 +32,10 @@ class GameHarness {
   // On to the map, then a tap on the location's button, as a player goes; true once it runs.
   bool EnterLocation(const std::string& name, int maxFrames = 1500);
   std::string sceneName();
+  // A finger's tap at a window point (pixels, y down): down one frame, up the next.
+  void Tap(Vec2 at);
+  // The object's rectangle in window pixels.
+  static Rect ScreenRect(const SceneObject& object);
 
   Game& game() { return *game_; }
   LogCapture& log() { return log_; }
