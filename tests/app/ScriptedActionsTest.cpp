@@ -4,10 +4,8 @@
 
 #include "core/AppController.h"
 #include "core/HelpFunctions.h"
-#include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
 #include "play/GameLogicFind.h"
@@ -91,11 +89,7 @@ TEST(ScriptedActions, AtticStarFadesInMovesChimesAndTheMapTellsOfItOnce) {
   EXPECT_EQ(image->color.a, 0.f);
   const Vec2 before = glint->rect()->anchoredPosition;
 
-  Rect r;
-  ASSERT_TRUE(Canvas::ScreenRectOf(*objects::Raw(logic->activeItems).front(), r));
-  h.game().input().Push(TouchEvent{3, TouchPhase::Began, r.center()});
-  h.Step();
-  h.game().input().Push(TouchEvent{3, TouchPhase::Ended, r.center()});
+  ASSERT_TRUE(h.Tap(*objects::Raw(logic->activeItems).front()));
   h.Step(45 * 4);
   EXPECT_EQ(image->color.a, 1.f);
   const Vec2 after = glint->rect()->anchoredPosition;

@@ -8,7 +8,6 @@
 #include "core/AppController.h"
 #include "core/KeyInputManager.h"
 #include "core/LanguageController.h"
-#include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
@@ -43,13 +42,6 @@ void WritePlainScreens(const test::TempDir& content) {
                              std::filesystem::copy_options::overwrite_existing);
 }
 
-void Tap(test::GameHarness& h) {
-  h.game().input().Push(TouchEvent{2, TouchPhase::Began, {160, 90}});
-  h.Step();
-  h.game().input().Push(TouchEvent{2, TouchPhase::Ended, {160, 90}});
-  h.Step();
-}
-
 int Frames(float seconds) { return static_cast<int>(seconds * 45.0f + 0.5f); }
 
 class PlainScreens : public ::testing::Test {
@@ -74,11 +66,11 @@ TEST_F(PlainScreens, StartScreenTakesATapOnlyAfterItsGuardAndMovesOnByItself) {
     auto h = Launch();
     ASSERT_TRUE(h->ok());
     h->Step(Frames(1.9f) - 1);
-    Tap(*h);
+    h->TapScreenCentre();
     h->Step(Frames(0.5f));
     EXPECT_EQ(h->sceneName(), "PreMenu");
     EXPECT_FALSE(PremenuManager::Instance->press);
-    Tap(*h);
+    h->TapScreenCentre();
     EXPECT_TRUE(PremenuManager::Instance->press);
     // The first location: nothing has been played yet.
     EXPECT_TRUE(h->StepUntilScene("Attic", Frames(10)));
@@ -122,7 +114,7 @@ TEST_F(PlainScreens, LaunchPromotionCountsLaunches) {
       if (!c.tryGuard) continue;
       // Without the promotion the guard runs: a tap after it moves on.
       h->Step(Frames(2.1f));
-      Tap(*h);
+      h->TapScreenCentre();
       EXPECT_EQ(PremenuManager::Instance->press, !opened);
     }
   }
@@ -138,7 +130,7 @@ TEST_F(PlainScreens, OpenPromotionHoldsTheStartScreenUntilItsContinue) {
   auto* panel = KeyInputManager::Instance->currentActiveDialog.get();
   ASSERT_NE(panel, nullptr);
   KeyInputManager::Instance->DeactivateDialog(panel, false);
-  Tap(*h);
+  h->TapScreenCentre();
   EXPECT_TRUE(h->StepUntilScene("Attic", Frames(10)));
 }
 
@@ -178,14 +170,14 @@ TEST_F(PlainScreens, LoadingScreenLoadsOnATapAfterItsGuardOrAfterTwentySeconds) 
   // A tap: at once to the level, or to the map through the controller.
   open(5);
   h->Step(Frames(1.5f));
-  Tap(*h);
+  h->TapScreenCentre();
   EXPECT_EQ(h->sceneName(), "LoadScreen");
   h->Step(Frames(0.6f));
-  Tap(*h);
+  h->TapScreenCentre();
   EXPECT_TRUE(h->StepUntilScene("Bridge", 3));
   open(self);
   h->Step(Frames(2.1f));
-  Tap(*h);
+  h->TapScreenCentre();
   EXPECT_TRUE(h->StepUntilScene("MainMenu", Frames(10)));
   EXPECT_EQ(app.levelToLoad, 1);
   // The timer: the level, or the map loaded directly.

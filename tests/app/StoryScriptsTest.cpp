@@ -8,10 +8,8 @@
 #include "core/HelpFunctions.h"
 #include "core/KeyInputManager.h"
 #include "platform/base/Time.h"
-#include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/Canvas.h"
 #include "play/GameLogicFind.h"
 #include "play/PickItem.h"
 #include "scripting/AnimatedItemController.h"
@@ -22,14 +20,6 @@ namespace hr {
 namespace {
 
 int Frames(float seconds) { return static_cast<int>(seconds * 45.0f + 0.5f); }
-
-void TapAt(test::GameHarness& h, Vec2 at) {
-  h.game().input().Push(TouchEvent{4, TouchPhase::Began, at});
-  h.Step();
-  h.game().input().Push(TouchEvent{4, TouchPhase::Ended, at});
-  h.Step();
-}
-void Tap(test::GameHarness& h) { TapAt(h, {320, 180}); }
 
 LoadSceneAnimationController* Player() { return LoadSceneAnimationController::Instance.get(); }
 
@@ -79,7 +69,7 @@ TEST_F(StoryEndToEnd, StartMapCellarAndFinalScriptsOfAFirstPlay) {
     auto* app = AppController::Instance.get();
     ASSERT_TRUE(app && app->prescriptInProgress);
     h->Step(Frames(1.5f));
-    Tap(*h);
+    h->TapScreenCentre();
     EXPECT_FALSE(Player()->isSkipable);
     h->Step(Frames(0.6f));
     ASSERT_TRUE(Player()->isSkipable);
@@ -87,10 +77,10 @@ TEST_F(StoryEndToEnd, StartMapCellarAndFinalScriptsOfAFirstPlay) {
     ASSERT_NE(panel, nullptr);
     auto* page2 = panel->GetComponent<AnimatedItemController>();
     const int before = page2->currentKeypointIndex;
-    Tap(*h);  // the title's page ends: the second page comes in
+    h->TapScreenCentre();  // the title's page ends: the second page comes in
     h->Step(Frames(0.8f));
     EXPECT_GT(page2->currentKeypointIndex, before);
-    Tap(*h);  // and ends
+    h->TapScreenCentre();  // and ends
     ASSERT_TRUE(StepUntilScriptEnds(*h, 2));
     EXPECT_LT(Time::time(), 5.0f);  // well before the untouched script would end
     EXPECT_FALSE(app->prescriptInProgress);
@@ -142,10 +132,9 @@ TEST_F(StoryEndToEnd, StartMapCellarAndFinalScriptsOfAFirstPlay) {
     ASSERT_FALSE(logic->activeItems.empty());
     auto* item = logic->activeItems.front().get();
     ASSERT_NE(item, nullptr);
-    Rect r;
-    Canvas::ScreenRectOf(*item, r);
+    const Vec2 at = test::GameHarness::ScreenCentre(*item);
     h->Step(Frames(2));
-    TapAt(*h, r.center());  // the script's backdrop takes it
+    h->Tap(at);  // the script's backdrop takes it
     h->Step(2);
     EXPECT_TRUE(item->activeInHierarchy());
     EXPECT_FALSE(item->GetComponent<PickItem>()->isPick);
@@ -153,7 +142,7 @@ TEST_F(StoryEndToEnd, StartMapCellarAndFinalScriptsOfAFirstPlay) {
     h->Step(2);
     EXPECT_TRUE(HelpFunctions::isPrescriptEnd());
     EXPECT_FALSE(SceneObject::Find("PrescriptCanvas"));
-    TapAt(*h, r.center());
+    h->Tap(at);
     EXPECT_TRUE(item->GetComponent<PickItem>()->isPick);
     EXPECT_FALSE(app->prescriptInProgress);
     EXPECT_TRUE(h->log().Contains("event: didScriptFinished, actor: cellarIntro"));
@@ -172,9 +161,7 @@ TEST_F(StoryEndToEnd, StartMapCellarAndFinalScriptsOfAFirstPlay) {
     h->Step(Frames(0.5f));
     auto* no = SceneObject::Find("DialogCanvas/LastDialog/Panel/NoButton");
     ASSERT_NE(no, nullptr);
-    Rect button;
-    Canvas::ScreenRectOf(*no, button);
-    TapAt(*h, button.center());
+    h->Tap(*no);
     ASSERT_TRUE(h->StepUntilScene("MainMenu", Frames(5)));
   }
   // The next launch plays the start script of every later launch.

@@ -4,23 +4,12 @@
 
 #include "app/Game.h"
 #include "platform/base/FileText.h"
-#include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/Canvas.h"
 #include "services/ADsManager.h"
 #include "tests/support/game/GameHarness.h"
 
 namespace hr {
 namespace {
-
-void TapCentre(test::GameHarness& h, SceneObject& target) {
-  Rect r;
-  ASSERT_TRUE(Canvas::ScreenRectOf(target, r));
-  h.game().input().Push(TouchEvent{4, TouchPhase::Began, r.center()});
-  h.Step();
-  h.game().input().Push(TouchEvent{4, TouchPhase::Ended, r.center()});
-  h.Step();
-}
 
 ADsManager* Ads() {
   auto* controller = SceneObject::Find("AppController");
@@ -46,13 +35,13 @@ TEST(ConsentInGame, TheFormStaysUpUntilTappedAndTheAnswerIsKept) {
   // The form is on top: a tap on the first location under it does not reach the button.
   auto* first = SceneObject::Find("SelectLevels/Level1Button");
   ASSERT_NE(first, nullptr);
-  TapCentre(h, *first);
+  ASSERT_TRUE(h.Tap(*first));
   h.Step(30);
   EXPECT_EQ(h.sceneName(), "MainMenu");
 
   auto* agree = SceneObject::Find("ConsentDialog/Panel/ConsentAgreeButton");
   ASSERT_NE(agree, nullptr);
-  TapCentre(h, *agree);
+  ASSERT_TRUE(h.Tap(*agree));
   h.Step(5);
   EXPECT_EQ(SceneObject::Find("ConsentDialog"), nullptr);
   EXPECT_TRUE(Ads()->admobInitialized);
@@ -61,7 +50,7 @@ TEST(ConsentInGame, TheFormStaysUpUntilTappedAndTheAnswerIsKept) {
   EXPECT_EQ(nlohmann::json::parse(*stored)["answer"], "agreed");
 
   // Now the map takes the tap, and the location's start is in the report file.
-  TapCentre(h, *first);
+  ASSERT_TRUE(h.Tap(*first));
   ASSERT_TRUE(h.StepUntilScene("Attic", 600));
   h.Step(5);
   auto report = ReadFileText(h.dataDir() / "crash_report.json");

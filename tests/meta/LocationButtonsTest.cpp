@@ -3,11 +3,9 @@
 #include "core/AppController.h"
 #include "core/DialogPanelManager.h"
 #include "meta/SelectLevel.h"
-#include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
 #include "tests/support/game/GameHarness.h"
@@ -34,14 +32,6 @@ struct Map {
   Preferences& prefs() { return h.game().prefs(); }
   void Refresh() {
     for (auto* b : buttons) b->UpdateLevelState();
-  }
-  void Tap(SceneObject& o) {
-    Rect r;
-    ASSERT_TRUE(Canvas::ScreenRectOf(o, r));
-    h.game().input().Push(TouchEvent{4, TouchPhase::Began, r.center()});
-    h.Step();
-    h.game().input().Push(TouchEvent{4, TouchPhase::Ended, r.center()});
-    h.Step();
   }
 };
 
@@ -233,7 +223,7 @@ TEST(LocationButtons, AClosedTapSaysLockedAndAnOpenTapGoesToTheLocation) {
   m.prefs().DeleteKey("showOnMapBridge");
   m.Refresh();
   ASSERT_TRUE(m.buttons[3]->levelIsClosed);
-  m.Tap(m.buttons[3]->gameObject());
+  ASSERT_TRUE(m.h.Tap(m.buttons[3]->gameObject()));
   m.h.Step(3);
   auto* box = SceneObject::FindObjectOfType<DialogPanelManager>();
   ASSERT_NE(box, nullptr);
@@ -247,7 +237,7 @@ TEST(LocationButtons, AClosedTapSaysLockedAndAnOpenTapGoesToTheLocation) {
   m.prefs().SetFloat("Stars_LAttic", 1.1f);
   m.app->CurrentStep("library");
   m.Refresh();
-  m.Tap(m.buttons[0]->gameObject());
+  ASSERT_TRUE(m.h.Tap(m.buttons[0]->gameObject()));
   EXPECT_TRUE(m.app->forceLoadMap);
   EXPECT_TRUE(m.h.log().Contains("Log Event ReplayLevel"));
   EXPECT_TRUE(m.h.log().Contains("{From, Map LevelClick}"));

@@ -9,7 +9,6 @@
 #include "meta/EndScreenController.h"
 #include "meta/SelectLevel.h"
 #include "platform/base/FileText.h"
-#include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
@@ -28,10 +27,7 @@ struct Road {
   bool Tap(const SceneObject& o) {
     auto at = AutoplayTargets::TapPoint(o);
     if (!at) return false;
-    h.game().input().Push(TouchEvent{5, TouchPhase::Began, *at});
-    h.Step();
-    h.game().input().Push(TouchEvent{5, TouchPhase::Ended, *at});
-    h.Step();
+    h.Tap(*at);
     return true;
   }
 

@@ -3,7 +3,6 @@
 #include "core/AppController.h"
 #include "core/AudioManager.h"
 #include "core/LiveInstance.h"
-#include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ScrollRect.h"
@@ -30,12 +29,8 @@ TEST(FoundFeedback, AFindShowsItsPointsAndPlaysTheFoundSound) {
   auto* audio = AppController::Instance->AudioManager();
   ASSERT_TRUE(audio && audio->FoundSource.get());
   EXPECT_FALSE(audio->FoundSource->isPlaying());
-  Rect r;
-  ASSERT_TRUE(Canvas::ScreenRectOf(*target, r));
-  h.game().input().Push(TouchEvent{3, TouchPhase::Began, r.center()});
+  ASSERT_TRUE(h.Tap(*target));
   h.Step();
-  h.game().input().Push(TouchEvent{3, TouchPhase::Ended, r.center()});
-  h.Step(2);
   auto* popup = target->parent()->FindChild("PopUpScoreText");
   ASSERT_NE(popup, nullptr);
   auto* text = popup->GetComponentInChildren<Text>(true);

@@ -3,10 +3,8 @@
 #include "app/Game.h"
 #include "core/AppController.h"
 #include "core/HelpFunctions.h"
-#include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/UIImage.h"
 #include "play/GameLogicFind.h"
 #include "play/PlaceKeysController.h"
@@ -16,33 +14,6 @@
 
 namespace hr {
 namespace {
-
-constexpr int kFinger = 4;
-
-Vec2 Centre(SceneObject& o) {
-  Rect r;
-  Canvas::ScreenRectOf(o, r);
-  return r.center();
-}
-
-void Tap(test::GameHarness& h, Vec2 at) {
-  h.game().input().Push(TouchEvent{kFinger, TouchPhase::Began, at});
-  h.Step();
-  h.game().input().Push(TouchEvent{kFinger, TouchPhase::Ended, at});
-  h.Step();
-}
-
-void DragTouch(test::GameHarness& h, Vec2 from, Vec2 to, int frames = 20) {
-  h.game().input().Push(TouchEvent{kFinger, TouchPhase::Began, from});
-  h.Step();
-  for (int i = 1; i <= frames; ++i) {
-    h.game().input().Push(
-        TouchEvent{kFinger, TouchPhase::Moved, from + (to - from) * (float(i) / frames)});
-    h.Step();
-  }
-  h.game().input().Push(TouchEvent{kFinger, TouchPhase::Ended, to});
-  h.Step();
-}
 
 bool StepUntil(test::GameHarness& h, const std::function<bool()>& done, int frames) {
   for (int i = 0; i < frames && !done(); ++i) h.Step();
@@ -56,7 +27,7 @@ void FindEverything(test::GameHarness& h) {
   ASSERT_TRUE(StepUntil(
       h, [&] { return logic->logicInitialized; }, 100));
   for (auto* item : objects::Raw(logic->activeItems)) {
-    Tap(h, Centre(*item));
+    h.Tap(*item);
     h.Step(10);
   }
   ASSERT_TRUE(StepUntil(
@@ -81,7 +52,7 @@ TEST(LibraryEndToEnd, CollectedObjectsDraggedIntoBothSlotsEndTheLibraryAndStoreI
   auto* atticEnd = EndScreen(h, 400);
   ASSERT_NE(atticEnd, nullptr);
   h.Step(10);
-  Tap(h, Centre(*atticEnd->FindChild("Panel/Next")));
+  h.Tap(*atticEnd->FindChild("Panel/Next"));
   ASSERT_TRUE(h.EnterLocation("Library"));
   h.Step(5);
   auto& prefs = h.game().prefs();
@@ -112,12 +83,14 @@ TEST(LibraryEndToEnd, CollectedObjectsDraggedIntoBothSlotsEndTheLibraryAndStoreI
   ASSERT_NE(book, nullptr);
   ASSERT_NE(candle, nullptr);
   // The candle cannot go first: its place still sleeps.
-  DragTouch(h, Centre(candle->gameObject()), Centre(holder->gameObject()));
+  h.Drag(test::GameHarness::ScreenCentre(candle->gameObject()),
+         test::GameHarness::ScreenCentre(holder->gameObject()), 20);
   h.Step(45);
   EXPECT_EQ(candle->currentState, TransformKeys::ItemState::inRepository);
   EXPECT_EQ(SceneObject::Find("RepositoryTutorial"), nullptr);  // closed by the pick-up
 
-  DragTouch(h, Centre(book->gameObject()), Centre(bookStand->gameObject()));
+  h.Drag(test::GameHarness::ScreenCentre(book->gameObject()),
+         test::GameHarness::ScreenCentre(bookStand->gameObject()), 20);
   h.Step(45);
   EXPECT_EQ(book->currentState, TransformKeys::ItemState::inSlot);
   EXPECT_EQ(bookStand->keyAtThePlace.get(), &book->gameObject());
@@ -130,7 +103,8 @@ TEST(LibraryEndToEnd, CollectedObjectsDraggedIntoBothSlotsEndTheLibraryAndStoreI
   EXPECT_FALSE(h.log().Contains("REPO_CATCHER : selected item"));
   EXPECT_FALSE(repo->endGame);
 
-  DragTouch(h, Centre(candle->gameObject()), Centre(holder->gameObject()));
+  h.Drag(test::GameHarness::ScreenCentre(candle->gameObject()),
+         test::GameHarness::ScreenCentre(holder->gameObject()), 20);
   h.Step(45);
   EXPECT_EQ(candle->currentState, TransformKeys::ItemState::inSlot);
   EXPECT_TRUE(repo->endGame);

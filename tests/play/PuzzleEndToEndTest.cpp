@@ -2,10 +2,8 @@
 
 #include "core/AppController.h"
 #include "core/HelpFunctions.h"
-#include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "play/GameLogicPuzzle.h"
 #include "play/PuzzlePick.h"
@@ -14,33 +12,11 @@
 namespace hr {
 namespace {
 
-constexpr int kFinger = 4;
-
-Vec2 Centre(const SceneObject& o) {
-  Rect r;
-  Canvas::ScreenRectOf(o, r);
-  return r.center();
-}
-
-void Tap(test::GameHarness& h, Vec2 at) {
-  h.game().input().Push(TouchEvent{kFinger, TouchPhase::Began, at});
-  h.Step();
-  h.game().input().Push(TouchEvent{kFinger, TouchPhase::Ended, at});
-  h.Step();
-}
-
 // The dragged piece follows the finger until it is let go.
 void Drag(test::GameHarness& h, SceneObject& piece, Vec2 to) {
-  const Vec2 from = Centre(piece);
-  h.game().input().Push(TouchEvent{kFinger, TouchPhase::Began, from});
-  h.Step();
-  for (int i = 1; i <= 10; ++i) {
-    h.game().input().Push(TouchEvent{kFinger, TouchPhase::Moved, Vec2::Lerp(from, to, i / 10.f)});
-    h.Step();
-  }
-  EXPECT_LT(Vec2::Distance(Centre(piece), to), 2) << piece.name();
-  h.game().input().Push(TouchEvent{kFinger, TouchPhase::Ended, to});
-  h.Step();
+  h.Drag(test::GameHarness::ScreenCentre(piece), to, 10, [&] {
+    EXPECT_LT(Vec2::Distance(test::GameHarness::ScreenCentre(piece), to), 2) << piece.name();
+  });
 }
 
 std::vector<PuzzlePick*> Pieces() {
@@ -86,7 +62,7 @@ TEST(PuzzleEndToEnd, HarbourSolvedByDragsAndTapsEndsWithItsPassStarsAndRouteStep
     }
     ASSERT_TRUE(owner && there);
     if (owner == there) continue;
-    Drag(h, owner->gameObject(), Centre(there->gameObject()));
+    Drag(h, owner->gameObject(), test::GameHarness::ScreenCentre(there->gameObject()));
     Settle(h);
     EXPECT_TRUE(owner->IsHome()) << owner->gameObject().name();
   }
@@ -94,7 +70,7 @@ TEST(PuzzleEndToEnd, HarbourSolvedByDragsAndTapsEndsWithItsPassStarsAndRouteStep
   int taps = 0;
   for (auto* p : Pieces())
     while (!p->IsUpright() && taps < 100) {
-      Tap(h, Centre(p->gameObject()));
+      h.Tap(p->gameObject());
       ++taps;
       Settle(h);
     }
@@ -113,7 +89,7 @@ TEST(PuzzleEndToEnd, HarbourSolvedByDragsAndTapsEndsWithItsPassStarsAndRouteStep
   EXPECT_GE(HelpFunctions::GetStarsForLevel("Harbour"), 1);
   EXPECT_TRUE(h.log().Contains("EndGame: LevelEnded"));
   h.Step(30);
-  Tap(h, Centre(*next));
+  h.Tap(*next);
   h.Step(5);
   // The route goes on to the cellar.
   EXPECT_EQ(h.game().prefs().GetString("routeStep"), "cellar");

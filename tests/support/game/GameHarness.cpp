@@ -17,6 +17,12 @@
 #include "platform/ui/Canvas.h"
 
 namespace hr::test {
+namespace {
+
+// One finger serves every tap and drag: the game sees a single player's hand.
+constexpr int kFinger = 3;
+
+}  // namespace
 
 std::filesystem::path GameHarness::DemoContent() { return SourceDir() / "content"; }
 
@@ -62,12 +68,13 @@ bool GameHarness::StepUntilScene(const std::string& name, int maxFrames) {
 
 bool GameHarness::Tap(const std::string& path) {
   auto* o = SceneObject::Find(path);
+  return o && Tap(*o);
+}
+
+bool GameHarness::Tap(const SceneObject& object) {
   Rect r;
-  if (!o || !Canvas::ScreenRectOf(*o, r)) return false;
-  game_->input().Push(TouchEvent{7, TouchPhase::Began, r.center()});
-  game_->Step();
-  game_->input().Push(TouchEvent{7, TouchPhase::Ended, r.center()});
-  game_->Step();
+  if (!Canvas::ScreenRectOf(object, r)) return false;
+  Tap(r.center());
   return true;
 }
 
@@ -147,10 +154,26 @@ std::vector<ProgramResult> RunTogether(const std::vector<std::vector<std::string
 }
 
 void GameHarness::Tap(Vec2 at) {
-  constexpr int kFinger = 3;
   game_->input().Push(TouchEvent{kFinger, TouchPhase::Began, at});
   Step();
   game_->input().Push(TouchEvent{kFinger, TouchPhase::Ended, at});
+  Step();
+}
+
+void GameHarness::TapScreenCentre() {
+  Tap(Vec2{game_->options().width / 2.f, game_->options().height / 2.f});
+}
+
+void GameHarness::Drag(Vec2 from, Vec2 to, int steps, const std::function<void()>& held) {
+  game_->input().Push(TouchEvent{kFinger, TouchPhase::Began, from});
+  Step();
+  for (int i = 1; i <= steps; ++i) {
+    game_->input().Push(
+        TouchEvent{kFinger, TouchPhase::Moved, Vec2::Lerp(from, to, float(i) / steps)});
+    Step();
+  }
+  if (held) held();
+  game_->input().Push(TouchEvent{kFinger, TouchPhase::Ended, to});
   Step();
 }
 

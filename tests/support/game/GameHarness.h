@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,13 +30,21 @@ class GameHarness {
   bool StepUntilScene(const std::string& name, int maxFrames = 600);
   // A finger's tap on the middle of the object at the path; false when it is not on screen.
   bool Tap(const std::string& path);
+  // A finger's tap on the middle of the object; false when it is on no canvas.
+  bool Tap(const SceneObject& object);
   // On to the map, then a tap on the location's button, as a player goes; true once it runs.
   bool EnterLocation(const std::string& name, int maxFrames = 1500);
   std::string sceneName();
   // A finger's tap at a window point (pixels, y down): down one frame, up the next.
   void Tap(Vec2 at);
+  // A tap in the middle of the window, where a player taps a story or start screen on.
+  void TapScreenCentre();
+  // A finger put down at `from`, moved to `to` in even steps, one a frame, and lifted there;
+  // `held` runs once the finger rests on `to`, before it is lifted.
+  void Drag(Vec2 from, Vec2 to, int steps = 10, const std::function<void()>& held = {});
   // The object's rectangle in window pixels.
   static Rect ScreenRect(const SceneObject& object);
+  static Vec2 ScreenCentre(const SceneObject& object) { return ScreenRect(object).center(); }
 
   Game& game() { return *game_; }
   LogCapture& log() { return log_; }
