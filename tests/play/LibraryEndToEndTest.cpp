@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Game.h"
 #include "core/AppController.h"
 #include "core/HelpFunctions.h"
@@ -65,6 +67,9 @@ TEST(LibraryEndToEnd, CollectedObjectsDraggedIntoBothSlotsEndTheLibraryAndStoreI
   EXPECT_FALSE(holder->IsActive());
   FindEverything(h);
   EXPECT_EQ(h.log().Count("event: didFindLastItem"), 2);  // the attic's and the library's
+  auto* art = SceneObject::Find("LevelCanvas/LevelPanel/BackgroundArt");
+  EXPECT_EQ(std::ranges::count(art->children(), "PopUpScoreText", &SceneObject::name),
+            GameLogicFind::Instance->itemsToFind);
   h.Step(90);
   EXPECT_EQ(SceneObject::Find("EndScreen"), nullptr);  // a rule took the last find over
 

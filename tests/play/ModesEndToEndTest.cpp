@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/AppController.h"
@@ -48,6 +49,8 @@ TEST(ModesEndToEnd, TheGardensFiveDifferencesTappedEndItAtItsEndScreen) {
   ASSERT_EQ(diff->selectedItemsCount, 5);
   auto* text = diff->TextPanelList()->gameObject().GetComponent<Text>();
   EXPECT_EQ(text->text, "5 differences");
+  auto* panel = SceneObject::Find("GuiCanvas/GuiPanel");
+  ASSERT_NE(panel, nullptr);
   for (size_t i = 0; i < 5; ++i) {
     auto* right = diff->selectedItemsRight[i].get();
     auto* left = diff->selectedItemsLeft[i].get();
@@ -67,6 +70,10 @@ TEST(ModesEndToEnd, TheGardensFiveDifferencesTappedEndItAtItsEndScreen) {
   EXPECT_TRUE(SceneObject::Find("LevelCanvasRight/Frame/LevelPanel/BackgroundArt/bird")
                   ->GetComponent<PickItem>()
                   ->isPick);
+  // A difference's points show on the panel over both pictures.
+  auto* popup = panel->FindChild("PopUpScoreText");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->GetComponentInChildren<Text>(true)->text, "+150");
 
   int left = 4;
   while (!diff->selectedItemsRight.empty()) {
@@ -80,6 +87,7 @@ TEST(ModesEndToEnd, TheGardensFiveDifferencesTappedEndItAtItsEndScreen) {
   EXPECT_TRUE(diff->isNullItems);
   EXPECT_EQ(text->text, "Well done!");
   EXPECT_EQ(AppController::Instance->ScoreValue(), 150 * (1 + 2 + 3 + 4 + 5));
+  EXPECT_EQ(std::ranges::count(panel->children(), "PopUpScoreText", &SceneObject::name), 5);
   EXPECT_NEAR(FramesToEndScreen(h, 400), 3 * 45, 8);
   EXPECT_EQ(h.game().prefs().GetInt("FindGameGarden"), 1);
   EXPECT_EQ(h.log().Count("event: didFindLastItem"), 1);
@@ -117,6 +125,9 @@ TEST(ModesEndToEnd, TheKitchensFourPairsTappedTwoByTwoEndItAtItsEndScreen) {
   }
   EXPECT_EQ(pairs->selectedItemsCount, 0);
   EXPECT_EQ(AppController::Instance->ScoreValue(), 100 * (1 + 2 + 3 + 4));
+  // One popup of points for each pair, none for the mismatch.
+  auto* art = SceneObject::Find("LevelCanvas/LevelPanel/BackgroundArt");
+  EXPECT_EQ(std::ranges::count(art->children(), "PopUpScoreText", &SceneObject::name), 4);
   int frames = 0;
   while (!pairs->isNullItems && frames < 200) h.Step(), ++frames;
   ASSERT_TRUE(pairs->isNullItems);
