@@ -35,10 +35,10 @@ TEST_F(ContentCheck, EverySceneOfTheBuildListLoadsCleanly) {
   EXPECT_EQ(fx.scenes.buildList().back(), "LoadScreen");
   for (int i = 0; i < fx.scenes.sceneCountInBuildSettings(); ++i) {
     LogCapture log;
-    // The loading screen is only ever entered on the way somewhere: here the first location.
-    if (auto* app = AppController::Instance.get();
-        app && i + 1 == fx.scenes.sceneCountInBuildSettings())
-      app->levelToLoad = 2;
+    // A location is entered as the level to load; the loading screen only ever on the way
+    // somewhere: here the first location.
+    if (auto* app = AppController::Instance.get(); app && i >= 2)
+      app->levelToLoad = i + 1 == fx.scenes.sceneCountInBuildSettings() ? 2 : i;
     fx.scenes.LoadScene(i);
     fx.Step();
     EXPECT_EQ(fx.scenes.GetActiveScene().buildIndex, i);

@@ -55,8 +55,12 @@ TEST(FindEndToEnd, EveryListedObjectTappedEndsTheAtticWithItsScore) {
       if (nearest > best) best = nearest, far = {x, y};
     }
   ASSERT_GT(best, 20);
+  // No pre-script here: the builder lets play and its clock run at once.
+  EXPECT_TRUE(logic->isPrescriptEnds);
+  const float spentBefore = logic->timeSpend;
   h.Tap(far);
   h.Step(45);
+  EXPECT_NEAR(logic->timeSpend - spentBefore, 47.f / 45, 0.05);
   EXPECT_EQ(app->ScoreValue(), 0);
   EXPECT_EQ(logic->activeItems.size(), size_t(n));
 

@@ -53,6 +53,9 @@ TEST(PuzzleEndToEnd, HarbourSolvedByDragsAndTapsEndsWithItsPassStarsAndRouteStep
   EXPECT_EQ(puzzle->rowCount, 3);
   ASSERT_EQ(puzzle->PieceCount(), 21);
   EXPECT_EQ(puzzle->findText->text, "Solve the puzzle");
+  // No pre-script here, so the clock has been counting from the start.
+  EXPECT_TRUE(puzzle->isPrescriptEnds);
+  EXPECT_GT(puzzle->sec, 0.5f);
 
   for (Vec2 place : puzzle->startPositions) {
     PuzzlePick *owner = nullptr, *there = nullptr;
