@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 #include "app/AutoplayTargets.h"
 #include "core/DialogPanelManager.h"
+#include "core/standins/OfferDialogStandIn.h"
 #include "platform/scene/SceneObject.h"
 
 namespace hr {
@@ -30,6 +31,31 @@ class MessageBoxPlayer : public AutoplayPlayer {
 };
 
 AUTOPLAY_PLAYER(MessageBoxPlayer, 150);
+
+// An offer shown on the way to a location (the hint bonus and the like): a player says no.
+class OfferPlayer : public AutoplayPlayer {
+ public:
+  bool Handles(const AutoplayTurn&) override {
+    offer_ = nullptr;
+    for (auto* d : SceneObject::FindObjectsOfType<OfferDialogStandIn>())
+      if (d->gameObject().activeInHierarchy()) offer_ = d;
+    return offer_ != nullptr;
+  }
+
+  AutoplayMove Next(AutoplayTurn& turn) override {
+    SceneObject* no = offer_->gameObject().FindChild("Panel/NoButton");
+    auto at = no ? AutoplayTargets::ButtonPoint(*no) : std::nullopt;
+    if (!at) return AutoplayMove::Wait("the offer's No button");
+    if (!turn.result->empty()) *turn.result += "; ";
+    *turn.result += "declined the offer " + offer_->gameObject().name();
+    return AutoplayMove::Tap(*at, AutoplayTargets::Describe(*no));
+  }
+
+ private:
+  OfferDialogStandIn* offer_ = nullptr;
+};
+
+AUTOPLAY_PLAYER(OfferPlayer, 160);
 
 }  // namespace
 }  // namespace hr

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Autoplay.h"
+#include "core/AppController.h"
+#include "core/HelpFunctions.h"
 #include "platform/scene/SceneObject.h"
 #include "play/GameLogicFind.h"
 #include "tests/support/game/GameHarness.h"
@@ -71,6 +73,22 @@ TEST(Autoplay, ListedObjectsOutOfReachEndTheRunWithNothingToTap) {
   EXPECT_EQ(bot->exitCode(), 1);
   EXPECT_TRUE(h.log().Contains("cannot go on: nothing to tap: 6 listed name(s)")) << "";
   EXPECT_EQ(bot->taps(), mapTaps);
+}
+
+// Leaving the harbour offers the hint bonus on the way to the map: the bot says no and goes on.
+TEST(Autoplay, DeclinesTheOfferOnTheWayOutOfTheHarbourAndGoesOnToTheCellar) {
+  test::GameHarness h({}, {"--autoplay"});
+  ASSERT_TRUE(h.ok());
+  ASSERT_TRUE(h.StepUntilScene("MainMenu", 1500));
+  auto* app = AppController::Instance.get();
+  app->CurrentStep("harbour");
+  app->MoveToLevel(HelpFunctions::GetSceneIndex("Harbour"), false, "", true);
+  ASSERT_TRUE(h.StepUntilScene("Harbour", 600));
+  ASSERT_TRUE(h.StepUntilScene("MainMenu", 45 * 120));
+  ASSERT_TRUE(h.StepUntilScene("Cellar", 45 * 60));
+  EXPECT_TRUE(h.log().Contains("Next; declined the offer InstantHintBonusDialog"));
+  EXPECT_TRUE(h.log().Contains("Autoplay: MainMenu: tapped Cellar"));
+  EXPECT_FALSE(h.game().autoplay()->finished());
 }
 
 }  // namespace
