@@ -93,6 +93,7 @@ struct SceneLoader::SliceBuild {
     const nlohmann::json* j;
     SceneObject* parent;
     int depth;
+    size_t parentParts;  // the parent's children that came with its template
   };
   std::shared_ptr<const nlohmann::json> doc;
   Build b;
@@ -134,7 +135,7 @@ std::shared_ptr<SceneLoader::SliceBuild> SceneLoader::BeginSlices(
     return s;
   }
   s->total = CountObjects(d);
-  for (size_t i = objects->size(); i-- > 0;) s->stack.push_back({&(*objects)[i], nullptr, 0});
+  for (size_t i = objects->size(); i-- > 0;) s->stack.push_back({&(*objects)[i], nullptr, 0, 0});
   return s;
 }
 
@@ -146,11 +147,20 @@ bool SceneLoader::BuildSlice(SliceBuild& s, std::chrono::steady_clock::time_poin
     SliceBuild::Task t = s.stack.back();
     s.stack.pop_back();
     ++s.built;
+    if (SceneObject* part = t.parent ? TemplatePart(*t.j, *t.parent, t.parentParts) : nullptr) {
+      Guarded(s.b, [&] {
+        ChangePart(*t.j, *part, s.b, t.depth);
+        return std::unique_ptr<SceneObject>();
+      });
+      continue;
+    }
     auto o = MakeGuarded(*t.j, t.parent, s.b, t.depth);
     if (!o) continue;
     SceneObject* raw = o.get();
+    const size_t parts = raw->children_.size();
     if (const nlohmann::json* list = ChildList(*t.j, *o, s.b))
-      for (size_t i = list->size(); i-- > 0;) s.stack.push_back({&(*list)[i], raw, t.depth + 1});
+      for (size_t i = list->size(); i-- > 0;)
+        s.stack.push_back({&(*list)[i], raw, t.depth + 1, parts});
     if (t.parent)
       t.parent->children_.push_back(std::move(o));
     else
@@ -307,13 +317,45 @@ std::unique_ptr<SceneObject> SceneLoader::BuildObject(const nlohmann::json& j, S
                                                       Build& b, int depth) {
   auto o = MakeObject(j, parent, b, depth);
   if (!o) return nullptr;
-  if (const nlohmann::json* list = ChildList(j, *o, b))
-    for (auto& cj : *list)
-      if (auto child = BuildObject(cj, o.get(), b, depth + 1))
-        o->children_.push_back(std::move(child));
+  AddChildren(j, *o, b, depth);
   o->parent_ = nullptr;
-  for (auto& child : o->children_) child->parent_ = o.get();
   return o;
+}
+
+void SceneLoader::AddChildren(const nlohmann::json& j, SceneObject& o, Build& b, int depth) {
+  const size_t parts = o.children_.size();
+  if (const nlohmann::json* list = ChildList(j, o, b))
+    for (auto& cj : *list) {
+      if (SceneObject* part = TemplatePart(cj, o, parts))
+        ChangePart(cj, *part, b, depth + 1);
+      else if (auto child = BuildObject(cj, &o, b, depth + 1))
+        o.children_.push_back(std::move(child));
+    }
+  for (auto& child : o.children_) child->parent_ = &o;
+}
+
+SceneObject* SceneLoader::TemplatePart(const nlohmann::json& j, SceneObject& parent, size_t parts) {
+  if (!j.is_object() || j.contains("template")) return nullptr;
+  auto name = j.find("name");
+  if (name == j.end() || !name->is_string()) return nullptr;
+  for (size_t i = 0; i < parts && i < parent.children_.size(); ++i)
+    if (parent.children_[i]->name() == name->get_ref<const std::string&>())
+      return parent.children_[i].get();
+  return nullptr;
+}
+
+void SceneLoader::ChangePart(const nlohmann::json& j, SceneObject& part, Build& b, int depth) {
+  if (depth > kMaxDepth) {
+    FieldContext ctx;
+    ctx.file = b.file;
+    ctx.objectPath = part.path();
+    ctx.Error("objects nested too deeply");
+    ++b.errors;
+    return;
+  }
+  ApplyObjectFields(j, part, b);
+  if (auto c = j.find("components"); c != j.end()) ApplyComponents(*c, part, b);
+  AddChildren(j, part, b, depth);
 }
 
 std::unique_ptr<SceneObject> SceneLoader::MakeObject(const nlohmann::json& j, SceneObject* parent,

@@ -91,6 +91,11 @@ class SceneLoader {
   std::unique_ptr<SceneObject> MakeObject(const nlohmann::json& j, SceneObject* parent, Build& b,
                                           int depth);
   const nlohmann::json* ChildList(const nlohmann::json& j, SceneObject& o, Build& b);
+  void AddChildren(const nlohmann::json& j, SceneObject& o, Build& b, int depth);
+  // On a template instance a child record named like one of the first `parts` children (those
+  // the template brought) changes that child, as a named component changes the template's own.
+  static SceneObject* TemplatePart(const nlohmann::json& j, SceneObject& parent, size_t parts);
+  void ChangePart(const nlohmann::json& j, SceneObject& part, Build& b, int depth);
   // The template instance a record names, or null (logged) when it names none or a bad one.
   std::unique_ptr<SceneObject> BuildTemplate(const nlohmann::json& j, SceneObject* parent, Build& b,
                                              int depth, FieldContext& ctx);

@@ -49,8 +49,11 @@ TEST(ModesEndToEnd, TheGardensFiveDifferencesTappedEndItAtItsEndScreen) {
   ASSERT_EQ(diff->selectedItemsCount, 5);
   auto* text = diff->TextPanelList()->gameObject().GetComponent<Text>();
   EXPECT_EQ(text->text, "5 differences");
+  // The task panel counts the differences; nothing would count on the panel's found counter.
   auto* panel = SceneObject::Find("GuiCanvas/GuiPanel");
   ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->FindChild("Counter"), nullptr);
+  EXPECT_FALSE(panel->FindChild("Counter")->activeSelf());
   for (size_t i = 0; i < 5; ++i) {
     auto* right = diff->selectedItemsRight[i].get();
     auto* left = diff->selectedItemsLeft[i].get();

@@ -56,6 +56,10 @@ TEST(PuzzleEndToEnd, HarbourSolvedByDragsAndTapsEndsWithItsPassStarsAndRouteStep
   // No pre-script here, so the clock has been counting from the start.
   EXPECT_TRUE(puzzle->isPrescriptEnds);
   EXPECT_GT(puzzle->sec, 0.5f);
+  // Nothing counts finds in a puzzle: the panel shows no found counter.
+  auto* counter = SceneObject::Find("GuiCanvas/GuiPanel")->FindChild("Counter");
+  ASSERT_NE(counter, nullptr);
+  EXPECT_FALSE(counter->activeSelf());
 
   for (Vec2 place : puzzle->startPositions) {
     PuzzlePick *owner = nullptr, *there = nullptr;

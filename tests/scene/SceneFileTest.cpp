@@ -152,6 +152,36 @@ TEST_F(SceneFileTest, TemplatesInstantiateUnderAParentWithTheirOwnReferences) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "no template"));
 }
 
+// A scene or template that places a template changes the template's own children by name and
+// adds any other child; only the template's children are matched, not siblings of one name.
+TEST_F(SceneFileTest, AnInstanceChangesTheTemplatesChildrenByNameAndAddsTheRest) {
+  dir.Write("Templates/Card.json", R"({"name": "Card", "children": [{"template": "Popup",
+      "children": [{"name": "Label", "components": [{"type": "Probe", "count": 2}]}]}]})");
+  fx.LoadJson(R"({"objects": [{"name": "Placed", "template": "Popup", "children": [
+      {"name": "Label", "active": false, "components": [{"type": "Probe", "count": 4}]},
+      {"name": "Extra"}, {"name": "Extra"}, {"template": "Popup"}]}]})");
+  auto* placed = SceneObject::Find("Placed");
+  ASSERT_NE(placed, nullptr);
+  ASSERT_EQ(placed->childCount(), 4);
+  auto* label = placed->GetChild(0);
+  EXPECT_EQ(label->name(), "Label");
+  EXPECT_FALSE(label->activeSelf());
+  EXPECT_EQ(label->GetComponents<Probe>().size(), 1u);
+  EXPECT_EQ(label->GetComponent<Probe>()->count, 4);
+  EXPECT_EQ(placed->GetComponent<Probe>()->target.get(), label);
+  EXPECT_EQ(placed->GetChild(1)->name(), "Extra");
+  EXPECT_EQ(placed->GetChild(2)->name(), "Extra");
+  EXPECT_EQ(placed->GetChild(3)->name(), "Popup");
+
+  auto* card = fx.scenes.loader().Instantiate("Card", placed);
+  ASSERT_NE(card, nullptr);
+  ASSERT_EQ(card->childCount(), 1);
+  auto* inner = card->GetChild(0);
+  ASSERT_EQ(inner->childCount(), 1);
+  EXPECT_EQ(inner->GetChild(0)->GetComponent<Probe>()->count, 2);
+  EXPECT_EQ(fx.scenes.loader().errorCount(), 0);
+}
+
 TEST_F(SceneFileTest, BuildListLoadsByIndexAndNameAtFrameEnd) {
   ASSERT_TRUE(fx.scenes.LoadBuildList());
   EXPECT_EQ(fx.scenes.sceneCountInBuildSettings(), 4);
