@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/JsonFieldReader.h"
+#include "platform/scene/JsonFieldWriter.h"
 
 namespace hr {
 
@@ -21,35 +24,6 @@ std::string FieldContext::Where() const {
 void FieldContext::Error(std::string_view message) {
   ++errors;
   Log::Error(Where() + ": " + std::string(message));
-}
-
-void JsonFieldReader::Field(std::string_view name,
-                            const std::function<void(const nlohmann::json&, FieldContext&)>& read,
-                            const std::function<nlohmann::json()>&) {
-  seen_.emplace_back(name);
-  auto it = obj_.find(name);
-  if (it == obj_.end()) return;
-  std::string base = ctx_.fieldPath;
-  ctx_.fieldPath = base.empty() ? std::string(name) : base + "." + std::string(name);
-  read(*it, ctx_);
-  ctx_.fieldPath = base;
-}
-
-void JsonFieldReader::ReportUnknown() {
-  for (auto& [key, value] : obj_.items()) {
-    if (key == "type" || key == "enabled") continue;
-    if (std::find(seen_.begin(), seen_.end(), key) != seen_.end()) continue;
-    std::string base = ctx_.fieldPath;
-    ctx_.fieldPath = base.empty() ? key : base + "." + key;
-    ctx_.Error("no such field");
-    ctx_.fieldPath = base;
-  }
-}
-
-void JsonFieldWriter::Field(std::string_view name,
-                            const std::function<void(const nlohmann::json&, FieldContext&)>&,
-                            const std::function<nlohmann::json()>& write) {
-  result[std::string(name)] = write();
 }
 
 void FieldCodec<TemplateRef>::Read(const nlohmann::json& j, TemplateRef& v, FieldContext& c) {
@@ -171,6 +145,15 @@ bool ReadFloats(const nlohmann::json& j, float* out, int n, FieldContext& ctx) {
   return true;
 }
 
+void ReadText(const nlohmann::json& j, std::string& v, FieldContext& ctx) {
+  if (j.is_string())
+    v = j.get<std::string>();
+  else if (j.is_null())
+    v.clear();
+  else
+    ctx.Error("expected text");
+}
+
 bool ReadColor(const nlohmann::json& j, Color& v, FieldContext& ctx) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
@@ -262,6 +245,69 @@ void ReadObjectRef(const nlohmann::json& j, std::function<void(SceneObject*)> bi
     return;
   }
   if (ctx.deferRef) ctx.deferRef(j.get<std::string>(), std::move(bind), ctx.Where());
+}
+
+void ReadList(const nlohmann::json& j, FieldContext& ctx, const std::function<void(size_t)>& resize,
+              const std::function<void(size_t, const nlohmann::json&)>& entry) {
+  if (!j.is_array()) {
+    ctx.Error("expected a list");
+    return;
+  }
+  resize(j.size());
+  std::string base = ctx.fieldPath;
+  for (size_t i = 0; i < j.size(); ++i) {
+    ctx.fieldPath = base + "[" + std::to_string(i) + "]";
+    entry(i, j[i]);
+  }
+  ctx.fieldPath = base;
+}
+
+void ReadRecord(const nlohmann::json& j, FieldContext& ctx,
+                const std::function<void(FieldVisitor&)>& visit) {
+  if (!j.is_object()) {
+    ctx.Error("expected a record");
+    return;
+  }
+  JsonFieldReader r(j, ctx);
+  visit(r);
+  r.ReportUnknown();
+}
+
+bool IsNull(const nlohmann::json& j) { return j.is_null(); }
+
+void WriteNull(nlohmann::json& out) { out = nullptr; }
+void WriteBool(bool v, nlohmann::json& out) { out = v; }
+void WriteInt(long long v, nlohmann::json& out) { out = v; }
+void WriteUnsigned(unsigned long long v, nlohmann::json& out) { out = v; }
+void WriteReal(double v, nlohmann::json& out) { out = v; }
+void WriteText(std::string_view v, nlohmann::json& out) { out = std::string(v); }
+
+void WriteFloats(const float* v, int n, nlohmann::json& out) {
+  out = nlohmann::json::array();
+  for (int i = 0; i < n; ++i) out.push_back(v[i]);
+}
+
+void WriteEnum(long long v, std::span<const std::string_view> names, nlohmann::json& out) {
+  if (v >= 0 && v < static_cast<long long>(names.size()))
+    WriteText(names[size_t(v)], out);
+  else
+    WriteInt(v, out);
+}
+
+void WriteList(size_t n, const std::function<void(size_t, nlohmann::json&)>& entry,
+               nlohmann::json& out) {
+  out = nlohmann::json::array();
+  for (size_t i = 0; i < n; ++i) {
+    nlohmann::json e;
+    entry(i, e);
+    out.push_back(std::move(e));
+  }
+}
+
+void WriteRecord(const std::function<void(FieldVisitor&)>& visit, nlohmann::json& out) {
+  JsonFieldWriter w;
+  visit(w);
+  out = std::move(w.result);
 }
 
 }  // namespace fields

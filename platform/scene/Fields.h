@@ -2,7 +2,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,7 +82,8 @@ concept HasFields = requires(T& t, class FieldVisitor& v) {
 };
 
 // Visits the named members of a component or record. The loader reads them from JSON; the dumper
-// writes them.
+// writes them. Codecs only pass JSON values on to the functions below, so the many sources that
+// declare fields need not compile the JSON library.
 class FieldVisitor {
  public:
   virtual ~FieldVisitor() = default;
@@ -93,40 +94,13 @@ class FieldVisitor {
         [&value](const nlohmann::json& j, FieldContext& ctx) {
           FieldCodec<T>::Read(j, value, ctx);
         },
-        [&value] { return FieldCodec<T>::Write(value); });
+        [&value](nlohmann::json& out) { FieldCodec<T>::Write(value, out); });
   }
 
  protected:
   virtual void Field(std::string_view name,
                      const std::function<void(const nlohmann::json&, FieldContext&)>& read,
-                     const std::function<nlohmann::json()>& write) = 0;
-};
-
-// Reads fields of a JSON object into members; reports unknown keys and bad values.
-class JsonFieldReader : public FieldVisitor {
- public:
-  JsonFieldReader(const nlohmann::json& obj, FieldContext& ctx) : obj_(obj), ctx_(ctx) {}
-  void ReportUnknown();
-
- protected:
-  void Field(std::string_view name,
-             const std::function<void(const nlohmann::json&, FieldContext&)>& read,
-             const std::function<nlohmann::json()>& write) override;
-
- private:
-  const nlohmann::json& obj_;
-  FieldContext& ctx_;
-  std::vector<std::string> seen_;
-};
-
-class JsonFieldWriter : public FieldVisitor {
- public:
-  nlohmann::json result = nlohmann::json::object();
-
- protected:
-  void Field(std::string_view name,
-             const std::function<void(const nlohmann::json&, FieldContext&)>& read,
-             const std::function<nlohmann::json()>& write) override;
+                     const std::function<void(nlohmann::json&)>& write) = 0;
 };
 
 // ---- codecs ----
@@ -142,6 +116,7 @@ bool ReadFloat(const nlohmann::json& j, double& v, FieldContext& ctx);
 bool ReadReal(const nlohmann::json& j, double& v, double limit, FieldContext& ctx);
 // The float nearest a finite number in float range; false for anything else.
 bool ToFloat(double d, float& out);
+void ReadText(const nlohmann::json& j, std::string& v, FieldContext& ctx);
 bool ReadColor(const nlohmann::json& j, Color& v, FieldContext& ctx);
 bool ReadFloats(const nlohmann::json& j, float* out, int n, FieldContext& ctx);
 // By name, or by number within [lo, hi] (and within the names when there are any).
@@ -159,13 +134,33 @@ void ReadSprite(const nlohmann::json& j, SpriteRef& v, FieldContext& ctx);
 void ReadAssetPath(const nlohmann::json& j, std::string& path, int kind, FieldContext& ctx);
 void ReadObjectRef(const nlohmann::json& j, std::function<void(SceneObject*)> bind,
                    FieldContext& ctx);
+// A list: resize(n) makes room for n entries, then each entry is read with its index in the
+// field path.
+void ReadList(const nlohmann::json& j, FieldContext& ctx, const std::function<void(size_t)>& resize,
+              const std::function<void(size_t, const nlohmann::json&)>& entry);
+// A record: its fields visited by a reader, then its unknown keys reported.
+void ReadRecord(const nlohmann::json& j, FieldContext& ctx,
+                const std::function<void(FieldVisitor&)>& visit);
+bool IsNull(const nlohmann::json& j);
+
+void WriteNull(nlohmann::json& out);
+void WriteBool(bool v, nlohmann::json& out);
+void WriteInt(long long v, nlohmann::json& out);
+void WriteUnsigned(unsigned long long v, nlohmann::json& out);
+void WriteReal(double v, nlohmann::json& out);
+void WriteText(std::string_view v, nlohmann::json& out);
+void WriteFloats(const float* v, int n, nlohmann::json& out);
+void WriteEnum(long long v, std::span<const std::string_view> names, nlohmann::json& out);
+void WriteList(size_t n, const std::function<void(size_t, nlohmann::json&)>& entry,
+               nlohmann::json& out);
+void WriteRecord(const std::function<void(FieldVisitor&)>& visit, nlohmann::json& out);
 std::string ColorToHex(Color c);
 }  // namespace fields
 
 template <>
 struct FieldCodec<bool> {
   static void Read(const nlohmann::json& j, bool& v, FieldContext& c) { fields::ReadBool(j, v, c); }
-  static nlohmann::json Write(const bool& v) { return v; }
+  static void Write(const bool& v, nlohmann::json& out) { fields::WriteBool(v, out); }
 };
 
 template <class T>
@@ -175,7 +170,12 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T>
     if (fields::ReadIntIn(j, x, std::numeric_limits<T>::min(), fields::MaxOf<T>(), c))
       v = static_cast<T>(x);
   }
-  static nlohmann::json Write(const T& v) { return v; }
+  static void Write(const T& v, nlohmann::json& out) {
+    if constexpr (std::is_signed_v<T>)
+      fields::WriteInt(v, out);
+    else
+      fields::WriteUnsigned(v, out);
+  }
 };
 
 template <class T>
@@ -186,7 +186,9 @@ struct FieldCodec<T> {
     if (fields::ReadReal(j, x, static_cast<double>(std::numeric_limits<T>::max()), c))
       v = static_cast<T>(x);
   }
-  static nlohmann::json Write(const T& v) { return v; }
+  static void Write(const T& v, nlohmann::json& out) {
+    fields::WriteReal(static_cast<double>(v), out);
+  }
 };
 
 template <class E>
@@ -197,25 +199,17 @@ struct FieldCodec<E> {
     v = static_cast<E>(fields::ReadEnum(j, EnumNames<E>::names(), static_cast<long long>(v),
                                         std::numeric_limits<U>::min(), fields::MaxOf<U>(), c));
   }
-  static nlohmann::json Write(const E& v) {
-    auto names = EnumNames<E>::names();
-    int i = static_cast<int>(v);
-    if (i >= 0 && i < static_cast<int>(names.size())) return std::string(names[size_t(i)]);
-    return i;
+  static void Write(const E& v, nlohmann::json& out) {
+    fields::WriteEnum(static_cast<int>(v), EnumNames<E>::names(), out);
   }
 };
 
 template <>
 struct FieldCodec<std::string> {
   static void Read(const nlohmann::json& j, std::string& v, FieldContext& c) {
-    if (j.is_string())
-      v = j.get<std::string>();
-    else if (j.is_null())
-      v.clear();
-    else
-      c.Error("expected text");
+    fields::ReadText(j, v, c);
   }
-  static nlohmann::json Write(const std::string& v) { return v; }
+  static void Write(const std::string& v, nlohmann::json& out) { fields::WriteText(v, out); }
 };
 
 template <>
@@ -223,7 +217,9 @@ struct FieldCodec<Color> {
   static void Read(const nlohmann::json& j, Color& v, FieldContext& c) {
     fields::ReadColor(j, v, c);
   }
-  static nlohmann::json Write(const Color& v) { return fields::ColorToHex(v); }
+  static void Write(const Color& v, nlohmann::json& out) {
+    fields::WriteText(fields::ColorToHex(v), out);
+  }
 };
 
 template <>
@@ -232,7 +228,10 @@ struct FieldCodec<Vec2> {
     float f[2] = {v.x, v.y};
     if (fields::ReadFloats(j, f, 2, c)) v = {f[0], f[1]};
   }
-  static nlohmann::json Write(const Vec2& v) { return {v.x, v.y}; }
+  static void Write(const Vec2& v, nlohmann::json& out) {
+    const float f[2] = {v.x, v.y};
+    fields::WriteFloats(f, 2, out);
+  }
 };
 
 template <>
@@ -241,7 +240,10 @@ struct FieldCodec<Vec3> {
     float f[3] = {v.x, v.y, v.z};
     if (fields::ReadFloats(j, f, 3, c)) v = {f[0], f[1], f[2]};
   }
-  static nlohmann::json Write(const Vec3& v) { return {v.x, v.y, v.z}; }
+  static void Write(const Vec3& v, nlohmann::json& out) {
+    const float f[3] = {v.x, v.y, v.z};
+    fields::WriteFloats(f, 3, out);
+  }
 };
 
 template <>
@@ -250,13 +252,16 @@ struct FieldCodec<Rect> {
     float f[4] = {v.x, v.y, v.width, v.height};
     if (fields::ReadFloats(j, f, 4, c)) v = {f[0], f[1], f[2], f[3]};
   }
-  static nlohmann::json Write(const Rect& v) { return {v.x, v.y, v.width, v.height}; }
+  static void Write(const Rect& v, nlohmann::json& out) {
+    const float f[4] = {v.x, v.y, v.width, v.height};
+    fields::WriteFloats(f, 4, out);
+  }
 };
 
 template <>
 struct FieldCodec<TemplateRef> {
   static void Read(const nlohmann::json& j, TemplateRef& v, FieldContext& c);
-  static nlohmann::json Write(const TemplateRef& v) { return v.name; }
+  static void Write(const TemplateRef& v, nlohmann::json& out) { fields::WriteText(v.name, out); }
 };
 
 template <>
@@ -264,7 +269,7 @@ struct FieldCodec<SpriteRef> {
   static void Read(const nlohmann::json& j, SpriteRef& v, FieldContext& c) {
     fields::ReadSprite(j, v, c);
   }
-  static nlohmann::json Write(const SpriteRef& v) { return v.path; }
+  static void Write(const SpriteRef& v, nlohmann::json& out) { fields::WriteText(v.path, out); }
 };
 
 template <>
@@ -272,7 +277,7 @@ struct FieldCodec<SoundRef> {
   static void Read(const nlohmann::json& j, SoundRef& v, FieldContext& c) {
     fields::ReadAssetPath(j, v.path, 1, c);
   }
-  static nlohmann::json Write(const SoundRef& v) { return v.path; }
+  static void Write(const SoundRef& v, nlohmann::json& out) { fields::WriteText(v.path, out); }
 };
 
 template <>
@@ -280,7 +285,7 @@ struct FieldCodec<FontRef> {
   static void Read(const nlohmann::json& j, FontRef& v, FieldContext& c) {
     fields::ReadAssetPath(j, v.path, 2, c);
   }
-  static nlohmann::json Write(const FontRef& v) { return v.path; }
+  static void Write(const FontRef& v, nlohmann::json& out) { fields::WriteText(v.path, out); }
 };
 
 // Object references are written as paths from the scene (or template) root.
@@ -300,36 +305,31 @@ struct FieldCodec<Handle<T>> {
         },
         c);
   }
-  static nlohmann::json Write(const Handle<T>& v) {
+  static void Write(const Handle<T>& v, nlohmann::json& out) {
     auto* p = v.get();
-    if (!p) return nullptr;
-    if constexpr (std::is_same_v<T, SceneObject>)
-      return p->path();
+    if (!p)
+      fields::WriteNull(out);
+    else if constexpr (std::is_same_v<T, SceneObject>)
+      fields::WriteText(p->path(), out);
     else
-      return p->gameObject().path();
+      fields::WriteText(p->gameObject().path(), out);
   }
 };
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static void Read(const nlohmann::json& j, std::vector<T>& v, FieldContext& c) {
-    if (!j.is_array()) {
-      c.Error("expected a list");
-      return;
-    }
-    v.clear();
-    v.resize(j.size());
-    std::string base = c.fieldPath;
-    for (size_t i = 0; i < j.size(); ++i) {
-      c.fieldPath = base + "[" + std::to_string(i) + "]";
-      FieldCodec<T>::Read(j[i], v[i], c);
-    }
-    c.fieldPath = base;
+    fields::ReadList(
+        j, c,
+        [&v](size_t n) {
+          v.clear();
+          v.resize(n);
+        },
+        [&v, &c](size_t i, const nlohmann::json& e) { FieldCodec<T>::Read(e, v[i], c); });
   }
-  static nlohmann::json Write(const std::vector<T>& v) {
-    auto out = nlohmann::json::array();
-    for (auto& e : v) out.push_back(FieldCodec<T>::Write(e));
-    return out;
+  static void Write(const std::vector<T>& v, nlohmann::json& out) {
+    fields::WriteList(
+        v.size(), [&v](size_t i, nlohmann::json& e) { FieldCodec<T>::Write(v[i], e); }, out);
   }
 };
 
@@ -338,20 +338,11 @@ template <class T>
 requires HasFields<T>
 struct FieldCodec<T> {
   static void Read(const nlohmann::json& j, T& v, FieldContext& c) {
-    if (!j.is_object()) {
-      c.Error("expected a record");
-      return;
-    }
-    JsonFieldReader r(j, c);
-    v.Fields(r);
-    r.ReportUnknown();
+    fields::ReadRecord(j, c, [&v](FieldVisitor& r) { v.Fields(r); });
   }
-  static nlohmann::json Write(T& v) {
-    JsonFieldWriter w;
-    v.Fields(w);
-    return w.result;
+  static void Write(const T& v, nlohmann::json& out) {
+    fields::WriteRecord([&v](FieldVisitor& w) { const_cast<T&>(v).Fields(w); }, out);
   }
-  static nlohmann::json Write(const T& v) { return Write(const_cast<T&>(v)); }
 };
 
 }  // namespace hr

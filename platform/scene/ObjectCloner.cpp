@@ -8,7 +8,8 @@
 
 #include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/Fields.h"
+#include "platform/scene/JsonFieldReader.h"
+#include "platform/scene/JsonFieldWriter.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"

@@ -6,6 +6,7 @@
 #include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/JsonFieldReader.h"
 #include "platform/scene/SceneLoadJob.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"

@@ -1,6 +1,7 @@
 #include "platform/ui/Animator.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
@@ -49,6 +50,22 @@ Resources* ContentResources() {
 
 }  // namespace
 
+void FieldCodec<AnimatorControllerData>::Read(const nlohmann::json& j, AnimatorControllerData& v,
+                                              FieldContext&) {
+  if (j.is_null())
+    v.doc.reset();
+  else
+    v.doc = std::make_shared<const nlohmann::json>(j);
+}
+
+void FieldCodec<AnimatorControllerData>::Write(const AnimatorControllerData& v,
+                                               nlohmann::json& out) {
+  if (v.doc)
+    out = *v.doc;
+  else
+    out = nullptr;
+}
+
 void Animator::Fields(FieldVisitor& f) {
   f("controller", controllerPath);
   f("controllerData", controllerData);
@@ -58,8 +75,8 @@ void Animator::Fields(FieldVisitor& f) {
 
 void Animator::Awake() {
   std::string where = "'" + gameObject().path() + "'";
-  if (!controllerData.doc.is_null())
-    return SetController(AnimatorController::Parse(controllerData.doc, where));
+  if (controllerData.doc)
+    return SetController(AnimatorController::Parse(*controllerData.doc, where));
   if (controllerPath.empty()) return;
   auto* res = ContentResources();
   // Resource paths carry no extension; scene files often write one anyway.

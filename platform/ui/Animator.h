@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,15 +13,15 @@
 
 namespace hr {
 
-// A controller written inline in a scene file, in the controller file's format.
+// A controller written inline in a scene file, in the controller file's format; none when null.
 struct AnimatorControllerData {
-  nlohmann::json doc;
+  std::shared_ptr<const nlohmann::json> doc;
 };
 
 template <>
 struct FieldCodec<AnimatorControllerData> {
-  static void Read(const nlohmann::json& j, AnimatorControllerData& v, FieldContext&) { v.doc = j; }
-  static nlohmann::json Write(const AnimatorControllerData& v) { return v.doc; }
+  static void Read(const nlohmann::json& j, AnimatorControllerData& v, FieldContext&);
+  static void Write(const AnimatorControllerData& v, nlohmann::json& out);
 };
 
 // Plays the clips of a state machine on its object and children. Triggers and bools drive the

@@ -43,7 +43,7 @@ DrawLook ResolveLook(const Image* ownTexture, Color ownColor, DrawState ownState
 template <>
 struct FieldCodec<std::shared_ptr<Material>> {
   static void Read(const nlohmann::json& j, std::shared_ptr<Material>& v, FieldContext& c) {
-    if (j.is_null()) {
+    if (fields::IsNull(j)) {
       v.reset();
       return;
     }
@@ -51,8 +51,11 @@ struct FieldCodec<std::shared_ptr<Material>> {
     FieldCodec<Material>::Read(j, *m, c);
     v = std::move(m);
   }
-  static nlohmann::json Write(const std::shared_ptr<Material>& v) {
-    return v ? FieldCodec<Material>::Write(*v) : nlohmann::json();
+  static void Write(const std::shared_ptr<Material>& v, nlohmann::json& out) {
+    if (v)
+      FieldCodec<Material>::Write(*v, out);
+    else
+      fields::WriteNull(out);
   }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/JsonFieldWriter.h"
 #include "tests/support/SceneFixture.h"
 
 namespace hr {
