@@ -1,5 +1,7 @@
 #include "platform/prefs/Preferences.h"
 
+#include <nlohmann/json.hpp>
+
 namespace hr {
 
 const char* ToString(PrefType type) {

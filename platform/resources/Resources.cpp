@@ -334,7 +334,7 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
     return std::nullopt;
   }
   auto key = hit->file.string();
-  if (auto it = json_.find(key); it != json_.end()) return it->second;
+  if (auto it = json_.find(key); it != json_.end()) return *it->second;
   std::string error;
   auto text = ReadFileText(hit->file, kMaxFileBytes, &error);
   if (!text) {
@@ -342,7 +342,7 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
     return std::nullopt;
   }
   auto doc = ParseJsonOf(*text, path);
-  if (doc) json_.emplace(std::move(key), *doc);
+  if (doc) json_.emplace(std::move(key), std::make_shared<const nlohmann::json>(*doc));
   return doc;
 }
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <pugixml.hpp>
 
 #include "platform/base/Image.h"
@@ -79,7 +79,7 @@ class Resources {
   std::unordered_map<std::string, std::shared_ptr<Sprite>> spriteRequests_;  // by name asked for
   std::mutex spriteMutex_;
   std::unordered_map<std::string, std::shared_ptr<const pugi::xml_document>> xml_;
-  std::unordered_map<std::string, nlohmann::json> json_;
+  std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> json_;
 };
 
 }  // namespace hr

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/base/FileText.h"
 #include "platform/base/JsonText.h"
@@ -54,18 +55,20 @@ std::filesystem::path SceneLoader::TemplatePath(std::string_view name) const {
 const nlohmann::json* SceneLoader::TemplateDoc(std::string_view name) {
   auto it = templates_.find(name);
   if (it == templates_.end()) {
-    std::optional<nlohmann::json> doc;
+    std::unique_ptr<const nlohmann::json> doc;
     if (SafeTemplateName(name)) {
       std::string error;
       auto path = TemplatePath(name);
       if (std::filesystem::exists(path)) {
-        doc = ReadJsonFile(path, error);
-        if (!doc) Log::Error("In: " + path.string() + " error: " + error);
+        if (auto read = ReadJsonFile(path, error))
+          doc = std::make_unique<const nlohmann::json>(std::move(*read));
+        else
+          Log::Error("In: " + path.string() + " error: " + error);
       }
     }
     it = templates_.emplace(std::string(name), std::move(doc)).first;
   }
-  return it->second ? &*it->second : nullptr;
+  return it->second.get();
 }
 
 bool SceneLoader::SafeTemplateName(std::string_view name) {
@@ -76,7 +79,7 @@ bool SceneLoader::SafeTemplateName(std::string_view name) {
 
 void SceneLoader::AdoptTemplate(std::string_view name, nlohmann::json doc) {
   if (SafeTemplateName(name) && !templates_.contains(name))
-    templates_.emplace(std::string(name), std::move(doc));
+    templates_.emplace(std::string(name), std::make_unique<const nlohmann::json>(std::move(doc)));
 }
 
 bool SceneLoader::TemplateExists(std::string_view name) { return TemplateDoc(name) != nullptr; }

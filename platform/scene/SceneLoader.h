@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -107,7 +107,7 @@ class SceneLoader {
 
   std::filesystem::path contentRoot_;
   Resources* resources_;
-  std::map<std::string, std::optional<nlohmann::json>, std::less<>> templates_;
+  std::map<std::string, std::unique_ptr<const nlohmann::json>, std::less<>> templates_;
   int errors_ = 0;
   struct Instancing {
     std::string name;

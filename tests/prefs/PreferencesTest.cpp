@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <type_traits>
 
 #include "platform/prefs/MemoryPreferences.h"

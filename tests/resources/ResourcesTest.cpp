@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "platform/base/FileText.h"
