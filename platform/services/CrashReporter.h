@@ -25,6 +25,8 @@ class CrashReporter {
   virtual void LeaveBreadcrumb(std::string_view message) = 0;
   virtual void SetCustomKey(std::string_view key, std::string_view value) = 0;
   virtual void Notify(std::string_view error) = 0;
+  // Once a frame, at its end: a reporter that keeps a copy of the report brings it up to date.
+  virtual void EndFrame() {}
 };
 
 }  // namespace hr

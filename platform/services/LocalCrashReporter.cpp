@@ -19,6 +19,10 @@ void PushBounded(std::deque<std::string>& list, std::string_view item, size_t ma
 
 LocalCrashReporter::LocalCrashReporter(std::filesystem::path file) : file_(std::move(file)) {}
 
+LocalCrashReporter::~LocalCrashReporter() {
+  if (changed_) Save();
+}
+
 void LocalCrashReporter::CheckDependencies(std::function<void(bool ok)> done) {
   bool ok = dependenciesAvailable_;
   answers_.Post([done = std::move(done), ok] {
@@ -29,7 +33,7 @@ void LocalCrashReporter::CheckDependencies(std::function<void(bool ok)> done) {
 void LocalCrashReporter::Start() {
   if (started_) return;
   started_ = true;
-  Save();
+  changed_ = true;
 }
 
 void LocalCrashReporter::SetMetadata(std::string_view section, std::string_view key,
@@ -37,14 +41,14 @@ void LocalCrashReporter::SetMetadata(std::string_view section, std::string_view 
   auto it = metadata_.find(section);
   if (it == metadata_.end()) it = metadata_.emplace(std::string(section), Section{}).first;
   it->second[std::string(key)] = std::string(value);
-  Save();
+  changed_ = true;
 }
 
 void LocalCrashReporter::ClearMetadata(std::string_view section) {
   auto it = metadata_.find(section);
   if (it == metadata_.end()) return;
   metadata_.erase(it);
-  Save();
+  changed_ = true;
 }
 
 void LocalCrashReporter::ReplaceSection(std::string_view section, Section values) {
@@ -54,17 +58,17 @@ void LocalCrashReporter::ReplaceSection(std::string_view section, Section values
   } else {
     it->second = std::move(values);
   }
-  Save();
+  changed_ = true;
 }
 
 void LocalCrashReporter::LeaveBreadcrumb(std::string_view message) {
   PushBounded(breadcrumbs_, message, kMaxBreadcrumbs);
-  Save();
+  changed_ = true;
 }
 
 void LocalCrashReporter::SetCustomKey(std::string_view key, std::string_view value) {
   customKeys_[std::string(key)] = std::string(value);
-  Save();
+  changed_ = true;
 }
 
 void LocalCrashReporter::Notify(std::string_view error) {
@@ -76,7 +80,12 @@ void LocalCrashReporter::Notify(std::string_view error) {
   Save();
 }
 
+void LocalCrashReporter::EndFrame() {
+  if (changed_) Save();
+}
+
 void LocalCrashReporter::Save() {
+  changed_ = false;
   if (file_.empty()) return;
   nlohmann::json doc{{"started", started_},
                      {"metadata", metadata_},

@@ -10,10 +10,12 @@
 
 namespace hr {
 
-// Keeps the report in memory and mirrors it to a JSON file after every change
+// Keeps the report in memory and mirrors it to a JSON file
 // ({"started", "metadata", "breadcrumbs", "customKeys", "errors"}), so what a crash would have sent
-// can be read after the run. Like a real client it buffers metadata, breadcrumbs and keys before
-// Start; errors notified before Start are dropped, since there is nobody to send them to yet.
+// can be read after the run. The changes of a frame are written together at its end (an analytics
+// event alone makes nine), an error at once, what is left when the reporter is destroyed.
+// Like a real client it buffers metadata, breadcrumbs and keys before Start; errors notified
+// before Start are dropped, since there is nobody to send them to yet.
 class LocalCrashReporter : public CrashReporter {
  public:
   using Section = std::map<std::string, std::string>;
@@ -21,6 +23,9 @@ class LocalCrashReporter : public CrashReporter {
   static constexpr size_t kMaxErrors = 100;
 
   explicit LocalCrashReporter(std::filesystem::path file);  // empty: memory only
+  ~LocalCrashReporter() override;
+  LocalCrashReporter(const LocalCrashReporter&) = delete;
+  LocalCrashReporter& operator=(const LocalCrashReporter&) = delete;
 
   void CheckDependencies(std::function<void(bool ok)> done) override;
   void Start() override;
@@ -32,6 +37,7 @@ class LocalCrashReporter : public CrashReporter {
   void LeaveBreadcrumb(std::string_view message) override;
   void SetCustomKey(std::string_view key, std::string_view value) override;
   void Notify(std::string_view error) override;
+  void EndFrame() override;
 
   // What the dependency check answers; a device without the services it needs answers false.
   void SetDependenciesAvailable(bool available) { dependenciesAvailable_ = available; }
@@ -48,6 +54,7 @@ class LocalCrashReporter : public CrashReporter {
   bool dependenciesAvailable_ = true;
   bool started_ = false;
   bool writeFailureLogged_ = false;
+  bool changed_ = false;  // since the file was written
   std::map<std::string, Section, std::less<>> metadata_;
   std::deque<std::string> breadcrumbs_;
   Section customKeys_;

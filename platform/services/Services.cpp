@@ -56,6 +56,7 @@ void Services::Update(float gameTime) {
 }
 
 void Services::EndFrame() {
+  if (crashReporter) crashReporter->EndFrame();
   if (cursor) cursor->EndFrame();
 }
 

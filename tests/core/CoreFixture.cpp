@@ -50,10 +50,12 @@ CoreRun::CoreRun(Disk& d, std::string remoteSource)
   TAGsManager::persistentDataPath = disk.persistent();
   fx.scenes.SetBuildList({"PreMenu", "MainMenu", "LoadScreen"});
   fx.loop.onMainThreadWork = [this] { services->Update(Time::time()); };
+  fx.loop.onEndOfFrame = [this] { services->EndFrame(); };
 }
 
 CoreRun::~CoreRun() {
   fx.loop.onMainThreadWork = nullptr;
+  fx.loop.onEndOfFrame = nullptr;
   // Scenes go first, while the services they talk to still exist.
   for (auto* root : fx.scenes.persistentScene().roots()) root->Destroy();
   fx.scenes.LoadEmptyScene("Teardown");

@@ -80,12 +80,30 @@ TEST_F(CrashReporterTest, EveryChangeLandsInTheFile) {
   EXPECT_EQ(files, std::vector<std::filesystem::path>{file});
 }
 
+// A frame's changes reach the file at its end, and what is left when the reporter goes.
+TEST_F(CrashReporterTest, ChangesReachTheFileAtTheEndOfTheFrameAndWhenDestroyed) {
+  {
+    LocalCrashReporter reporter(file);
+    reporter.SetCustomKey("a", "1");
+    reporter.LeaveBreadcrumb("x");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    reporter.EndFrame();
+    EXPECT_EQ(ReadReport()["customKeys"], (nlohmann::json{{"a", "1"}}));
+    EXPECT_EQ(ReadReport()["breadcrumbs"], nlohmann::json::array({"x"}));
+    reporter.SetCustomKey("b", "2");
+  }
+  EXPECT_EQ(ReadReport()["customKeys"], (nlohmann::json{{"a", "1"}, {"b", "2"}}));
+}
+
 TEST_F(CrashReporterTest, WriteFailureIsLoggedOnceAndKeepsTheReportInMemory) {
   LogCapture log;
   LocalCrashReporter reporter(dir / "missing" / "crash_report.json");
   reporter.LeaveBreadcrumb("a");
+  reporter.EndFrame();
   reporter.LeaveBreadcrumb("b");
+  reporter.EndFrame();
   reporter.SetCustomKey("k", "v");
+  reporter.EndFrame();
   EXPECT_EQ(log.Count("cannot write the report"), 1);
   EXPECT_EQ(reporter.breadcrumbs().size(), 2u);
   EXPECT_EQ(reporter.customKeys().at("k"), "v");
