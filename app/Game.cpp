@@ -288,6 +288,7 @@ void Game::Step() {
                             : Time::kDefaultFixedStep;
     lastFrameTime_ = start;
   }
+  const int activations = scenes_->activations();
   loop_->Step(dt);
   if (auto* rec = dynamic_cast<RecordingAudio*>(audio_.get()))
     rec->Advance(Time::unscaledDeltaTime());
@@ -301,7 +302,10 @@ void Game::Step() {
   } else if (!options_.screenshot.empty() && frame_ == options_.frames) {
     shot = options_.screenshot;
   }
-  Draw(shot);
+  if (scenes_->activations() == activations || (!shot.empty() && !options_.headless))
+    Draw(shot);
+  else if (!shot.empty())
+    WriteScreenshot(shot);  // the last picture stays until the new scene has started
   stats_.Record(updated - start, NowMs() - updated);
 }
 

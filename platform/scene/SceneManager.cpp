@@ -221,6 +221,7 @@ void SceneManager::ActivateScene(std::unique_ptr<Scene> scene,
     return;
   }
   UnloadActive();
+  ++activations_;
   active_ = std::move(scene);
   for (auto& r : roots) {
     r->scene_ = active_.get();

@@ -67,6 +67,9 @@ class SceneManager {
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
   bool loadInProgress() const { return pending_ != nullptr; }
+  // Scenes made active so far. One made active in a frame has not started yet: drawn then, it
+  // would show its objects as they are before their Start calls.
+  int activations() const { return activations_; }
 
   // Builds a scene right now from a JSON document; used by tests and the loader.
   void LoadSceneFromJson(const std::string& name, int buildIndex, const std::string& json,
@@ -132,6 +135,7 @@ class SceneManager {
   std::vector<Handle<SceneObject>> destroyObjects_;
   std::vector<Handle<Component>> destroyComponents_;
   std::unique_ptr<PendingLoad> pending_;
+  int activations_ = 0;
   bool liveDirty_ = false;
   int teardown_ = 0;  // destroy calls under way
 };

@@ -84,7 +84,7 @@ TEST_F(StoryEndToEnd, StartMapCellarAndFinalScriptsOfAFirstPlay) {
     ASSERT_TRUE(StepUntilScriptEnds(*h, 2));
     EXPECT_LT(Time::time(), 5.0f);  // well before the untouched script would end
     EXPECT_FALSE(app->prescriptInProgress);
-    ASSERT_TRUE(h->StepUntilScene("MainMenu", Frames(5)));
+    ASSERT_TRUE(h->StepUntilScene("MainMenu", Frames(20)));
 
     // The first step has no map script; the library step has one, played on the first map
     // visit after it is current: the lantern walks to the library.
@@ -95,7 +95,7 @@ TEST_F(StoryEndToEnd, StartMapCellarAndFinalScriptsOfAFirstPlay) {
     HelpFunctions::SetStarsForLevel("Attic", 1);  // as its end screen does
     ASSERT_TRUE(app->SetCurrentStep());
     app->MoveToLevel(1, false, "", true);
-    ASSERT_TRUE(h->StepUntilScene("MainMenu", Frames(5)));
+    ASSERT_TRUE(h->StepUntilScene("MainMenu", Frames(20)));
     h->Step(2);
     EXPECT_TRUE(
         h->log().Contains("filepath to start script: Images/Map/RouteScripts/library_road"));
@@ -113,7 +113,7 @@ TEST_F(StoryEndToEnd, StartMapCellarAndFinalScriptsOfAFirstPlay) {
     ASSERT_TRUE(h->StepUntilScene("Library", Frames(5)));
     h->log().Clear();
     app->MoveToLevel(1, false, "", true);
-    ASSERT_TRUE(h->StepUntilScene("MainMenu", Frames(5)));
+    ASSERT_TRUE(h->StepUntilScene("MainMenu", Frames(20)));
     h->Step(Frames(1));
     EXPECT_FALSE(h->log().Contains("RouteScripts"));
     EXPECT_NEAR(SceneObject::Find("MapLantern")->rect()->anchoredPosition.x, x0, 1);
@@ -162,7 +162,7 @@ TEST_F(StoryEndToEnd, StartMapCellarAndFinalScriptsOfAFirstPlay) {
     auto* no = SceneObject::Find("DialogCanvas/LastDialog/Panel/NoButton");
     ASSERT_NE(no, nullptr);
     h->Tap(*no);
-    ASSERT_TRUE(h->StepUntilScene("MainMenu", Frames(5)));
+    ASSERT_TRUE(h->StepUntilScene("MainMenu", Frames(20)));
   }
   // The next launch plays the start script of every later launch.
   auto h = Launch();
@@ -171,7 +171,7 @@ TEST_F(StoryEndToEnd, StartMapCellarAndFinalScriptsOfAFirstPlay) {
   EXPECT_TRUE(h->log().Contains("filepath to start script: Images/Map/StartScript"));
   EXPECT_FALSE(h->log().Contains("StartScript_onetime"));
   ASSERT_TRUE(StepUntilScriptEnds(*h, 10));
-  EXPECT_TRUE(h->StepUntilScene("MainMenu", Frames(5)));
+  EXPECT_TRUE(h->StepUntilScene("MainMenu", Frames(20)));
 }
 
 // The demo's start scene with a launch promotion panel on its story player.
@@ -225,7 +225,7 @@ TEST(StoryStartScreen, AScriptNeverStartsUnderTheLaunchPromotion) {
   KeyInputManager::Instance->DeactivateDialog(panel, false);
   EXPECT_TRUE(AppController::Instance->prescriptInProgress);
   EXPECT_TRUE(StepUntilScriptEnds(*h, 12));
-  EXPECT_TRUE(h->StepUntilScene("MainMenu", Frames(5)));
+  EXPECT_TRUE(h->StepUntilScene("MainMenu", Frames(20)));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DrawScene.h"
 #include "platform/ui/Text.h"
 #include "play/EndGame.h"
 #include "play/GameLogicFind.h"
@@ -88,6 +89,28 @@ TEST(FindEndToEnd, EveryListedObjectTappedEndsTheAtticWithItsScore) {
   EXPECT_EQ(std::count(played.begin(), played.end(), ','), n);
   EXPECT_EQ(h.game().prefs().GetInt("FindGameAttic"), 1);
   EXPECT_TRUE(h.log().Contains("EndGame: LevelEnded"));
+}
+
+// A location is first drawn after its Start calls: the intro panel, which its builder hides at
+// once where there is no intro, never reaches the screen.
+TEST(FindEndToEnd, ALocationWithoutAnIntroNeverShowsTheIntroPanel) {
+  test::GameHarness h({}, {"--window", "640x360"});
+  ASSERT_TRUE(h.ok());
+  int drawn = 0, panelShown = 0;
+  Game::drawScene = [&](Renderer& r) {
+    if (h.game().scenes().GetActiveScene().name == "Attic") {
+      ++drawn;
+      auto* panel = SceneObject::Find("PrescriptCanvas");
+      if (panel && panel->activeInHierarchy()) ++panelShown;
+    }
+    DrawScene(r);
+  };
+  const bool entered = h.EnterLocation("Attic");
+  h.Step(3);
+  Game::drawScene = nullptr;
+  ASSERT_TRUE(entered);
+  EXPECT_GT(drawn, 0);
+  EXPECT_EQ(panelShown, 0);
 }
 
 }  // namespace
