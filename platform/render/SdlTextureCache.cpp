@@ -59,7 +59,7 @@ SdlTextureCache::~SdlTextureCache() {
 }
 
 SDL_Texture* SdlTextureCache::Get(const Image& image, bool gray, uint64_t frame) {
-  if ((maxWidth_ > 0 && image.width > maxWidth_) || (maxHeight_ > 0 && image.height > maxHeight_)) {
+  if (TooLarge(image)) {
     if (!warnedSize_)
       Log::Warning("SdlTextureCache: image " + std::to_string(image.width) + "x" +
                    std::to_string(image.height) + " exceeds the GPU limit " +
@@ -85,7 +85,12 @@ SDL_Texture* SdlTextureCache::Get(const Image& image, bool gray, uint64_t frame)
   return e.texture;
 }
 
-bool SdlTextureCache::Upload(Entry& e, const Image& image, bool gray) {
+bool SdlTextureCache::TooLarge(const Image& image) const {
+  return (maxWidth_ > 0 && image.width > maxWidth_) ||
+         (maxHeight_ > 0 && image.height > maxHeight_);
+}
+
+bool SdlTextureCache::Sized(Entry& e, const Image& image) {
   if (e.texture && (e.width != image.width || e.height != image.height)) {
     SDL_DestroyTexture(e.texture);
     e.texture = nullptr;
@@ -93,11 +98,16 @@ bool SdlTextureCache::Upload(Entry& e, const Image& image, bool gray) {
   if (!e.texture) {
     e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                   image.width, image.height);
-    if (!e.texture) {
-      Log::Warning(std::string("SdlTextureCache: cannot create a texture: ") + SDL_GetError());
-      return false;
-    }
+    if (!e.texture) return false;
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+  }
+  return true;
+}
+
+bool SdlTextureCache::Upload(Entry& e, const Image& image, bool gray) {
+  if (!Sized(e, image)) {
+    Log::Warning(std::string("SdlTextureCache: cannot create a texture: ") + SDL_GetError());
+    return false;
   }
   const void* pixels = image.pixels.data();
   std::vector<Color32> grey;
@@ -123,9 +133,7 @@ bool SdlTextureCache::Upload(Entry& e, const Image& image, bool gray) {
 bool SdlTextureCache::Prepare(const Image& image, uint64_t frame,
                               std::chrono::steady_clock::time_point deadline, bool& didWork) {
   didWork = false;
-  if (image.empty() || (maxWidth_ > 0 && image.width > maxWidth_) ||
-      (maxHeight_ > 0 && image.height > maxHeight_))
-    return true;  // nothing to get ready; a draw says why
+  if (image.empty() || TooLarge(image)) return true;  // nothing to get ready; a draw says why
   Entry& e = entries_[Key{&image, false}];
   e.lastUsed = frame;
   const bool current = e.texture && e.version == image.version && e.width == image.width &&
@@ -133,18 +141,9 @@ bool SdlTextureCache::Prepare(const Image& image, uint64_t frame,
   if (current && e.rows == image.height) return true;
   didWork = true;
   if (!current) {
-    if (e.texture && (e.width != image.width || e.height != image.height)) {
-      SDL_DestroyTexture(e.texture);
-      e.texture = nullptr;
-    }
-    if (!e.texture) {
-      e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                    image.width, image.height);
-      if (!e.texture) {
-        entries_.erase(Key{&image, false});
-        return true;  // a draw tries again and reports it
-      }
-      SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    if (!Sized(e, image)) {
+      entries_.erase(Key{&image, false});
+      return true;  // a draw tries again and reports it
     }
     e.version = image.version;
     e.width = image.width;

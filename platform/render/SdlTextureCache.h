@@ -58,6 +58,10 @@ class SdlTextureCache {
     int rows = 0;  // rows uploaded; a texture is usable once all are
   };
 
+  bool TooLarge(const Image& image) const;
+  // The entry's texture at the image's size, made anew when the size changed; false when the
+  // renderer cannot make one.
+  bool Sized(Entry& e, const Image& image);
   bool Upload(Entry& e, const Image& image, bool gray);
 
   SDL_Renderer* renderer_;
