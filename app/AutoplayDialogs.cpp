@@ -7,23 +7,36 @@
 namespace hr {
 namespace {
 
+// The last shown dialog of a kind: the one on top.
+template <class T>
+T* ShownDialog() {
+  T* shown = nullptr;
+  for (auto* d : SceneObject::FindObjectsOfType<T>())
+    if (d->gameObject().activeInHierarchy()) shown = d;
+  return shown;
+}
+
+// A tap on a dialog's button, said in the turn's line; a wait while it cannot be reached.
+AutoplayMove TapDialogButton(AutoplayTurn& turn, SceneObject* button, const std::string& what,
+                             const std::string& said) {
+  auto at = button ? AutoplayTargets::ButtonPoint(*button) : std::nullopt;
+  if (!at) return AutoplayMove::Wait(what);
+  if (!turn.result->empty()) *turn.result += "; ";
+  *turn.result += said;
+  return AutoplayMove::Tap(*at, AutoplayTargets::Describe(*button));
+}
+
 // The generic message box ("level_locked" and the like): read, then OK.
 class MessageBoxPlayer : public AutoplayPlayer {
  public:
   bool Handles(const AutoplayTurn&) override {
-    box_ = nullptr;
-    for (auto* d : SceneObject::FindObjectsOfType<DialogPanelManager>())
-      if (d->gameObject().activeInHierarchy()) box_ = d;
+    box_ = ShownDialog<DialogPanelManager>();
     return box_ != nullptr;
   }
 
   AutoplayMove Next(AutoplayTurn& turn) override {
-    SceneObject* ok = box_->okButton.get();
-    auto at = ok ? AutoplayTargets::ButtonPoint(*ok) : std::nullopt;
-    if (!at) return AutoplayMove::Wait("the message box's OK button");
-    if (!turn.result->empty()) *turn.result += "; ";
-    *turn.result += "closed a message box";
-    return AutoplayMove::Tap(*at, AutoplayTargets::Describe(*ok));
+    return TapDialogButton(turn, box_->okButton.get(), "the message box's OK button",
+                           "closed a message box");
   }
 
  private:
@@ -36,19 +49,14 @@ AUTOPLAY_PLAYER(MessageBoxPlayer, 150);
 class OfferPlayer : public AutoplayPlayer {
  public:
   bool Handles(const AutoplayTurn&) override {
-    offer_ = nullptr;
-    for (auto* d : SceneObject::FindObjectsOfType<OfferDialogStandIn>())
-      if (d->gameObject().activeInHierarchy()) offer_ = d;
+    offer_ = ShownDialog<OfferDialogStandIn>();
     return offer_ != nullptr;
   }
 
   AutoplayMove Next(AutoplayTurn& turn) override {
-    SceneObject* no = offer_->gameObject().FindChild("Panel/NoButton");
-    auto at = no ? AutoplayTargets::ButtonPoint(*no) : std::nullopt;
-    if (!at) return AutoplayMove::Wait("the offer's No button");
-    if (!turn.result->empty()) *turn.result += "; ";
-    *turn.result += "declined the offer " + offer_->gameObject().name();
-    return AutoplayMove::Tap(*at, AutoplayTargets::Describe(*no));
+    return TapDialogButton(turn, offer_->gameObject().FindChild("Panel/NoButton"),
+                           "the offer's No button",
+                           "declined the offer " + offer_->gameObject().name());
   }
 
  private:

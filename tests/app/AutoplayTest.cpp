@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "app/Autoplay.h"
-#include "core/AppController.h"
-#include "core/HelpFunctions.h"
 #include "platform/scene/SceneObject.h"
 #include "play/GameLogicFind.h"
 #include "tests/support/game/GameHarness.h"
@@ -79,11 +77,7 @@ TEST(Autoplay, ListedObjectsOutOfReachEndTheRunWithNothingToTap) {
 TEST(Autoplay, DeclinesTheOfferOnTheWayOutOfTheHarbourAndGoesOnToTheCellar) {
   test::GameHarness h({}, {"--autoplay"});
   ASSERT_TRUE(h.ok());
-  ASSERT_TRUE(h.StepUntilScene("MainMenu", 1500));
-  auto* app = AppController::Instance.get();
-  app->CurrentStep("harbour");
-  app->MoveToLevel(HelpFunctions::GetSceneIndex("Harbour"), false, "", true);
-  ASSERT_TRUE(h.StepUntilScene("Harbour", 600));
+  ASSERT_TRUE(h.JumpToLocation("Harbour", "harbour"));
   ASSERT_TRUE(h.StepUntilScene("MainMenu", 45 * 120));
   ASSERT_TRUE(h.StepUntilScene("Cellar", 45 * 60));
   EXPECT_TRUE(h.log().Contains("Next; declined the offer InstantHintBonusDialog"));

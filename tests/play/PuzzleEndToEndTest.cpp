@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/AppController.h"
 #include "core/HelpFunctions.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
@@ -39,11 +38,7 @@ void Settle(test::GameHarness& h) {
 TEST(PuzzleEndToEnd, HarbourSolvedByDragsAndTapsEndsWithItsPassStarsAndRouteStep) {
   test::GameHarness h({}, {"--window", "640x360"});
   ASSERT_TRUE(h.ok());
-  ASSERT_TRUE(h.StepUntilScene("MainMenu", 1500));
-  auto* app = AppController::Instance.get();
-  app->CurrentStep("harbour");
-  app->MoveToLevel(HelpFunctions::GetSceneIndex("Harbour"), false, "", true);
-  ASSERT_TRUE(h.StepUntilScene("Harbour", 600));
+  ASSERT_TRUE(h.JumpToLocation("Harbour", "harbour"));
   h.Step(30);
   auto* puzzle = GameLogicPuzzle::Instance.get();
   ASSERT_NE(puzzle, nullptr);

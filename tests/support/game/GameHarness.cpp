@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "core/AppController.h"
+#include "core/HelpFunctions.h"
 #include "meta/SelectLevel.h"
 #include "platform/base/FileText.h"
 #include "platform/input/Input.h"
@@ -91,6 +92,14 @@ bool GameHarness::EnterLocation(const std::string& name, int maxFrames) {
     if (button->currentLevelName == name)
       return Tap(button->gameObject().path()) && StepUntilScene(name, maxFrames);
   return false;
+}
+
+bool GameHarness::JumpToLocation(const std::string& name, const std::string& step) {
+  if (!StepUntilScene("MainMenu", 1500)) return false;
+  auto* app = AppController::Instance.get();
+  app->CurrentStep(step);
+  app->MoveToLevel(HelpFunctions::GetSceneIndex(name), false, "", true);
+  return StepUntilScene(name, 600);
 }
 
 std::filesystem::path ProgramPath() { return BinaryDir() / "bin" / "hidden-route"; }

@@ -34,6 +34,9 @@ class GameHarness {
   bool Tap(const SceneObject& object);
   // On to the map, then a tap on the location's button, as a player goes; true once it runs.
   bool EnterLocation(const std::string& name, int maxFrames = 1500);
+  // From the map straight into a location at a route step, as its map button would go; true once
+  // it runs.
+  bool JumpToLocation(const std::string& name, const std::string& step);
   std::string sceneName();
   // A finger's tap at a window point (pixels, y down): down one frame, up the next.
   void Tap(Vec2 at);
