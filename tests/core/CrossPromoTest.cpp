@@ -154,9 +154,10 @@ TEST_F(CrossPromoTest, PicturesAreNeverWrittenOutsideThePictureFolder) {
                      server.Url("/dir/") + R"("})");
   test::CoreRun run(disk);
   run.StartController();
-  ASSERT_TRUE(run.StepUntil([] {
+  // The other game's pictures too: counted below, they may still be on their way.
+  ASSERT_TRUE(run.StepUntil([this] {
     auto* e = Tags()->GetCrossPromoGame("evil");
-    return e && e->GalleryCrosspromoSprite && e->StartCrosspromoSprite;
+    return e && e->GalleryCrosspromoSprite && e->StartCrosspromoSprite && AllPictures();
   }));
   auto folder = disk.persistent() / "data" / "Images";
   for (auto& file : PersistentFiles()) EXPECT_EQ(file.parent_path(), folder) << file;
