@@ -8,9 +8,11 @@ namespace hr {
 
 class RasterPool;
 
-// Draws into CPU images: headless runs, screenshots and golden-image tests. Large draw calls are
-// shared out in bands of rows between threads; every band draws its triangles in call order, so
-// the pixels do not depend on the thread count.
+// Draws into CPU images: headless runs, screenshots and golden-image tests. Clears and draws are
+// kept until the target changes, pixels are read or the frame ends, then the target is shared out
+// in bands of rows between threads: one hand-over a frame instead of one a call, and small calls
+// run in parallel too. Every band draws in call order, so the pixels do not depend on the thread
+// count. The images drawn with must stay alive and unchanged until then.
 class SoftwareRenderer final : public Renderer {
  public:
   // threads: 0 picks from the machine (at most 8), 1 draws on the calling thread only.
@@ -18,8 +20,8 @@ class SoftwareRenderer final : public Renderer {
   ~SoftwareRenderer() override;
 
   Vec2 screenSize() const override;
-  // Pixels of the screen image (as last drawn).
-  const Image& screen() const { return screen_; }
+  // Pixels of the screen image, with every draw so far.
+  const Image& screen();
   // New screen size; the contents are cleared to transparent.
   void Resize(int width, int height);
 
@@ -31,20 +33,39 @@ class SoftwareRenderer final : public Renderer {
               const DrawState& state, const PixelRect& clip) override;
   void DoSetTarget(RenderTarget* target) override;
   Image DoReadPixels(const PixelRect& pixels) override;
+  void DoEndFrame() override { Flush(); }
 
  private:
-  struct RowSpan {
+  friend class SoftwareTarget;
+  struct Triangle {
+    uint32_t a, b, c;  // into vertices_
     float top, bottom;
   };
+  // A clear (no triangles) or one draw call, waiting for the next flush.
+  struct Command {
+    const Image* texture = nullptr;
+    DrawState state;
+    PixelRect clip;  // the whole target for a clear
+    Color32 clear{};
+    bool isClear = false;
+    size_t firstTriangle = 0, triangles = 0;
+    float top = 0, bottom = 0;
+  };
   RasterPool* pool();
-  void DrawBand(const Image* texture, std::span<const Vertex> vertices, const IndexList& indices,
-                const DrawState& state, const PixelRect& band);
+  void Flush();
+  // Forgets what waits for the current target; it is going away.
+  void DropPending();
+  void RunBand(const PixelRect& band);
 
   Image screen_;
   Image* current_ = &screen_;
   int threads_ = 1;
-  std::unique_ptr<RasterPool> pool_;  // made on the first large call
-  std::vector<RowSpan> rows_;         // per triangle of the current call
+  std::unique_ptr<RasterPool> pool_;  // made on the first large flush
+  std::vector<Command> commands_;
+  std::vector<Vertex> vertices_;
+  std::vector<Triangle> triangles_;
+  std::vector<std::unique_ptr<Image>> copies_;  // of the target, for draws that read it
+  double pendingPixels_ = 0;
 };
 
 }  // namespace hr

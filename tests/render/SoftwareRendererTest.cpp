@@ -223,8 +223,10 @@ TEST(SoftwareRenderer, DestroyingTheCurrentTargetReturnsToTheScreen) {
   {
     auto target = r.CreateTarget(4, 4);
     r.SetTarget(target.get());
+    Quad(r, {0, 0, 4, 4}, {0, 0, 255, 255});  // still waiting to be drawn when the target goes
   }
   EXPECT_EQ(r.target(), nullptr);
+  EXPECT_EQ(r.screen().at(1, 1).b, 0);
   Quad(r, {0, 0, 8, 8}, {255, 0, 0, 255});
   EXPECT_EQ(r.screen().at(7, 7).r, 255);
 
@@ -235,6 +237,16 @@ TEST(SoftwareRenderer, DestroyingTheCurrentTargetReturnsToTheScreen) {
   }
   r.SetTarget(orphan.get());  // from a renderer that is gone: refused
   EXPECT_EQ(r.target(), nullptr);
+}
+
+TEST(SoftwareRenderer, DrawingTheScreenIntoItselfReadsWhatWasDrawnBefore) {
+  SoftwareRenderer r(8, 8);
+  const Image* screen = &r.screen();
+  r.BeginFrame(Color::Black());
+  Quad(r, {0, 0, 4, 8}, {255, 0, 0, 255});
+  // The left half copied onto the right: both halves red, none of it read half-drawn.
+  Quad(r, {4, 0, 4, 8}, {255, 255, 255, 255}, BlendMode::Opaque, screen, {0, 0, 0.5f, 1});
+  for (int x : {1, 6}) EXPECT_EQ(r.screen().at(x, 3), (Color32{255, 0, 0, 255})) << "x=" << x;
 }
 
 TEST(SoftwareRenderer, BadGeometryIsDroppedNotDrawn) {

@@ -17,7 +17,7 @@ class CountingRenderer : public Renderer {
   std::vector<const Image*> calls;
   Vec2 screenSize() const override { return inner.screenSize(); }
   std::unique_ptr<RenderTarget> CreateTarget(int, int) override { return nullptr; }
-  const Image& pixels() const { return inner.screen(); }
+  const Image& pixels() { return inner.screen(); }
 
  protected:
   void DoClear(Color32 c) override {

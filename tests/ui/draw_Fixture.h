@@ -59,7 +59,7 @@ class UiDrawTest : public ::testing::Test {
   }
 
   // Screen pixel, y down.
-  Color32 Px(int x, int y) const { return renderer.screen().at(x, y); }
+  Color32 Px(int x, int y) { return renderer.screen().at(x, y); }
 
   SceneFixture fx;
   SoftwareRenderer renderer;

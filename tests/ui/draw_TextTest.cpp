@@ -25,7 +25,7 @@ class TextDrawTest : public UiDrawTest {
     return t;
   }
   // Columns holding pixels that match, first and last; {INT_MAX, -1} when none.
-  std::pair<int, int> Columns(bool (*match)(Color32)) const {
+  std::pair<int, int> Columns(bool (*match)(Color32)) {
     std::pair<int, int> span{INT_MAX, -1};
     const Image& s = renderer.screen();
     for (int y = 0; y < s.height; ++y)
@@ -33,7 +33,7 @@ class TextDrawTest : public UiDrawTest {
         if (match(s.at(x, y))) span = {std::min(span.first, x), std::max(span.second, x)};
     return span;
   }
-  int InkRows() const {
+  int InkRows() {
     const Image& s = renderer.screen();
     int top = INT_MAX, bottom = -1;
     for (int y = 0; y < s.height; ++y)
