@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include "platform/base/Log.h"
 
@@ -20,7 +23,7 @@ constexpr const char* kCreate =
     "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
     "PRAGMA user_version = 1;"
     "COMMIT";
-static_assert(PrefsDatabase::kLayout == 1, "kCreate writes the layout number");
+static_assert(PrefsDatabase::kLayout == 1, "kCreate and the syncer write the layout number");
 
 std::string Join(const std::vector<std::string>& names) {
   std::string out;
@@ -68,6 +71,79 @@ std::optional<PrefValue> Make(V&& v) {
 
 }  // namespace
 
+// After each commit it hears of, and once more before it ends: folds the log into the file
+// (syncing both), then starts the log over with a write of its own. A log folded in whole is
+// otherwise started over by the next commit, which syncs the log's new header on the game thread.
+// A commit waits for it only while it starts the log over (`busy`): one sync of a small header.
+class PrefsDatabase::Syncer {
+ public:
+  Syncer(sqlite3* db, std::mutex& busy) : db_(db), busy_(busy), thread_([this] { Run(); }) {}
+  ~Syncer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+    sqlite3_close_v2(db_);
+  }
+  void Committed() {
+    {
+      std::lock_guard lock(mutex_);
+      ++commits_;
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void Run() {
+    uint64_t synced = 0;
+    bool behind = false;  // the last try left part of the log unsynced
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      auto news = [&] { return stop_ || commits_ != synced; };
+      if (behind)
+        wake_.wait_for(lock, std::chrono::milliseconds(50), news);
+      else
+        wake_.wait(lock, news);
+      if (commits_ == synced && stop_ && !behind) return;
+      synced = commits_;
+      lock.unlock();
+      behind = !Sync();
+      lock.lock();
+      if (stop_ && behind && ++retriesAtStop_ > kRetriesAtStop) return;  // closing folds the rest
+    }
+  }
+
+  // False when part of the log is left: a busy moment, another program reading.
+  bool Sync() {
+    int logged = 0, folded = 0;
+    // Passive: never waits for the game's connection.
+    if (sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &folded) !=
+        SQLITE_OK)
+      return false;
+    if (logged <= 0) return true;
+    if (folded != logged) return false;
+    std::lock_guard hold(busy_);
+    // Rewrites the layout number it already holds: the smallest write that starts the log over.
+    // Only the new header is synced; the next checkpoint syncs the rest.
+    sqlite3_exec(db_, "BEGIN IMMEDIATE; PRAGMA user_version = 1; COMMIT", nullptr, nullptr,
+                 nullptr);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return true;
+  }
+
+  static constexpr int kRetriesAtStop = 20;
+  sqlite3* db_;
+  std::mutex& busy_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  uint64_t commits_ = 0;
+  bool stop_ = false;
+  int retriesAtStop_ = 0;
+  std::thread thread_;  // last: starts once the rest is set
+};
+
 void PrefsDatabase::StmtDeleter::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
 
 std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::filesystem::path& path, Mode mode,
@@ -108,8 +184,14 @@ void PrefsDatabase::KeepFilesOnClose() {
   sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
 }
 
+PrefsDatabase::PrefsDatabase(Key, sqlite3* db, std::filesystem::path path)
+    : db_(db), path_(std::move(path)) {}
+
 // The statements are finalized after this body; close_v2 waits for them before closing the file.
-PrefsDatabase::~PrefsDatabase() { sqlite3_close_v2(db_); }
+PrefsDatabase::~PrefsDatabase() {
+  syncer_.reset();  // its last checkpoint before the close folds the log away
+  sqlite3_close_v2(db_);
+}
 
 int PrefsDatabase::OnBusy(void* self, int attempts) {
   auto& db = *static_cast<PrefsDatabase*>(self);
@@ -139,8 +221,7 @@ bool PrefsDatabase::Setup(Mode mode, std::vector<PrefEntry>& rows, PrefsDbError&
   bool fresh = false, numbered = false;
   if (!Check(error) || !CheckLayout(fresh, numbered, error)) return false;
   if (writable) {
-    // WAL with a full sync per commit: a committed frame survives a kill and a power cut, and a
-    // kill mid-commit leaves the last committed state.
+    // WAL: a kill mid-commit leaves the last committed state.
     if (!Exec("PRAGMA journal_mode=WAL", error)) return false;
     if (!Exec("PRAGMA synchronous=FULL", error)) return false;
     if (!numbered && !Exec(kCreate, error)) {
@@ -152,11 +233,33 @@ bool PrefsDatabase::Setup(Mode mode, std::vector<PrefEntry>& rows, PrefsDbError&
   if (fresh && !writable) return true;  // nothing saved yet
   if (!ReadRows(rows, error)) return false;
   if (!writable) return true;
-  return Prepare(begin_, "BEGIN IMMEDIATE", error) && Prepare(commit_, "COMMIT", error) &&
-         Prepare(rollback_, "ROLLBACK", error) && Prepare(clear_, "DELETE FROM prefs", error) &&
-         Prepare(upsert_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)",
-                 error) &&
-         Prepare(erase_, "DELETE FROM prefs WHERE key = ?1", error);
+  if (!(Prepare(begin_, "BEGIN IMMEDIATE", error) && Prepare(commit_, "COMMIT", error) &&
+        Prepare(rollback_, "ROLLBACK", error) && Prepare(clear_, "DELETE FROM prefs", error) &&
+        Prepare(upsert_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)",
+                error) &&
+        Prepare(erase_, "DELETE FROM prefs WHERE key = ?1", error)))
+    return false;
+  StartSyncer();
+  return true;
+}
+
+// Without a second connection every commit keeps its own full sync.
+void PrefsDatabase::StartSyncer() {
+  sqlite3* other = nullptr;
+  if (sqlite3_open_v2(path_.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close(other);
+    return;
+  }
+  PrefsDbError ignored;
+  // Normal: a checkpoint still syncs the log before it and the file after it.
+  if (sqlite3_exec(other, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      !Exec("PRAGMA synchronous=NORMAL", ignored)) {
+    sqlite3_close(other);
+    return;
+  }
+  Exec("PRAGMA wal_autocheckpoint=0", ignored);  // the syncer's work, off the game thread
+  sqlite3_busy_timeout(other, 50);
+  syncer_ = std::make_unique<Syncer>(other, syncing_);
 }
 
 bool PrefsDatabase::Check(PrefsDbError& error) {
@@ -270,13 +373,17 @@ std::optional<PrefValue> PrefsDatabase::ReadValue(sqlite3_stmt* stmt) const {
 }
 
 bool PrefsDatabase::Apply(const PrefChanges& changes, PrefsDbError& error) {
+  std::lock_guard hold(syncing_);
   if (!Run(begin_, error)) return false;
   bool ok = !changes.clearAll || Run(clear_, error);
   for (auto it = changes.keys.begin(); ok && it != changes.keys.end(); ++it) {
     ok = Write(it->first, it->second, error);
   }
   ok = ok && Run(commit_, error);
-  if (ok) return true;
+  if (ok) {
+    if (syncer_) syncer_->Committed();
+    return true;
+  }
   // Some failures (a full disk, I/O errors) already ended the transaction.
   if (!sqlite3_get_autocommit(db_)) {
     PrefsDbError ignored;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,11 @@ struct PrefsDbError {
   bool otherLayout = false;  // a sound file whose tables this version does not read
 };
 
-// One open SQLite connection to a preferences file, with its statements prepared once.
+// One open SQLite connection to a preferences file, with its statements prepared once. Read-write,
+// a commit reaches the file's log without waiting for the disk: it survives a kill or a crash of
+// the game at once. A second connection on a thread of its own then folds the log into the file
+// with full syncs, so a power cut loses at most the commits of the last moments and never damages
+// the file; the game thread never waits for a sync of the disk, which can take 100 ms and more.
 class PrefsDatabase {
  public:
   // Layout of the tables this version writes, kept in the file's user_version. Files of version 0
@@ -47,7 +52,7 @@ class PrefsDatabase {
     friend class PrefsDatabase;
     Key() = default;
   };
-  PrefsDatabase(Key, sqlite3* db, std::filesystem::path path) : db_(db), path_(std::move(path)) {}
+  PrefsDatabase(Key, sqlite3* db, std::filesystem::path path);
   ~PrefsDatabase();
   PrefsDatabase(const PrefsDatabase&) = delete;
   PrefsDatabase& operator=(const PrefsDatabase&) = delete;
@@ -58,6 +63,7 @@ class PrefsDatabase {
   void SetWait(std::chrono::milliseconds wait) { wait_ = wait; }
 
  private:
+  class Syncer;
   struct StmtDeleter {
     void operator()(sqlite3_stmt* stmt) const;
   };
@@ -66,6 +72,7 @@ class PrefsDatabase {
   static int OnBusy(void* self, int attempts);
   void KeepFilesOnClose();
   bool Setup(Mode mode, std::vector<PrefEntry>& rows, PrefsDbError& error);
+  void StartSyncer();
   bool Check(PrefsDbError& error);
   // False with `error` for a layout we do not read; `fresh` for a file with no tables at all.
   bool CheckLayout(bool& fresh, bool& numbered, PrefsDbError& error);
@@ -83,6 +90,8 @@ class PrefsDatabase {
   std::chrono::milliseconds wait_{0};
   std::chrono::steady_clock::time_point busySince_;
   Stmt begin_, commit_, rollback_, clear_, upsert_, erase_;
+  std::mutex syncing_;              // held by the syncer while it starts the log over
+  std::unique_ptr<Syncer> syncer_;  // read-write only
 };
 
 }  // namespace hr

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 using test::DamagedCopies;
 using test::RawDb;
 using test::SqlitePrefs;
+using test::TempDir;
 
 // Random edits, commits and reopens against an in-memory model: the queue must replay exactly.
 TEST_F(SqlitePrefs, CommittedStateMatchesModelAcrossReopens) {
@@ -55,6 +56,27 @@ TEST_F(SqlitePrefs, CommittedStateMatchesModelAcrossReopens) {
       ASSERT_EQ(store->Entries(), model.Entries()) << "after step " << step;
     }
   }
+}
+
+// Commits go to the log without waiting for the disk; the file itself must still catch up while
+// the game runs, or a power cut would take everything since the start.
+TEST_F(SqlitePrefs, CommitsReachTheFileItselfWhileTheStoreStaysOpen) {
+  SqlitePreferences store(path());
+  for (int frame = 1; frame <= 50; ++frame) {
+    store.SetInt("frame", frame);
+    store.Commit();
+  }
+  TempDir elsewhere;
+  const fs::path copy = elsewhere.path() / "preferences.db";  // the file without its log
+  int seen = -1;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       seen != 50 && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    fs::copy_file(path(), copy, fs::copy_options::overwrite_existing);
+    seen = RawDb(copy).Int("SELECT value FROM prefs WHERE key = 'frame'");
+  }
+  EXPECT_EQ(seen, 50);
+  EXPECT_TRUE(store.persistent());
 }
 
 TEST_F(SqlitePrefs, FrameCommittedBeforeSigkillSurvives) {
