@@ -2,6 +2,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,9 @@ namespace hr {
 // Keeps the report in memory and mirrors it to a JSON file
 // ({"started", "metadata", "breadcrumbs", "customKeys", "errors"}), so what a crash would have sent
 // can be read after the run. The changes of a frame are written together at its end (an analytics
-// event alone makes nine), an error at once, what is left when the reporter is destroyed.
+// event alone makes nine) by a thread of its own, as replacing a file can stall for tens of
+// milliseconds on a busy disk; an error is written at once, and so is what is left when the
+// reporter is destroyed. An older report never replaces a newer one.
 // Like a real client it buffers metadata, breadcrumbs and keys before Start; errors notified
 // before Start are dropped, since there is nobody to send them to yet.
 class LocalCrashReporter : public CrashReporter {
@@ -48,7 +51,10 @@ class LocalCrashReporter : public CrashReporter {
   const std::deque<std::string>& errors() const { return errors_; }
 
  private:
+  class Writer;
+  std::string Text() const;
   void Save();
+  void LogWriteFailure(const std::string& error);
 
   std::filesystem::path file_;
   bool dependenciesAvailable_ = true;
@@ -60,6 +66,7 @@ class LocalCrashReporter : public CrashReporter {
   Section customKeys_;
   std::deque<std::string> errors_;
   Answers answers_;
+  std::unique_ptr<Writer> writer_;  // none for a report kept in memory only
 };
 
 }  // namespace hr

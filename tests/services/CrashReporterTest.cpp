@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -80,7 +82,7 @@ TEST_F(CrashReporterTest, EveryChangeLandsInTheFile) {
   EXPECT_EQ(files, std::vector<std::filesystem::path>{file});
 }
 
-// A frame's changes reach the file at its end, and what is left when the reporter goes.
+// A frame's changes reach the file after its end, and what is left when the reporter goes.
 TEST_F(CrashReporterTest, ChangesReachTheFileAtTheEndOfTheFrameAndWhenDestroyed) {
   {
     LocalCrashReporter reporter(file);
@@ -88,6 +90,9 @@ TEST_F(CrashReporterTest, ChangesReachTheFileAtTheEndOfTheFrameAndWhenDestroyed)
     reporter.LeaveBreadcrumb("x");
     EXPECT_FALSE(std::filesystem::exists(file));
     reporter.EndFrame();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ReadReport().is_object() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(ReadReport()["customKeys"], (nlohmann::json{{"a", "1"}}));
     EXPECT_EQ(ReadReport()["breadcrumbs"], nlohmann::json::array({"x"}));
     reporter.SetCustomKey("b", "2");
@@ -95,18 +100,31 @@ TEST_F(CrashReporterTest, ChangesReachTheFileAtTheEndOfTheFrameAndWhenDestroyed)
   EXPECT_EQ(ReadReport()["customKeys"], (nlohmann::json{{"a", "1"}, {"b", "2"}}));
 }
 
+// Written in the background, frame after frame, then at once: the file ends with the newest.
+TEST_F(CrashReporterTest, AnErrorIsInTheFileAtOnceAndNeverReplacedByAnOlderFrame) {
+  LocalCrashReporter reporter(file);
+  reporter.Start();
+  for (int round = 0; round < 50; ++round) {
+    reporter.LeaveBreadcrumb("frame " + std::to_string(round));
+    reporter.EndFrame();
+    reporter.Notify("error " + std::to_string(round));
+    EXPECT_EQ(ReadReport()["errors"].back(), "error " + std::to_string(round));
+  }
+}
+
 TEST_F(CrashReporterTest, WriteFailureIsLoggedOnceAndKeepsTheReportInMemory) {
   LogCapture log;
-  LocalCrashReporter reporter(dir / "missing" / "crash_report.json");
-  reporter.LeaveBreadcrumb("a");
-  reporter.EndFrame();
-  reporter.LeaveBreadcrumb("b");
-  reporter.EndFrame();
-  reporter.SetCustomKey("k", "v");
-  reporter.EndFrame();
+  {
+    LocalCrashReporter reporter(dir / "missing" / "crash_report.json");
+    for (int frame = 0; frame < 3; ++frame) {
+      reporter.LeaveBreadcrumb("crumb " + std::to_string(frame));
+      reporter.EndFrame();
+    }
+    reporter.SetCustomKey("k", "v");
+    EXPECT_EQ(reporter.breadcrumbs().size(), 3u);
+    EXPECT_EQ(reporter.customKeys().at("k"), "v");
+  }
   EXPECT_EQ(log.Count("cannot write the report"), 1);
-  EXPECT_EQ(reporter.breadcrumbs().size(), 2u);
-  EXPECT_EQ(reporter.customKeys().at("k"), "v");
 }
 
 }  // namespace
