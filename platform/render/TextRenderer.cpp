@@ -119,6 +119,10 @@ float WrapWidth(const TextSettings& s, float boxWidth) {
   return s.horizontalOverflow == HorizontalOverflow::Wrap ? boxWidth : 0.f;
 }
 
+bool FitsBox(const LaidOutText& t, Vec2 box) {
+  return !t.brokeWord && float(t.width) <= box.x + 0.5f && t.height <= box.y + 0.5f;
+}
+
 void Truncate(LaidOutText& t, float boxHeight) {
   while (!t.lines.empty() && t.lines.back().top + float(t.fontHeight) > boxHeight + 0.5f)
     t.lines.pop_back();
@@ -144,20 +148,38 @@ LaidOutText TextRenderer::Layout(std::string_view text, const TextSettings& s, i
 }
 
 bool TextRenderer::Fits(std::string_view text, const TextSettings& s, int size, Vec2 box) {
-  LaidOutText t = Layout(text, s, size, WrapWidth(s, box.x));
-  return !t.brokeWord && float(t.width) <= box.x + 0.5f && t.height <= box.y + 0.5f;
+  return FitsBox(Layout(text, s, size, WrapWidth(s, box.x)), box);
 }
 
 int TextRenderer::BestFitSize(std::string_view text, const TextSettings& s, Vec2 box) {
   int lo = std::max(1, std::min(s.minSize, s.maxSize));
   int hi = std::max(lo, s.maxSize);
-  if (Fits(text, s, hi, box)) return hi;
-  while (lo < hi - 1) {  // Fits(hi) is false; find the largest size that fits, or lo
+  const float wrap = WrapWidth(s, box.x);
+  LaidOutText largest = Layout(text, s, hi, wrap);
+  if (FitsBox(largest, box)) return hi;
+  auto fits = [&](int size) { return Fits(text, s, size, box); };
+  // Every size tried loads its glyphs anew, which is most of the cost. A text grows about in
+  // proportion to its size, so the size that would just fill the box is a close first guess,
+  // and the search mostly ends with it and its neighbour.
+  int guess = lo;
+  if (largest.width > 0 && largest.height > 0) {
+    float scale = wrap > 0 ? std::sqrt(box.x * box.y / (float(largest.width) * largest.height))
+                           : std::min(box.x / float(largest.width), box.y / largest.height);
+    if (std::isfinite(scale)) guess = std::clamp(int(float(hi) * scale), lo, hi - 1);
+  }
+  // From here hi does not fit, and lo fits or is the smallest size allowed.
+  if (guess > lo) {
+    if (fits(guess)) {
+      lo = guess;
+      if (guess + 1 < hi) (fits(guess + 1) ? lo : hi) = guess + 1;
+    } else {
+      hi = guess;
+      if (guess - 1 > lo) (fits(guess - 1) ? lo : hi) = guess - 1;
+    }
+  }
+  while (lo < hi - 1) {
     int mid = (lo + hi) / 2;
-    if (Fits(text, s, mid, box))
-      lo = mid;
-    else
-      hi = mid;
+    (fits(mid) ? lo : hi) = mid;
   }
   return lo;
 }

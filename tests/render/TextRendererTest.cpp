@@ -121,6 +121,10 @@ TEST_F(TextRendererTest, BestFitPicksTheLargestSizeThatFits) {
       {"Open the chest", {200, 60}},
       {"A much longer sentence that has to wrap over several lines to fit", {150, 80}},
       {"Hi", {400, 200}},
+      // Boxes that the largest size overflows a little and a lot.
+      {"Your privacy", {215, 40}},
+      {"We and our partners would like to use cookies for ads", {640, 60}},
+      {"We and our partners would like to use cookies for ads", {300, 30}},
   };
   for (const Case& c : cases) {
     int size = text.BestFitSize(c.text, settings, c.box);
