@@ -55,7 +55,19 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& path, size_
   size_t got = 0;
   // One byte beyond the limit shows a file that grew while being read.
   while (got <= maxBytes) {
-    if (got == text.size()) text.resize(std::min(maxBytes, std::max<size_t>(got * 2, 4096)) + 1);
+    if (got == text.size()) {
+      // Whether there is more is asked with a small read first: growing the buffer at once would
+      // clear as many bytes again as the file holds, for nothing in the usual case.
+      char probe[4096];
+      ssize_t n = ::read(fd.get(), probe, sizeof probe);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return fail(SystemMessage(errno));
+      if (n == 0) break;
+      text.append(probe, static_cast<size_t>(n));
+      got += static_cast<size_t>(n);
+      text.resize(std::max(got, std::min(maxBytes, std::max<size_t>(got * 2, 4096)) + 1));
+      continue;
+    }
     ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail(SystemMessage(errno));

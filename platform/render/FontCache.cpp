@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 
 namespace hr {
@@ -29,11 +30,27 @@ TTF_Font* FontCache::Get(const std::string& path, int pixelSize) {
     return it->second.font;
   }
   if (failed_.count(path)) return nullptr;
-  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
-  if (!font) {
-    Log::Warning("FontCache: cannot open font '" + path + "': " + TTF_GetError());
+  auto fail = [&](const std::string& why) -> TTF_Font* {
+    Log::Warning("FontCache: cannot open font '" + path + "': " + why);
     failed_.insert(path);
     return nullptr;
+  };
+  if (path.empty()) return fail("no path");
+  auto file = files_.find(path);
+  if (file == files_.end()) {
+    std::string error;
+    auto bytes = ReadFileText(path, kMaxFileBytes, &error);
+    if (!bytes) return fail(error);
+    file = files_.emplace(path, std::move(*bytes)).first;
+  }
+  const std::string& bytes = file->second;
+  SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  TTF_Font* font = in ? TTF_OpenFontRW(in, 1, pixelSize) : nullptr;
+  if (!font) {
+    std::string why = TTF_GetError();
+    if (std::none_of(fonts_.begin(), fonts_.end(), [&](auto& f) { return f.first.first == path; }))
+      files_.erase(file);
+    return fail(why);
   }
   if (fonts_.size() >= capacity_) EvictOne();
   fonts_[key] = {font, ++clock_};

@@ -142,8 +142,11 @@ LaidOutText TextRenderer::Layout(std::string_view text, const TextSettings& s, i
   TextLayout::Fonts f;
   f.primary = fonts_->Get(s.font, size);
   if (!f.primary) return {};
-  if (!s.fallbackFont.empty()) f.fallback = fonts_->Get(s.fallbackFont, size);
   StyledText styled = RichText::Parse(text, Color32::From(s.color), s.richText);
+  // The fallback (a large CJK face) is opened only for a text the primary font cannot show all of.
+  auto missing = [&](char32_t c) { return c >= ' ' && !TTF_GlyphIsProvided32(f.primary, c); };
+  if (!s.fallbackFont.empty() && std::any_of(styled.chars.begin(), styled.chars.end(), missing))
+    f.fallback = fonts_->Get(s.fallbackFont, size);
   return TextLayout::Build(styled, f, maxWidth, s.lineSpacing);
 }
 

@@ -64,6 +64,11 @@ TEST(FileTextTest, OnlyRegularFilesWithinTheLimitAreRead) {
     EXPECT_FALSE(text.has_value());
     EXPECT_NE(error.find(c.why), std::string::npos) << error;
   }
+  // A file that says it is empty and is not, as /proc's are, is read to its end.
+  auto status = ReadFileText("/proc/self/status");
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(status->starts_with("Name:"));
+  EXPECT_NE(status->find("VmPeak"), std::string::npos);
 }
 
 }  // namespace
