@@ -62,6 +62,8 @@ class HelpFunctions {
   // ".xml", ".json", ".jpg" or ".png"; every one of them is dropped before the lookup.
   template <class T>
   static std::shared_ptr<T> LoadAsset(std::string_view path);
+  // Pictures LoadAsset will be asked for next, decoded together ahead of it.
+  static void LoadPicturesAhead(const std::vector<std::string>& paths);
   static bool CheckForExist(std::string_view path);
   // Written to a temporary file beside the target and renamed.
   static bool SaveImageToLocalStorage(const std::filesystem::path& file, std::string_view bytes);

@@ -79,6 +79,14 @@ std::shared_ptr<Sprite> HelpFunctions::LoadAsset<Sprite>(std::string_view path) 
   return Engine::resources ? Engine::resources->LoadSprite(AssetName(path)) : nullptr;
 }
 
+void HelpFunctions::LoadPicturesAhead(const std::vector<std::string>& paths) {
+  if (!Engine::resources) return;
+  std::vector<std::string> names;
+  names.reserve(paths.size());
+  for (const auto& p : paths) names.push_back(AssetName(p));
+  Engine::resources->LoadSprites(names);
+}
+
 bool HelpFunctions::CheckForExist(std::string_view path) {
   return Engine::resources &&
          Engine::resources->Exists(BuiltInName(path, {".xml", ".jpg", ".png", ".json"}));

@@ -339,6 +339,11 @@ void SetupLoadscreenSceneManager::SetupLoadscreen() {
   script_ = doc;
   if (auto* app = AppController::Instance.get()) xmlDoc = app->xmlGamemap;
   ApplyScriptSettings(doc->select_node("//script").node());
+  // A script's pictures are decoded together rather than one after another as each is built.
+  std::vector<std::string> pictures;
+  for (auto node : doc->select_nodes("//object[@image]"))
+    pictures.push_back(ImagePath(node.node()));
+  HelpFunctions::LoadPicturesAhead(pictures);
   auto built = BuildElements(*doc);
 
   auto* app = AppController::Instance.get();

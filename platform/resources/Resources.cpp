@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "platform/base/FileText.h"
 #include "platform/base/JsonText.h"
@@ -344,6 +346,23 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
   auto doc = ParseJsonOf(*text, path);
   if (doc) json_.emplace(std::move(key), std::make_shared<const nlohmann::json>(*doc));
   return doc;
+}
+
+void Resources::LoadSprites(const std::vector<std::string>& paths) {
+  if (paths.size() < 2) {
+    for (const auto& p : paths) LoadSprite(p);
+    return;
+  }
+  const size_t threads =
+      std::min<size_t>(paths.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < paths.size(); i = next++) LoadSprite(paths[i]);
+  };
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
 }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {

@@ -48,6 +48,9 @@ class Resources {
   // Whole picture with a centred pivot unless <name>.sprite.json next to it says otherwise.
   // Asks the cache before the disk. Safe on any thread: a loading worker decodes ahead.
   std::shared_ptr<Sprite> LoadSprite(std::string_view path);
+  // LoadSprite for each path, several at once on threads of their own; returns when all are in
+  // the cache. For code that builds many pictures at once in a frame.
+  void LoadSprites(const std::vector<std::string>& paths);
   std::optional<std::filesystem::path> FindSound(std::string_view path) const;
   std::optional<std::filesystem::path> FindFont(std::string_view path) const;
   void ClearCache();

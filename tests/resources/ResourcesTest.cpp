@@ -311,6 +311,21 @@ TEST_F(ResourcesTest, CachedPicturesAreServedWithoutTheDiskAndAcrossThreads) {
   EXPECT_EQ(res.LoadSprite("Images/Map/pin"), nullptr);
 }
 
+// Decoded together ahead of use: each one asked for afterwards comes from the cache.
+TEST_F(ResourcesTest, PicturesLoadedTogetherAreAllInTheCache) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 12; ++i) {
+    paths.push_back("Images/Story/page" + std::to_string(i));
+    ASSERT_TRUE(Resources::SavePng(Checker(), Res() / (paths.back() + ".png")));
+  }
+  paths.push_back(paths.front());             // asked twice
+  paths.push_back("Images/Story/not_there");  // missing: nothing, and no stop
+  res.LoadSprites(paths);
+  fs::remove_all(Res() / "Images/Story");
+  for (size_t i = 0; i < 12; ++i) EXPECT_NE(res.LoadSprite(paths[i]), nullptr) << paths[i];
+  EXPECT_EQ(res.LoadSprite("Images/Story/not_there"), nullptr);
+}
+
 TEST_F(ResourcesTest, UndecodablePicturesGiveNull) {
   LogCapture log;
   EXPECT_EQ(res.LoadSprite("Images/key"), nullptr);  // "x" is no PNG
