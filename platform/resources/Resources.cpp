@@ -158,10 +158,30 @@ std::shared_ptr<Image> CopyPixels(SDL_Surface& rgba) {
   return img;
 }
 
+// Opaque RGB rows widened straight into the image, in one pass.
+std::shared_ptr<Image> WidenRgb(SDL_Surface& rgb) {
+  auto img = std::make_shared<Image>(rgb.w, rgb.h);
+  if (SDL_LockSurface(&rgb) != 0) return nullptr;
+  const auto* src = static_cast<const uint8_t*>(rgb.pixels);
+  for (int y = 0; y < rgb.h; ++y) {
+    const uint8_t* in = src + size_t(y) * rgb.pitch;
+    Color32* out = &img->at(0, y);
+    for (int x = 0; x < rgb.w; ++x, in += 3) out[x] = {in[0], in[1], in[2], 255};
+  }
+  SDL_UnlockSurface(&rgb);
+  return img;
+}
+
 std::shared_ptr<Image> ToImage(SurfacePtr loaded, const std::string& name) {
   if (!loaded) {
     Log::Warning("Resources: cannot decode " + name + ": " + IMG_GetError());
     return nullptr;
+  }
+  // The two layouts PNGs mostly decode to skip the conversion and its second copy of the pixels;
+  // a colour key (a transparent colour) needs the conversion.
+  if (!SDL_HasColorKey(loaded.get())) {
+    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32) return CopyPixels(*loaded);
+    if (loaded->format->format == SDL_PIXELFORMAT_RGB24) return WidenRgb(*loaded);
   }
   SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
   if (!rgba) {

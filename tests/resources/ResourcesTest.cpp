@@ -1,3 +1,5 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -324,6 +326,27 @@ TEST_F(ResourcesTest, PicturesLoadedTogetherAreAllInTheCache) {
   fs::remove_all(Res() / "Images/Story");
   for (size_t i = 0; i < 12; ++i) EXPECT_NE(res.LoadSprite(paths[i]), nullptr) << paths[i];
   EXPECT_EQ(res.LoadSprite("Images/Story/not_there"), nullptr);
+}
+
+// An opaque picture decodes from RGB rows, here of an odd width and so padded in memory.
+TEST_F(ResourcesTest, OpaquePicturesDecodeToTheirPixels) {
+  SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 7, 3, 24, SDL_PIXELFORMAT_RGB24);
+  ASSERT_NE(rgb, nullptr);
+  auto want = [](int x, int y) { return Color32{uint8_t(30 * x), uint8_t(80 * y), 200, 255}; };
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 7; ++x) {
+      auto* p = static_cast<uint8_t*>(rgb->pixels) + y * rgb->pitch + x * 3;
+      Color32 c = want(x, y);
+      p[0] = c.r, p[1] = c.g, p[2] = c.b;
+    }
+  auto file = tmp / "opaque.png";
+  ASSERT_EQ(IMG_SavePNG(rgb, file.c_str()), 0);
+  SDL_FreeSurface(rgb);
+  auto img = Resources::LoadImageFile(file);
+  ASSERT_NE(img, nullptr);
+  ASSERT_EQ(img->width, 7);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 7; ++x) EXPECT_EQ(img->at(x, y), want(x, y)) << x << "," << y;
 }
 
 TEST_F(ResourcesTest, UndecodablePicturesGiveNull) {
