@@ -106,12 +106,11 @@ class PrefsDatabase::Syncer {
         wake_.wait_for(lock, std::chrono::milliseconds(50), news);
       else
         wake_.wait(lock, news);
-      if (commits_ == synced && stop_ && !behind) return;
+      if (stop_ && commits_ == synced) return;  // closing the file folds what is left
       synced = commits_;
       lock.unlock();
       behind = !Sync();
       lock.lock();
-      if (stop_ && behind && ++retriesAtStop_ > kRetriesAtStop) return;  // closing folds the rest
     }
   }
 
@@ -133,14 +132,12 @@ class PrefsDatabase::Syncer {
     return true;
   }
 
-  static constexpr int kRetriesAtStop = 20;
   sqlite3* db_;
   std::mutex& busy_;
   std::mutex mutex_;
   std::condition_variable wake_;
   uint64_t commits_ = 0;
   bool stop_ = false;
-  int retriesAtStop_ = 0;
   std::thread thread_;  // last: starts once the rest is set
 };
 

@@ -32,7 +32,8 @@ struct PrefsDbError {
 // a commit reaches the file's log without waiting for the disk: it survives a kill or a crash of
 // the game at once. A second connection on a thread of its own then folds the log into the file
 // with full syncs, so a power cut loses at most the commits of the last moments and never damages
-// the file; the game thread never waits for a sync of the disk, which can take 100 ms and more.
+// the file. A sync of the disk can take 100 ms and more; a commit waits for one only when it meets
+// that thread starting the log over.
 class PrefsDatabase {
  public:
   // Layout of the tables this version writes, kept in the file's user_version. Files of version 0

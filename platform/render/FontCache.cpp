@@ -37,7 +37,8 @@ TTF_Font* FontCache::Get(const std::string& path, int pixelSize) {
   };
   if (path.empty()) return fail("no path");
   auto file = files_.find(path);
-  if (file == files_.end()) {
+  const bool fresh = file == files_.end();
+  if (fresh) {
     std::string error;
     auto bytes = ReadFileText(path, kMaxFileBytes, &error);
     if (!bytes) return fail(error);
@@ -48,8 +49,7 @@ TTF_Font* FontCache::Get(const std::string& path, int pixelSize) {
   TTF_Font* font = in ? TTF_OpenFontRW(in, 1, pixelSize) : nullptr;
   if (!font) {
     std::string why = TTF_GetError();
-    if (std::none_of(fonts_.begin(), fonts_.end(), [&](auto& f) { return f.first.first == path; }))
-      files_.erase(file);
+    if (fresh) files_.erase(file);  // no font reads these bytes
     return fail(why);
   }
   if (fonts_.size() >= capacity_) EvictOne();

@@ -5,8 +5,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/JobPool.h"
 #include "platform/base/Log.h"
-#include "platform/render/RasterPool.h"
 #include "platform/render/Rasterizer.h"
 
 namespace hr {
@@ -49,8 +49,8 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, int threads)
     : screen_(SaneSide(width, "screen"), SaneSide(height, "screen")),
       threads_(PickThreads(threads)) {}
 
-RasterPool* SoftwareRenderer::pool() {
-  if (!pool_ && threads_ > 1) pool_ = std::make_unique<RasterPool>(threads_ - 1);
+JobPool* SoftwareRenderer::pool() {
+  if (!pool_ && threads_ > 1) pool_ = std::make_unique<JobPool>(threads_ - 1);
   return pool_.get();
 }
 
@@ -74,7 +74,6 @@ void SoftwareRenderer::DoClear(Color32 color) {
   c.isClear = true;
   c.clear = color;
   c.clip = {0, 0, current_->width, current_->height};
-  c.bottom = float(current_->height);
   commands_.push_back(c);
   pendingPixels_ += double(current_->width) * current_->height;
 }
@@ -107,7 +106,7 @@ void SoftwareRenderer::DoDraw(const Image* texture, std::span<const Vertex> vert
               std::max(std::min({a.x, b.x, d.x}), float(clip.x0));
     float h = std::min(tri.bottom, float(clip.y1)) - std::max(tri.top, float(clip.y0));
     if (w > 0 && h > 0) pendingPixels_ += double(w) * h;
-    // NaN comparisons are false, so a NaN triangle widens nothing; the rasteriser drops it.
+    // A NaN triangle widens nothing (its comparisons are false); the rasteriser drops it anyway.
     c.top = std::min(c.top, tri.top);
     c.bottom = std::max(c.bottom, tri.bottom);
     triangles_.push_back(tri);
@@ -126,8 +125,7 @@ void SoftwareRenderer::RunBand(const PixelRect& band) {
         std::fill_n(&current_->at(clip.x0, y), clip.width(), c.clear);
       continue;
     }
-    const bool nanRows = !(c.top <= c.bottom);
-    if (!nanRows && (c.bottom < top || c.top > bottom)) continue;
+    if (c.bottom < top || c.top > bottom) continue;
     for (size_t t = c.firstTriangle; t < c.firstTriangle + c.triangles; ++t) {
       const Triangle& tri = triangles_[t];
       if (tri.bottom < top || tri.top > bottom) continue;  // NaN never skips

@@ -6,7 +6,7 @@
 
 namespace hr {
 
-class RasterPool;
+class JobPool;
 
 // Draws into CPU images: headless runs, screenshots and golden-image tests. Clears and draws are
 // kept until the target changes, pixels are read or the frame ends, then the target is shared out
@@ -51,7 +51,7 @@ class SoftwareRenderer final : public Renderer {
     size_t firstTriangle = 0, triangles = 0;
     float top = 0, bottom = 0;
   };
-  RasterPool* pool();
+  JobPool* pool();
   void Flush();
   // Forgets what waits for the current target; it is going away.
   void DropPending();
@@ -60,7 +60,7 @@ class SoftwareRenderer final : public Renderer {
   Image screen_;
   Image* current_ = &screen_;
   int threads_ = 1;
-  std::unique_ptr<RasterPool> pool_;  // made on the first large flush
+  std::unique_ptr<JobPool> pool_;  // made on the first large flush
   std::vector<Command> commands_;
   std::vector<Vertex> vertices_;
   std::vector<Triangle> triangles_;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -15,6 +14,7 @@
 #include <thread>
 
 #include "platform/base/FileText.h"
+#include "platform/base/JobPool.h"
 #include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 #include "platform/resources/PictureHeader.h"
@@ -369,20 +369,10 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
 }
 
 void Resources::LoadSprites(const std::vector<std::string>& paths) {
-  if (paths.size() < 2) {
-    for (const auto& p : paths) LoadSprite(p);
-    return;
-  }
   const size_t threads =
-      std::min<size_t>(paths.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < paths.size(); i = next++) LoadSprite(paths[i]);
-  };
-  std::vector<std::thread> pool;
-  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
+      std::clamp<size_t>(std::min<size_t>(paths.size(), std::thread::hardware_concurrency()), 1, 8);
+  JobPool pool(int(threads) - 1);
+  pool.Run(int(paths.size()), [&](int i) { LoadSprite(paths[size_t(i)]); });
 }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {

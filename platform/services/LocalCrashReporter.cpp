@@ -90,8 +90,8 @@ class LocalCrashReporter::Writer {
   std::thread thread_;  // last: starts once the rest is set
 };
 
-LocalCrashReporter::LocalCrashReporter(std::filesystem::path file) : file_(std::move(file)) {
-  if (!file_.empty()) writer_ = std::make_unique<Writer>(file_);
+LocalCrashReporter::LocalCrashReporter(std::filesystem::path file) {
+  if (!file.empty()) writer_ = std::make_unique<Writer>(std::move(file));
 }
 
 LocalCrashReporter::~LocalCrashReporter() {

@@ -56,7 +56,6 @@ class LocalCrashReporter : public CrashReporter {
   void Save();
   void LogWriteFailure(const std::string& error);
 
-  std::filesystem::path file_;
   bool dependenciesAvailable_ = true;
   bool started_ = false;
   bool writeFailureLogged_ = false;

@@ -1,12 +1,12 @@
-#include "platform/render/RasterPool.h"
+#include "platform/base/JobPool.h"
 
 namespace hr {
 
-RasterPool::RasterPool(int workers) {
+JobPool::JobPool(int workers) {
   for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
 }
 
-RasterPool::~RasterPool() {
+JobPool::~JobPool() {
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
@@ -15,11 +15,11 @@ RasterPool::~RasterPool() {
   for (auto& t : threads_) t.join();
 }
 
-void RasterPool::Drain(const std::function<void(int)>& job, int jobs) {
+void JobPool::Drain(const std::function<void(int)>& job, int jobs) {
   for (int i = next_.fetch_add(1); i < jobs; i = next_.fetch_add(1)) job(i);
 }
 
-void RasterPool::Run(int jobs, const std::function<void(int)>& job) {
+void JobPool::Run(int jobs, const std::function<void(int)>& job) {
   if (threads_.empty() || jobs <= 1) {
     for (int i = 0; i < jobs; ++i) job(i);
     return;
@@ -40,7 +40,7 @@ void RasterPool::Run(int jobs, const std::function<void(int)>& job) {
   job_ = nullptr;
 }
 
-void RasterPool::Work() {
+void JobPool::Work() {
   uint64_t seen = 0;
   std::unique_lock lock(mutex_);
   for (;;) {

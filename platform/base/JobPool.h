@@ -10,12 +10,13 @@
 namespace hr {
 
 // A few threads that share out numbered jobs with the caller; Run returns when all are done.
-class RasterPool {
+// One Run at a time: a pool belongs to the thread that made it.
+class JobPool {
  public:
-  explicit RasterPool(int workers);
-  ~RasterPool();
-  RasterPool(const RasterPool&) = delete;
-  RasterPool& operator=(const RasterPool&) = delete;
+  explicit JobPool(int workers);
+  ~JobPool();
+  JobPool(const JobPool&) = delete;
+  JobPool& operator=(const JobPool&) = delete;
 
   // Threads working on a Run, the caller included.
   int size() const { return int(threads_.size()) + 1; }
