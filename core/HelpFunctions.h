@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,8 @@ class HelpFunctions {
   static std::shared_ptr<T> LoadAsset(std::string_view path);
   // Pictures LoadAsset will be asked for next, decoded together ahead of it.
   static void LoadPicturesAhead(const std::vector<std::string>& paths);
+  // The same without waiting: invalid when all are in already, else ready once they are.
+  static std::shared_future<void> LoadPicturesInBackground(const std::vector<std::string>& paths);
   static bool CheckForExist(std::string_view path);
   // Written to a temporary file beside the target and renamed.
   static bool SaveImageToLocalStorage(const std::filesystem::path& file, std::string_view bytes);

@@ -79,12 +79,23 @@ std::shared_ptr<Sprite> HelpFunctions::LoadAsset<Sprite>(std::string_view path) 
   return Engine::resources ? Engine::resources->LoadSprite(AssetName(path)) : nullptr;
 }
 
-void HelpFunctions::LoadPicturesAhead(const std::vector<std::string>& paths) {
-  if (!Engine::resources) return;
+namespace {
+std::vector<std::string> AssetNames(const std::vector<std::string>& paths) {
   std::vector<std::string> names;
   names.reserve(paths.size());
   for (const auto& p : paths) names.push_back(AssetName(p));
-  Engine::resources->LoadSprites(names);
+  return names;
+}
+}  // namespace
+
+void HelpFunctions::LoadPicturesAhead(const std::vector<std::string>& paths) {
+  if (Engine::resources) Engine::resources->LoadSprites(AssetNames(paths));
+}
+
+std::shared_future<void> HelpFunctions::LoadPicturesInBackground(
+    const std::vector<std::string>& paths) {
+  if (!Engine::resources) return {};
+  return Engine::resources->LoadSpritesInBackground(AssetNames(paths));
 }
 
 bool HelpFunctions::CheckForExist(std::string_view path) {

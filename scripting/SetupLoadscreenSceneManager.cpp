@@ -1,5 +1,6 @@
 #include "scripting/SetupLoadscreenSceneManager.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "core/AppController.h"
@@ -80,7 +81,16 @@ void SetupLoadscreenSceneManager::Fields(FieldVisitor& f) {
 void SetupLoadscreenSceneManager::Start() {
   if (auto* player = GetComponent<StoryPlayer>())
     animationController = dynamic_cast<Component*>(player);
-  if (filepath.empty()) SetupLoadscreen();
+  // The scene's first frame would otherwise wait for every picture of the script to decode.
+  if (filepath.empty()) SetupLoadscreen(Pictures::InBackground);
+}
+
+void SetupLoadscreenSceneManager::Update() {
+  if (!pictures_.valid() ||
+      pictures_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    return;
+  pictures_ = {};
+  BuildAndPlay();
 }
 
 StoryPlayer* SetupLoadscreenSceneManager::Player() {
@@ -313,7 +323,8 @@ void SetupLoadscreenSceneManager::ApplyScriptSettings(pugi::xml_node script) {
   }
 }
 
-void SetupLoadscreenSceneManager::SetupLoadscreen() {
+void SetupLoadscreenSceneManager::SetupLoadscreen(Pictures pictures) {
+  pictures_ = {};  // a script still decoding is replaced
   std::string path = filepath;
   if (path.empty()) {
     bool deferred = false;
@@ -339,13 +350,20 @@ void SetupLoadscreenSceneManager::SetupLoadscreen() {
   script_ = doc;
   if (auto* app = AppController::Instance.get()) xmlDoc = app->xmlGamemap;
   ApplyScriptSettings(doc->select_node("//script").node());
+  filepath.clear();
   // A script's pictures are decoded together rather than one after another as each is built.
-  std::vector<std::string> pictures;
-  for (auto node : doc->select_nodes("//object[@image]"))
-    pictures.push_back(ImagePath(node.node()));
-  HelpFunctions::LoadPicturesAhead(pictures);
-  auto built = BuildElements(*doc);
+  std::vector<std::string> paths;
+  for (auto node : doc->select_nodes("//object[@image]")) paths.push_back(ImagePath(node.node()));
+  if (pictures == Pictures::InBackground) {
+    pictures_ = HelpFunctions::LoadPicturesInBackground(paths);
+    if (pictures_.valid()) return;  // built by Update once they are in
+  }
+  HelpFunctions::LoadPicturesAhead(paths);
+  BuildAndPlay();
+}
 
+void SetupLoadscreenSceneManager::BuildAndPlay() {
+  auto built = BuildElements(*script_);
   auto* app = AppController::Instance.get();
   if (HelpFunctions::IsMenu() && app && Prefs())
     Prefs()->SetInt("ShowOnMapPrescript_" + app->CurrentStep(), 1);
@@ -361,7 +379,6 @@ void SetupLoadscreenSceneManager::SetupLoadscreen() {
       if (built.empty()) player->CheckForEndOfAllAnimations();
     }
   }
-  filepath.clear();
 }
 
 REGISTER_COMPONENT(SetupLoadscreenSceneManager);

@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,12 +44,16 @@ class SetupLoadscreenSceneManager : public Component {
   std::shared_ptr<pugi::xml_document> xmlDocScene;  // the level description read last
   Handle<Component> animationController;            // the StoryPlayer on this object
 
+  // When a script's pictures are not decoded yet: wait for them, or build once they are in.
+  enum class Pictures { Wait, InBackground };
+
   void Fields(FieldVisitor& f) override;
   void Start() override;
+  void Update() override;
 
   // Chooses (unless `filepath` is set), builds and starts the script; with none, ends the level's
   // pre-script and hides the panel.
-  void SetupLoadscreen();
+  void SetupLoadscreen(Pictures pictures = Pictures::Wait);
   std::string GetFilepathPrescriptInScene();
   std::string GetFilepathPrescriptInMap();
   void EndPrescript();
@@ -78,10 +83,13 @@ class SetupLoadscreenSceneManager : public Component {
   static std::string AnimationPath(pugi::xml_node element);
   // -1: nothing to build.
   int KindOf(pugi::xml_node element) const;
+  // Builds the parsed script and starts it playing.
+  void BuildAndPlay();
   // Throws on a faulty element; `created` is what it instantiated so far.
   SceneObject* Build(pugi::xml_node element, int kind, int number, SceneObject*& created);
 
   std::shared_ptr<const pugi::xml_document> script_;  // the document the elements point into
+  std::shared_future<void> pictures_;                  // the script waits for these to decode
 };
 
 }  // namespace hr

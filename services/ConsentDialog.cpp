@@ -14,7 +14,18 @@ namespace hr {
 
 void ConsentDialog::Present(ConsentService::FormAnswer answer) {
   auto* scenes = SceneManager::Current();
-  SceneObject* dialog = scenes ? scenes->loader().Instantiate(kTemplate, nullptr) : nullptr;
+  if (!scenes) {
+    Shown(nullptr, std::move(answer));
+    return;
+  }
+  // Built once a worker has its pictures: the start screen is still decoding its own.
+  scenes->loader().InstantiateAsync(
+      kTemplate, nullptr, [answer = std::move(answer)](SceneObject* dialog) mutable {
+        Shown(dialog, std::move(answer));
+      });
+}
+
+void ConsentDialog::Shown(SceneObject* dialog, ConsentService::FormAnswer answer) {
   auto* form = dialog ? dialog->GetComponent<ConsentDialog>() : nullptr;
   if (!form) {
     BrelUtils::BrelDebugError(std::string("ConsentDialog: no consent form in template \"") +

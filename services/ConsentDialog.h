@@ -21,6 +21,7 @@ class ConsentDialog : public Component {
   void Decline();
 
  private:
+  static void Shown(SceneObject* dialog, ConsentService::FormAnswer answer);
   void Answer(std::optional<bool> agreed);
 
   ConsentService::FormAnswer answer_;

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <mutex>
@@ -264,6 +266,7 @@ Resources::Resources(fs::path contentRoot) {
 }
 
 Resources::~Resources() {
+  WaitForBackgroundLoads();
   if (g_current == this) g_current = nullptr;
 }
 
@@ -375,6 +378,30 @@ void Resources::LoadSprites(const std::vector<std::string>& paths) {
   pool.Run(int(paths.size()), [&](int i) { LoadSprite(paths[size_t(i)]); });
 }
 
+std::shared_future<void> Resources::LoadSpritesInBackground(
+    const std::vector<std::string>& paths) {
+  std::vector<std::string> missing;
+  {
+    std::lock_guard lock(spriteMutex_);
+    for (const auto& path : paths)
+      if (!spriteRequests_.count(path)) missing.push_back(path);
+  }
+  std::erase_if(background_, [](const std::shared_future<void>& job) {
+    return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  if (missing.empty()) return {};
+  auto job = std::async(std::launch::async, [this, missing = std::move(missing)] {
+               LoadSprites(missing);
+             }).share();
+  background_.push_back(job);
+  return job;
+}
+
+void Resources::WaitForBackgroundLoads() {
+  for (auto& job : background_) job.wait();
+  background_.clear();
+}
+
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
   std::string request(path);
   {
@@ -384,32 +411,55 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
   auto hit = Resolve(path, kPictureExt);
   if (!hit) return nullptr;
   auto key = hit->file.string();
-  auto remember = [&](std::shared_ptr<Sprite> sprite) {
-    std::lock_guard lock(spriteMutex_);
-    auto it = sprites_.emplace(key, std::move(sprite)).first;  // a racing decode keeps the first
-    spriteRequests_.emplace(std::move(request), it->second);
-    return it->second;
-  };
+  std::promise<std::shared_ptr<Sprite>> decoded;
   {
     std::unique_lock lock(spriteMutex_);
+    std::shared_ptr<Sprite> cached;
     if (auto it = sprites_.find(key); it != sprites_.end()) {
-      auto cached = it->second;
+      cached = it->second;
+    } else if (auto job = decoding_.find(key); job != decoding_.end()) {
+      // Another thread is decoding it: decoding it again here would only take longer.
+      auto pending = job->second;
       lock.unlock();
-      return remember(std::move(cached));
+      cached = pending.get();
+      lock.lock();
+      if (!cached) return nullptr;
+    } else {
+      decoding_.emplace(key, decoded.get_future().share());
     }
+    if (cached) return spriteRequests_.emplace(std::move(request), cached).first->second;
   }
-  auto img = LoadImageFile(hit->file);
+  std::shared_ptr<Sprite> sprite;
+  auto finish = [&] {
+    std::lock_guard lock(spriteMutex_);
+    decoding_.erase(key);
+    decoded.set_value(sprite);  // a waiter for a failed decode gets null, as this caller does
+  };
+  try {
+    sprite = DecodeSprite(*hit);
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  std::lock_guard lock(spriteMutex_);
+  if (!sprite) return nullptr;
+  sprites_.emplace(key, sprite);
+  return spriteRequests_.emplace(std::move(request), sprite).first->second;
+}
+
+std::shared_ptr<Sprite> Resources::DecodeSprite(const Hit& hit) const {
+  auto img = LoadImageFile(hit.file);
   if (!img) return nullptr;
-  auto sprite = Sprite::FromImage(std::move(img), hit->name);
-  auto sidecar =
-      hit->file.parent_path() / (hit->file.stem().string() + std::string(kSidecarSuffix));
+  auto sprite = Sprite::FromImage(std::move(img), hit.name);
+  auto sidecar = hit.file.parent_path() / (hit.file.stem().string() + std::string(kSidecarSuffix));
   if (IsFile(sidecar) &&
       std::any_of(roots_.begin(), roots_.end(), [&](auto& r) { return IsInside(r, sidecar); })) {
-    auto where = hit->name + std::string(kSidecarSuffix);
+    auto where = hit.name + std::string(kSidecarSuffix);
     if (auto doc = ParseJsonOf(ReadFileText(sidecar).value_or(""), where))
       ApplySidecar(*sprite, *doc, where);
   }
-  return remember(std::move(sprite));
+  return sprite;
 }
 
 void Resources::ClearCache() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -51,6 +52,11 @@ class Resources {
   // LoadSprite for each path, several at once on threads of their own; returns when all are in
   // the cache. For code that builds many pictures at once in a frame.
   void LoadSprites(const std::vector<std::string>& paths);
+  // LoadSprites on a thread of its own for those of `paths` not asked for before; returns at
+  // once. Invalid when there is nothing to decode, else ready once all are in the cache. For a
+  // builder that would rather show its pictures a frame or two late than stall a frame.
+  std::shared_future<void> LoadSpritesInBackground(const std::vector<std::string>& paths);
+  void WaitForBackgroundLoads();
   std::optional<std::filesystem::path> FindSound(std::string_view path) const;
   std::optional<std::filesystem::path> FindFont(std::string_view path) const;
   void ClearCache();
@@ -76,11 +82,14 @@ class Resources {
   std::optional<Hit> Resolve(std::string_view path,
                              std::span<const std::string_view> extensions) const;
   std::vector<std::string> Collect(std::string_view folder, bool recursive) const;
+  std::shared_ptr<Sprite> DecodeSprite(const Hit& hit) const;  // null (logged) when it fails
 
   std::vector<std::filesystem::path> roots_;
   std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;         // by file
   std::unordered_map<std::string, std::shared_ptr<Sprite>> spriteRequests_;  // by name asked for
+  std::unordered_map<std::string, std::shared_future<std::shared_ptr<Sprite>>> decoding_;  // file
   std::mutex spriteMutex_;
+  std::vector<std::shared_future<void>> background_;  // waited for before the cache goes
   std::unordered_map<std::string, std::shared_ptr<const pugi::xml_document>> xml_;
   std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> json_;
 };

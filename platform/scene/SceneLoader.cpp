@@ -190,12 +190,13 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::TakeRoots(SliceBuild& s) 
 
 SceneLoader::~SceneLoader() = default;
 
-std::shared_ptr<InstantiateOperation> SceneLoader::InstantiateAsync(std::string_view templateName,
-                                                                    SceneObject* parent) {
+std::shared_ptr<InstantiateOperation> SceneLoader::InstantiateAsync(
+    std::string_view templateName, SceneObject* parent, std::function<void(SceneObject*)> built) {
   auto op = std::make_shared<InstantiateOperation>();
   if (!SafeTemplateName(templateName)) {
     Log::Error("SceneLoader: no template '" + std::string(templateName) + "'");
     op->failed = op->isDone = true;
+    if (built) built(nullptr);
     return op;
   }
   Instancing i;
@@ -204,6 +205,7 @@ std::shared_ptr<InstantiateOperation> SceneLoader::InstantiateAsync(std::string_
   i.hasParent = parent != nullptr;
   i.job = std::make_unique<SceneLoadJob>(*this, resources_, TemplatePath(templateName), false);
   i.op = op;
+  i.built = std::move(built);
   instancing_.push_back(std::move(i));
   return op;
 }
@@ -229,6 +231,7 @@ void SceneLoader::ProcessInstantiations() {
     i.op->failed = made == nullptr;
     i.op->progress = 1;
     i.op->isDone = true;
+    if (i.built) i.built(made);
   }
 }
 

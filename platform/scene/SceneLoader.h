@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -67,9 +68,11 @@ class SceneLoader {
     return Instantiate(ref.name, parent);
   }
   // The same for a template with large pictures: a worker reads it and decodes its pictures, and
-  // a later frame boundary builds it (a null parent: a root of the scene active then).
-  std::shared_ptr<InstantiateOperation> InstantiateAsync(std::string_view templateName,
-                                                         SceneObject* parent);
+  // a later frame boundary builds it (a null parent: a root of the scene active then). `built`
+  // is then told the object, or null when it failed.
+  std::shared_ptr<InstantiateOperation> InstantiateAsync(
+      std::string_view templateName, SceneObject* parent,
+      std::function<void(SceneObject*)> built = {});
   // Frame step: finishes the background instantiations whose reading is done.
   void ProcessInstantiations();
 
@@ -115,6 +118,7 @@ class SceneLoader {
     bool hasParent = false;
     std::unique_ptr<SceneLoadJob> job;
     std::shared_ptr<InstantiateOperation> op;
+    std::function<void(SceneObject*)> built;
   };
   std::vector<Instancing> instancing_;
 };

@@ -328,6 +328,28 @@ TEST_F(ResourcesTest, PicturesLoadedTogetherAreAllInTheCache) {
   EXPECT_EQ(res.LoadSprite("Images/Story/not_there"), nullptr);
 }
 
+// Decoded on threads of their own while the caller goes on; a picture asked for meanwhile is the
+// one the background decodes, and a cache that goes away first waits for them.
+TEST_F(ResourcesTest, PicturesLoadedInTheBackgroundArriveInTheCache) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 6; ++i) {
+    paths.push_back("Images/Story/page" + std::to_string(i));
+    ASSERT_TRUE(Resources::SavePng(Checker(), Res() / (paths.back() + ".png")));
+  }
+  {
+    Resources gone(tmp / "content");
+    gone.LoadSpritesInBackground(paths);
+  }
+  auto job = res.LoadSpritesInBackground(paths);
+  ASSERT_TRUE(job.valid());
+  auto early = res.LoadSprite(paths.back());
+  job.wait();
+  fs::remove_all(Res() / "Images/Story");
+  for (const auto& p : paths) EXPECT_NE(res.LoadSprite(p), nullptr) << p;
+  EXPECT_EQ(res.LoadSprite(paths.back()), early);
+  EXPECT_FALSE(res.LoadSpritesInBackground(paths).valid());  // nothing left to decode
+}
+
 // An opaque picture decodes from RGB rows, here of an odd width and so padded in memory.
 TEST_F(ResourcesTest, OpaquePicturesDecodeToTheirPixels) {
   SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 7, 3, 24, SDL_PIXELFORMAT_RGB24);

@@ -171,12 +171,15 @@ TEST_F(SceneSlicesTest, ABackgroundLoadReadiesItsPicturesBeforeItActivates) {
 }
 
 // A template with pictures read in the background lands under its parent at a frame boundary;
-// one whose parent died meanwhile is not built at all.
+// one whose parent died meanwhile is not built at all. Each caller is told what it got, once.
 TEST_F(SceneSlicesTest, TemplatesInstantiatedInTheBackgroundWaitForTheirPictures) {
   fx.LoadJson(R"({"objects": [{"name": "Holder"}, {"name": "Doomed"}]})");
   auto* holder = SceneObject::Find("Holder");
-  auto op = fx.scenes.loader().InstantiateAsync("Badge", holder);
-  auto lost = fx.scenes.loader().InstantiateAsync("Badge", SceneObject::Find("Doomed"));
+  std::vector<SceneObject*> told, toldLost, toldMissing;
+  auto op = fx.scenes.loader().InstantiateAsync("Badge", holder,
+                                                [&](SceneObject* o) { told.push_back(o); });
+  auto lost = fx.scenes.loader().InstantiateAsync(
+      "Badge", SceneObject::Find("Doomed"), [&](SceneObject* o) { toldLost.push_back(o); });
   SceneObject::Find("Doomed")->Destroy();
   LogCapture log;
   for (int i = 0; i < 2000 && !(op->isDone && lost->isDone); ++i) {
@@ -193,8 +196,14 @@ TEST_F(SceneSlicesTest, TemplatesInstantiatedInTheBackgroundWaitForTheirPictures
   EXPECT_TRUE(lost->failed);
   EXPECT_FALSE(lost->result);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "its parent was destroyed"));
-  auto missing = fx.scenes.loader().InstantiateAsync("../Scenes/Start", holder);
+  EXPECT_EQ(told, std::vector<SceneObject*>{op->result.get()});
+  EXPECT_EQ(toldLost, std::vector<SceneObject*>{nullptr});
+  auto missing = fx.scenes.loader().InstantiateAsync(
+      "../Scenes/Start", holder, [&](SceneObject* o) { toldMissing.push_back(o); });
   EXPECT_TRUE(missing->isDone && missing->failed);
+  EXPECT_EQ(toldMissing, std::vector<SceneObject*>{nullptr});
+  fx.Step(2);
+  EXPECT_EQ(told.size() + toldLost.size() + toldMissing.size(), 3u);
 }
 
 TEST(SceneLoadJob, OnlyPathLikeStringsAreTakenForPictures) {

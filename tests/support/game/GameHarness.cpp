@@ -13,6 +13,7 @@
 #include "meta/SelectLevel.h"
 #include "platform/base/FileText.h"
 #include "platform/input/Input.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -54,7 +55,14 @@ std::vector<std::string> GameHarness::AskForConsent() {
 }
 
 void GameHarness::Step(int frames) {
-  for (int i = 0; i < frames; ++i) game_->Step();
+  for (int i = 0; i < frames; ++i) Frame();
+}
+
+void GameHarness::Frame() {
+  game_->Step();
+  // A story waits for its pictures, which takes real time: finishing them before the next frame
+  // keeps a test's frame counts the same on any machine.
+  game_->resources().WaitForBackgroundLoads();
 }
 
 std::string GameHarness::sceneName() { return game_->scenes().GetActiveScene().name; }
@@ -62,7 +70,7 @@ std::string GameHarness::sceneName() { return game_->scenes().GetActiveScene().n
 bool GameHarness::StepUntilScene(const std::string& name, int maxFrames) {
   for (int i = 0; i < maxFrames; ++i) {
     if (sceneName() == name) return true;
-    game_->Step();
+    Frame();
   }
   return sceneName() == name;
 }

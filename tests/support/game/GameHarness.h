@@ -60,6 +60,7 @@ class GameHarness {
   static std::vector<std::string> AskForConsent();
 
  private:
+  void Frame();
   TempDir data_;
   LogCapture log_;
   std::unique_ptr<Game> game_;
