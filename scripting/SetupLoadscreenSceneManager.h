@@ -83,13 +83,12 @@ class SetupLoadscreenSceneManager : public Component {
   static std::string AnimationPath(pugi::xml_node element);
   // -1: nothing to build.
   int KindOf(pugi::xml_node element) const;
-  // Builds the parsed script and starts it playing.
   void BuildAndPlay();
   // Throws on a faulty element; `created` is what it instantiated so far.
   SceneObject* Build(pugi::xml_node element, int kind, int number, SceneObject*& created);
 
   std::shared_ptr<const pugi::xml_document> script_;  // the document the elements point into
-  std::shared_future<void> pictures_;                  // the script waits for these to decode
+  std::shared_future<void> pictures_;                 // the script waits for these to decode
 };
 
 }  // namespace hr

@@ -19,10 +19,10 @@ void ConsentDialog::Present(ConsentService::FormAnswer answer) {
     return;
   }
   // Built once a worker has its pictures: the start screen is still decoding its own.
-  scenes->loader().InstantiateAsync(
-      kTemplate, nullptr, [answer = std::move(answer)](SceneObject* dialog) mutable {
-        Shown(dialog, std::move(answer));
-      });
+  scenes->loader().InstantiateAsync(kTemplate, nullptr,
+                                    [answer = std::move(answer)](SceneObject* dialog) mutable {
+                                      Shown(dialog, std::move(answer));
+                                    });
 }
 
 void ConsentDialog::Shown(SceneObject* dialog, ConsentService::FormAnswer answer) {

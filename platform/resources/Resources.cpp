@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <future>
 #include <iterator>
@@ -378,8 +378,7 @@ void Resources::LoadSprites(const std::vector<std::string>& paths) {
   pool.Run(int(paths.size()), [&](int i) { LoadSprite(paths[size_t(i)]); });
 }
 
-std::shared_future<void> Resources::LoadSpritesInBackground(
-    const std::vector<std::string>& paths) {
+std::shared_future<void> Resources::LoadSpritesInBackground(const std::vector<std::string>& paths) {
   std::vector<std::string> missing;
   {
     std::lock_guard lock(spriteMutex_);
@@ -430,22 +429,25 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
     if (cached) return spriteRequests_.emplace(std::move(request), cached).first->second;
   }
   std::shared_ptr<Sprite> sprite;
+  // Cached in the same step that ends the decode, so no caller finds neither and decodes again.
   auto finish = [&] {
     std::lock_guard lock(spriteMutex_);
     decoding_.erase(key);
+    if (sprite) {
+      sprite = sprites_.emplace(key, sprite).first->second;
+      sprite = spriteRequests_.emplace(std::move(request), sprite).first->second;
+    }
     decoded.set_value(sprite);  // a waiter for a failed decode gets null, as this caller does
   };
   try {
     sprite = DecodeSprite(*hit);
   } catch (...) {
+    sprite = nullptr;
     finish();
     throw;
   }
   finish();
-  std::lock_guard lock(spriteMutex_);
-  if (!sprite) return nullptr;
-  sprites_.emplace(key, sprite);
-  return spriteRequests_.emplace(std::move(request), sprite).first->second;
+  return sprite;
 }
 
 std::shared_ptr<Sprite> Resources::DecodeSprite(const Hit& hit) const {
@@ -463,6 +465,7 @@ std::shared_ptr<Sprite> Resources::DecodeSprite(const Hit& hit) const {
 }
 
 void Resources::ClearCache() {
+  WaitForBackgroundLoads();  // else they would put what was cleared back
   {
     std::lock_guard lock(spriteMutex_);
     sprites_.clear();

@@ -328,26 +328,35 @@ TEST_F(ResourcesTest, PicturesLoadedTogetherAreAllInTheCache) {
   EXPECT_EQ(res.LoadSprite("Images/Story/not_there"), nullptr);
 }
 
-// Decoded on threads of their own while the caller goes on; a picture asked for meanwhile is the
-// one the background decodes, and a cache that goes away first waits for them.
+// Decoded on threads of their own while the caller goes on; a picture asked for meanwhile, under
+// either of its names, is the one the background decodes. One that does not decode is null for
+// every caller and asked for again later, and a cache that goes away first waits for them.
 TEST_F(ResourcesTest, PicturesLoadedInTheBackgroundArriveInTheCache) {
   std::vector<std::string> paths;
   for (int i = 0; i < 6; ++i) {
     paths.push_back("Images/Story/page" + std::to_string(i));
     ASSERT_TRUE(Resources::SavePng(Checker(), Res() / (paths.back() + ".png")));
   }
+  Put("Images/Story/broken.png", "not a picture");
   {
     Resources gone(tmp / "content");
     gone.LoadSpritesInBackground(paths);
   }
-  auto job = res.LoadSpritesInBackground(paths);
+  LogCapture log;
+  auto withBroken = paths;
+  withBroken.push_back("Images/Story/broken");
+  auto job = res.LoadSpritesInBackground(withBroken);
   ASSERT_TRUE(job.valid());
-  auto early = res.LoadSprite(paths.back());
+  auto early = res.LoadSprite(paths.back() + ".png");
+  EXPECT_EQ(res.LoadSprite("Images/Story/broken"), nullptr);
   job.wait();
+  EXPECT_EQ(res.LoadSprite(paths.back()), early);
   fs::remove_all(Res() / "Images/Story");
   for (const auto& p : paths) EXPECT_NE(res.LoadSprite(p), nullptr) << p;
-  EXPECT_EQ(res.LoadSprite(paths.back()), early);
   EXPECT_FALSE(res.LoadSpritesInBackground(paths).valid());  // nothing left to decode
+  EXPECT_TRUE(res.LoadSpritesInBackground({"Images/Story/broken"}).valid());
+  res.WaitForBackgroundLoads();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot decode"));
 }
 
 // An opaque picture decodes from RGB rows, here of an odd width and so padded in memory.

@@ -178,8 +178,8 @@ TEST_F(SceneSlicesTest, TemplatesInstantiatedInTheBackgroundWaitForTheirPictures
   std::vector<SceneObject*> told, toldLost, toldMissing;
   auto op = fx.scenes.loader().InstantiateAsync("Badge", holder,
                                                 [&](SceneObject* o) { told.push_back(o); });
-  auto lost = fx.scenes.loader().InstantiateAsync(
-      "Badge", SceneObject::Find("Doomed"), [&](SceneObject* o) { toldLost.push_back(o); });
+  auto lost = fx.scenes.loader().InstantiateAsync("Badge", SceneObject::Find("Doomed"),
+                                                  [&](SceneObject* o) { toldLost.push_back(o); });
   SceneObject::Find("Doomed")->Destroy();
   LogCapture log;
   for (int i = 0; i < 2000 && !(op->isDone && lost->isDone); ++i) {

@@ -1,10 +1,14 @@
 #include <cmath>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "core/GUIParameters.h"
 #include "core/GameLogicRegistry.h"
+#include "core/HelpFunctions.h"
 #include "platform/base/Log.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
@@ -318,6 +322,29 @@ TEST_F(StoryBuildTest, WithoutAScriptALevelsPreScriptEndsAndTheZoomTutorialMayOp
   EXPECT_FALSE(story.canvas->activeSelf());
   EXPECT_EQ(story.player->starts, 0);
   EXPECT_EQ(builder.filepath, "");
+}
+
+// The start screen's script is built in its first frame when its pictures are in already, else
+// once they are decoded; a script played while they decode takes its place and is built once.
+TEST_F(StoryBuildTest, AScriptChosenOnStartWaitsForItsPicturesUnlessAnotherIsPlayed) {
+  disk.WriteResource("Images/Map/StartScript.xml", "<story><object image='pic'/></story>");
+  HelpFunctions::LoadPicturesAhead({"Images/pic"});
+  story.Panel(true);
+  ASSERT_EQ(Built().size(), 1u);
+
+  auto big = disk.content() / "Resources/Images/Story/big.png";
+  std::filesystem::create_directories(big.parent_path());
+  ASSERT_TRUE(Resources::SavePng(Image(64, 64, Color32{1, 2, 3, 255}), big));
+  disk.WriteResource("Images/Map/StartScript.xml", "<story><object image='Story/big'/></story>");
+  story.Enter("PreMenu");
+  story.Panel(true);
+  story.Play("<story><object image='pic'/><object image='pic'/></story>");
+  Engine::resources->WaitForBackgroundLoads();
+  story.Step(2);
+  int played = 0;
+  for (auto* o : Built()) played += o->name() == "pic";
+  EXPECT_EQ(played, 2);
+  EXPECT_LE(Built().size(), 3u);  // the start script's element only if it was in before the play
 }
 
 TEST_F(StoryBuildTest, OnTheMapABuiltScriptMarksItsStepAndTheStartScreenWaitsForThePromotion) {

@@ -74,7 +74,7 @@ void StoryRun::Enter(const std::string& scene) {
   builder = nullptr;
 }
 
-SetupLoadscreenSceneManager& StoryRun::Panel() {
+SetupLoadscreenSceneManager& StoryRun::Panel(bool chooseOnStart) {
   if (builder) return *builder;
   canvas = SceneObject::Create("ScriptCanvas", nullptr, true);
   canvas->AddComponent<CanvasScaler>();
@@ -89,9 +89,9 @@ SetupLoadscreenSceneManager& StoryRun::Panel() {
   builder->imageWithTextPrefab = {"StoryImageText"};
   builder->nameImagePrefab = {"StoryName"};
   builder->backgroundPanel = backdrop;
-  builder->filepath = "-";  // built by the test's call, not on the first frame
+  if (!chooseOnStart) builder->filepath = "-";  // built by the test's call, not on the first frame
   run.Step();
-  builder->filepath.clear();
+  if (!chooseOnStart) builder->filepath.clear();
   return *builder;
 }
 

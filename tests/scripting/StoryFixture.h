@@ -22,8 +22,9 @@ class StoryRun {
   AppController& Start();
   // The scene of that name becomes the active one; the controller's scene hooks have run.
   void Enter(const std::string& scene);
-  // A script canvas (with its scaler) holding an 800 x 600 panel with the player and the builder.
-  SetupLoadscreenSceneManager& Panel();
+  // A script canvas (with its scaler) holding an 800 x 600 panel with the player and the builder;
+  // its first frame has run, which chooses and plays a script only when asked to.
+  SetupLoadscreenSceneManager& Panel(bool chooseOnStart = false);
   // Writes the script and builds it on the panel.
   SetupLoadscreenSceneManager& Play(const std::string& scriptXml);
   AppController& app() { return *AppController::Instance; }

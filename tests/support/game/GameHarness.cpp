@@ -61,7 +61,7 @@ void GameHarness::Step(int frames) {
 void GameHarness::Frame() {
   game_->Step();
   // A story waits for its pictures, which takes real time: finishing them before the next frame
-  // keeps a test's frame counts the same on any machine.
+  // keeps the frame a story is built in the same on any machine.
   game_->resources().WaitForBackgroundLoads();
 }
 
