@@ -77,6 +77,9 @@ TEST(ModesEndToEnd, TheGardensFiveDifferencesTappedEndItAtItsEndScreen) {
   auto* popup = panel->FindChild("PopUpScoreText");
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->GetComponentInChildren<Text>(true)->text, "+150");
+  // At twice a find's size, which its text's own growing does not undo.
+  EXPECT_FLOAT_EQ(popup->transform().localScale().x, 2);
+  EXPECT_LT(popup->FindChild("Text")->transform().localScale().x, 1);
 
   int left = 4;
   while (!diff->selectedItemsRight.empty()) {
