@@ -205,15 +205,28 @@ struct SpanStart {
   int64_t tu = 0, tv = 0, cr = 0, cg = 0, cb = 0, ca = 0;
 };
 
-template <bool Textured, bool GrayTex, bool Gouraud, BlendMode Mode, bool Clamp, Tint T>
+// Direct: the span steps one texel a pixel along a texel row with no filtering weight (a picture
+// drawn at its own size on whole pixels), so each sample is the texel itself.
+template <bool Textured, bool GrayTex, bool Gouraud, BlendMode Mode, bool Clamp, Tint T,
+          bool Direct = false>
 void Span(Color32* out, int count, const Setup& s, SpanStart a) {
   const uint32_t alpha = s.color >> 24;
+  [[maybe_unused]] const Color32* row = nullptr;
+  [[maybe_unused]] int64_t column = 0;
+  if constexpr (Direct) {
+    row = s.tex.px + std::clamp<int64_t>((a.tv + 128) >> 16, 0, s.tex.h - 1) * s.tex.w;
+    column = (a.tu + 128) >> 16;
+  }
   for (int i = 0; i < count; ++i) {
     uint32_t src = s.color;
     if constexpr (Textured) {
       // Alpha blending leaves the target as it is under a clear texel, whatever the tint.
       constexpr bool kSkipClear = Mode == BlendMode::Alpha;
-      uint32_t texel = Sample<Clamp, kSkipClear>(s.tex, a.tu, a.tv);
+      uint32_t texel;
+      if constexpr (Direct)
+        texel = Load(row + (Clamp ? std::clamp<int64_t>(column + i, 0, s.tex.w - 1) : column + i));
+      else
+        texel = Sample<Clamp, kSkipClear>(s.tex, a.tu, a.tv);
       if (kSkipClear && (texel >> 24) == 0) {
         a.tu += s.u.fixedDx;
         a.tv += s.v.fixedDx;
@@ -241,12 +254,25 @@ void Span(Color32* out, int count, const Setup& s, SpanStart a) {
   }
 }
 
+template <bool GrayTex, bool Gouraud, BlendMode Mode, bool Direct>
+void TexturedSpan(Tint tint, bool clamp, Color32* out, int count, const Setup& s, SpanStart a) {
+  switch (int(tint) * 2 + int(clamp)) {
+    case 0: return Span<true, GrayTex, Gouraud, Mode, false, Tint::None, Direct>(out, count, s, a);
+    case 1: return Span<true, GrayTex, Gouraud, Mode, true, Tint::None, Direct>(out, count, s, a);
+    case 2: return Span<true, GrayTex, Gouraud, Mode, false, Tint::Alpha, Direct>(out, count, s, a);
+    case 3: return Span<true, GrayTex, Gouraud, Mode, true, Tint::Alpha, Direct>(out, count, s, a);
+    case 4: return Span<true, GrayTex, Gouraud, Mode, false, Tint::Full, Direct>(out, count, s, a);
+    default: return Span<true, GrayTex, Gouraud, Mode, true, Tint::Full, Direct>(out, count, s, a);
+  }
+}
+
 template <bool Textured, bool GrayTex, bool Gouraud, BlendMode Mode>
 void Fill(Image& target, const Setup& s) {
   const int width = s.box.width();
   const Tint tint = Gouraud || s.color == 0xFFFFFFFFu    ? Tint::None
                     : (s.color & 0xFFFFFFu) == 0xFFFFFFu ? Tint::Alpha
                                                          : Tint::Full;
+  [[maybe_unused]] const bool direct = Textured && s.u.fixedDx == 65536 && s.v.fixedDx == 0;
   for (int j = 0; j < s.box.height(); ++j) {
     int lo = 0, hi = width - 1;
     for (const Edge& e : s.edges) Limit(e.start + e.stepY * j, e.stepX, lo, hi);
@@ -273,14 +299,10 @@ void Fill(Image& target, const Setup& s) {
       const int64_t n = count - 1;
       const bool clamp =
           !InsideTexture(s.tex, a.tu, a.tv, a.tu + s.u.fixedDx * n, a.tv + s.v.fixedDx * n);
-      switch (int(tint) * 2 + int(clamp)) {
-        case 0: Span<true, GrayTex, Gouraud, Mode, false, Tint::None>(out, count, s, a); break;
-        case 1: Span<true, GrayTex, Gouraud, Mode, true, Tint::None>(out, count, s, a); break;
-        case 2: Span<true, GrayTex, Gouraud, Mode, false, Tint::Alpha>(out, count, s, a); break;
-        case 3: Span<true, GrayTex, Gouraud, Mode, true, Tint::Alpha>(out, count, s, a); break;
-        case 4: Span<true, GrayTex, Gouraud, Mode, false, Tint::Full>(out, count, s, a); break;
-        default: Span<true, GrayTex, Gouraud, Mode, true, Tint::Full>(out, count, s, a); break;
-      }
+      if (direct && (((a.tu + 128) | (a.tv + 128)) & 0xFF00) == 0)
+        TexturedSpan<GrayTex, Gouraud, Mode, true>(tint, clamp, out, count, s, a);
+      else
+        TexturedSpan<GrayTex, Gouraud, Mode, false>(tint, clamp, out, count, s, a);
     }
   }
 }

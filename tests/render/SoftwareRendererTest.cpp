@@ -62,6 +62,8 @@ TEST(SoftwareRenderer, CoversEachPixelWhoseCentreIsInsideExactlyOnce) {
   }
 }
 
+// Also when the picture's window runs past its edge, which keeps the edge texels, and when it is
+// shifted by half a texel, which filters.
 TEST(SoftwareRenderer, OneToOneTextureCopiesTexelsExactly) {
   auto tex = test::Quadrants(8);
   SoftwareRenderer r(16, 16);
@@ -70,6 +72,18 @@ TEST(SoftwareRenderer, OneToOneTextureCopiesTexelsExactly) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x)
       ASSERT_EQ(r.screen().at(x + 3, y + 2), tex->at(x, y)) << x << "," << y;
+  r.BeginFrame(Color::Black());
+  Quad(r, {0, 0, 8, 8}, {255, 255, 255, 255}, BlendMode::Opaque, tex.get(), {0.5f, 0.5f, 1, 1});
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      ASSERT_EQ(r.screen().at(x, y), tex->at(std::min(x + 4, 7), std::min(y + 4, 7)))
+          << x << "," << y;
+  r.BeginFrame(Color::Black());
+  Quad(r, {0, 0, 8, 8}, {255, 255, 255, 255}, BlendMode::Opaque, tex.get(), {1 / 16.f, 0, 1, 1});
+  const Color32 mixed = r.screen().at(3, 5);  // halfway from the blue quarter to the white one
+  EXPECT_NE(mixed, tex->at(3, 5));
+  EXPECT_NE(mixed, tex->at(4, 5));
+  EXPECT_NEAR(mixed.g, (70 + 250) / 2, 1);
 }
 
 TEST(SoftwareRenderer, MagnifiesBilinearlyAndClampsToTheEdge) {
