@@ -357,8 +357,9 @@ void SetupLoadscreenSceneManager::SetupLoadscreen(Pictures pictures) {
   if (pictures == Pictures::InBackground) {
     pictures_ = HelpFunctions::LoadPicturesInBackground(paths);
     if (pictures_.valid()) return;  // built by Update once they are in
+  } else {
+    HelpFunctions::LoadPicturesAhead(paths);
   }
-  HelpFunctions::LoadPicturesAhead(paths);
   BuildAndPlay();
 }
 

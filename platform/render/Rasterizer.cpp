@@ -228,8 +228,7 @@ void Span(Color32* out, int count, const Setup& s, SpanStart a) {
       else
         texel = Sample<Clamp, kSkipClear>(s.tex, a.tu, a.tv);
       if (kSkipClear && (texel >> 24) == 0) {
-        a.tu += s.u.fixedDx;
-        a.tv += s.v.fixedDx;
+        if constexpr (!Direct) a.tu += s.u.fixedDx, a.tv += s.v.fixedDx;
         if constexpr (Gouraud)
           a.cr += s.r.fixedDx, a.cg += s.g.fixedDx, a.cb += s.b.fixedDx, a.ca += s.a.fixedDx;
         continue;
@@ -241,8 +240,7 @@ void Span(Color32* out, int count, const Setup& s, SpanStart a) {
         src = (texel & 0xFFFFFFu) | (Div255((texel >> 24) * alpha) << 24);
       else
         src = Modulate(texel, s.color);
-      a.tu += s.u.fixedDx;
-      a.tv += s.v.fixedDx;
+      if constexpr (!Direct) a.tu += s.u.fixedDx, a.tv += s.v.fixedDx;
     }
     if constexpr (Gouraud) {
       auto q = [](int64_t c) { return uint32_t(std::clamp<int64_t>((c + 32768) >> 16, 0, 255)); };

@@ -371,23 +371,29 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
   return doc;
 }
 
+std::vector<std::string> Resources::NotAskedFor(const std::vector<std::string>& paths) {
+  std::vector<std::string> missing;
+  std::lock_guard lock(spriteMutex_);
+  for (const auto& path : paths)
+    if (!spriteRequests_.count(path)) missing.push_back(path);
+  return missing;
+}
+
 void Resources::LoadSprites(const std::vector<std::string>& paths) {
-  const size_t threads =
-      std::clamp<size_t>(std::min<size_t>(paths.size(), std::thread::hardware_concurrency()), 1, 8);
+  // Threads only for what the cache does not answer at once.
+  const auto missing = NotAskedFor(paths);
+  if (missing.empty()) return;
+  const size_t threads = std::clamp<size_t>(
+      std::min<size_t>(missing.size(), std::thread::hardware_concurrency()), 1, 8);
   JobPool pool(int(threads) - 1);
-  pool.Run(int(paths.size()), [&](int i) { LoadSprite(paths[size_t(i)]); });
+  pool.Run(int(missing.size()), [&](int i) { LoadSprite(missing[size_t(i)]); });
 }
 
 std::shared_future<void> Resources::LoadSpritesInBackground(const std::vector<std::string>& paths) {
-  std::vector<std::string> missing;
-  {
-    std::lock_guard lock(spriteMutex_);
-    for (const auto& path : paths)
-      if (!spriteRequests_.count(path)) missing.push_back(path);
-  }
   std::erase_if(background_, [](const std::shared_future<void>& job) {
     return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   });
+  auto missing = NotAskedFor(paths);
   if (missing.empty()) return {};
   auto job = std::async(std::launch::async, [this, missing = std::move(missing)] {
                LoadSprites(missing);

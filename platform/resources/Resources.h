@@ -83,6 +83,7 @@ class Resources {
                              std::span<const std::string_view> extensions) const;
   std::vector<std::string> Collect(std::string_view folder, bool recursive) const;
   std::shared_ptr<Sprite> DecodeSprite(const Hit& hit) const;  // null (logged) when it fails
+  std::vector<std::string> NotAskedFor(const std::vector<std::string>& paths);
 
   std::vector<std::filesystem::path> roots_;
   std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;         // by file
