@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "core/AppController.h"
 #include "core/GameSettings.h"
 #include "platform/base/Random.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Engine.h"
 #include "play/PickItem.h"
 #include "tests/play/PlayFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace hr {
 namespace {
@@ -188,6 +192,176 @@ TEST(ObjectList, DesignerListsAreCopiedNotShared) {
   p.Build();
   p.logic->selectedItems.clear();
   EXPECT_EQ(p.logic->firstElements.size(), 3u);
+}
+
+// The Attic as the catalogue and the route describe it, read by a real application controller
+// that joins the fixture's scene. Declare it before the PlayFixture it serves.
+class CataloguedAttic {
+ public:
+  explicit CataloguedAttic(const std::string& attributes, const std::string& route = {}) {
+    dir.Write("Resources/Images/Map/gamemap.xml",
+              "<gamemap><location name=\"Attic\" " + attributes + "/></gamemap>");
+    dir.Write("Resources/Levels/Attic.xml",
+              "<level><scene name=\"Attic\" game_type=\"list\"/></level>");
+    if (!route.empty()) dir.Write("Resources/Images/Map/route.xml", "<route>" + route + "</route>");
+  }
+  ~CataloguedAttic() { Engine::resources = nullptr; }
+  // After the fixture is made, which sets the engine's resources of its own.
+  AppController* Join() {
+    Engine::resources = &resources;
+    return SceneObject::Create("App", nullptr, true)->AddComponent<AppController>();
+  }
+
+ private:
+  test::TempDir dir;
+  Resources resources{dir.path()};
+};
+
+bool AllOf(const ObjectList& list, const ObjectList& chosen) {
+  for (const auto& h : list)
+    if (Count(chosen, h.get()) != 1) return false;
+  return true;
+}
+
+TEST(ObjectList, ACataloguePassValuePlaysThatDesignerListAloneEvenWithNeedObjects) {
+  for (int passValue = 1; passValue <= 4; ++passValue) {
+    CataloguedAttic attic("pass=\"" + std::to_string(passValue) + "\"");
+    PlayFixture p;
+    attic.Join();
+    p.logic->needItems = {p.AddObject("need")};
+    ObjectList lists[4] = {p.AddObjects("first", 2), p.AddObjects("second", 3),
+                           p.AddObjects("third", 4), p.AddObjects("fourth", 5)};
+    p.logic->firstElements = lists[0];
+    p.logic->secondElements = lists[1];
+    p.logic->thirdElements = lists[2];
+    p.logic->fourthElements = lists[3];
+    p.logic->itemsToFind = 8;
+    p.Build();
+    const ObjectList& expected = lists[passValue - 1];
+    EXPECT_EQ(p.logic->selectedItems.size(), expected.size()) << "pass value " << passValue;
+    EXPECT_TRUE(AllOf(expected, p.logic->selectedItems)) << "pass value " << passValue;
+    EXPECT_EQ(p.logic->itemsToFind, static_cast<int>(expected.size()));
+  }
+}
+
+TEST(ObjectList, EachOfTheFirstFourPassesTakesItsOwnDesignerList) {
+  struct Case {
+    bool everCompleted;
+    int completed;
+    int list;  // 0-3: that designer list; -1: a random fill from the pool
+  } cases[] = {{false, 0, 0}, {true, 1, 1},  {true, 2, 2},
+               {true, 3, 3},  {true, 0, -1}, {true, 4, -1}};
+  for (const auto& c : cases) {
+    PlayFixture p;
+    if (c.everCompleted) p.SetPasses(c.completed);
+    ObjectList lists[4] = {p.AddObjects("first", 3), p.AddObjects("second", 3),
+                           p.AddObjects("third", 3), p.AddObjects("fourth", 3)};
+    p.logic->firstElements = lists[0];
+    p.logic->secondElements = lists[1];
+    p.logic->thirdElements = lists[2];
+    p.logic->fourthElements = lists[3];
+    p.logic->itemsToFind = 3;
+    p.Build();
+    ASSERT_EQ(p.logic->selectedItems.size(), 3u) << "completed " << c.completed;
+    for (int l = 0; l < 4; ++l)
+      EXPECT_EQ(AllOf(lists[l], p.logic->selectedItems), l == c.list)
+          << "completed " << c.completed << ", list " << l;
+  }
+}
+
+TEST(ObjectList, ARandomFillTakesItsGroupAndSingleSharesByPass) {
+  // Ten groups with one member in the pool feed the group share, the unplayed singles the single
+  // share (at most half of them), five played singles the shortfall. The second and third passes
+  // have empty designer lists, so they fall through to the fill.
+  struct Case {
+    int completed;
+    int unplayed;
+    int fromGroups;
+    int fromPlayed;
+    size_t chosen;
+  } cases[] = {
+      {0, 20, 3, 0, 11}, {1, 20, 3, 0, 11}, {2, 20, 5, 1, 10}, {6, 20, 5, 1, 10}, {0, 6, 3, 4, 10},
+  };
+  for (const auto& c : cases) {
+    PlayFixture p;
+    p.SetPasses(c.completed);
+    ObjectList grouped;
+    for (int g = 0; g < 10; ++g) {
+      auto* member = p.AddObject("grouped" + std::to_string(g));
+      auto* outside = p.AddObject("outside" + std::to_string(g));
+      objects::Remove(p.logic->allActiveItems, outside);
+      p.logic->exclusiveGroups.emplace_back("g" + std::to_string(g), ObjectList{member, outside},
+                                            false);
+      grouped.push_back(member);
+    }
+    p.AddObjects("single", c.unplayed);
+    auto played = p.AddObjects("played", 5);
+    p.prefs.SetString("PlayedItems_Attic", "played0,played1,played2,played3,played4,");
+    p.logic->itemsToFind = 10;
+    p.Build();
+    int fromGroups = 0, fromPlayed = 0;
+    for (const auto& h : grouped) fromGroups += Count(p.logic->selectedItems, h.get());
+    for (const auto& h : played) fromPlayed += Count(p.logic->selectedItems, h.get());
+    EXPECT_EQ(fromGroups, c.fromGroups) << "completed " << c.completed << ", " << c.unplayed;
+    EXPECT_EQ(fromPlayed, c.fromPlayed) << "completed " << c.completed << ", " << c.unplayed;
+    EXPECT_EQ(p.logic->selectedItems.size(), c.chosen) << "completed " << c.completed;
+  }
+}
+
+TEST(ObjectList, OnlyTheRouteObjectsOfTheCurrentStepAreChosen) {
+  const std::string route =
+      "<routePoint step='s1' location='Attic'/><routePoint step='s2' location='Attic'/>";
+  struct Case {
+    std::string storedStep;
+    bool firstChosen;
+    bool secondChosen;
+  } cases[] = {{"s1", true, false}, {"s2", false, true}, {"routeEnded", false, false}};
+  for (const auto& c : cases) {
+    CataloguedAttic attic("", route);
+    PlayFixture p;
+    p.prefs.SetString("routeStep", c.storedStep);
+    attic.Join();
+    auto* first = p.AddObject("letter");
+    auto* second = p.AddObject("ticket");
+    for (auto* o : {first, second}) objects::Remove(p.logic->allActiveItems, o);
+    first->GetComponent<PickItem>()->routeStep = "s1";
+    second->GetComponent<PickItem>()->routeStep = "s2";
+    p.logic->routeItems = {first, second};
+    p.logic->firstElements = p.AddObjects("o", 3);
+    p.logic->itemsToFind = 3;
+    p.Build();
+    EXPECT_EQ(Count(p.logic->selectedItems, first), c.firstChosen ? 1 : 0) << c.storedStep;
+    EXPECT_EQ(Count(p.logic->selectedItems, second), c.secondChosen ? 1 : 0) << c.storedStep;
+  }
+}
+
+TEST(ObjectList, PrimeObjectsAreTakenFirstByARandomFill) {
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
+    Random::Seed(seed);
+    PlayFixture p;
+    p.SetPasses(0);  // played before, so a random fill, whose single share has room for both
+    auto pool = p.AddObjects("o", 20);
+    for (int i : {7, 13}) pool[size_t(i)]->GetComponent<PickItem>()->isPrime = true;
+    p.logic->itemsToFind = 4;
+    p.Build();
+    ASSERT_EQ(p.logic->selectedItems.size(), 4u);
+    EXPECT_EQ(Count(p.logic->selectedItems, pool[7].get()), 1) << "seed " << seed;
+    EXPECT_EQ(Count(p.logic->selectedItems, pool[13].get()), 1) << "seed " << seed;
+  }
+}
+
+TEST(ObjectList, PictureModeLeavesObjectsWithoutContourOutOfThePool) {
+  for (bool pictureMode : {false, true}) {
+    PlayFixture p;
+    p.AddObjects("o", 4);
+    p.AddObject("shapeless")->GetComponent<PickItem>()->noContour = true;
+    p.logic->isFindImage = pictureMode;
+    p.logic->itemsToFind = 3;
+    p.logic->drawInactiveLimit = 10;
+    p.Build();
+    EXPECT_EQ(p.Visible("shapeless"), !pictureMode) << "picture mode " << pictureMode;
+    EXPECT_EQ(p.logic->allActiveItems.size(), pictureMode ? 4u : 5u);
+  }
 }
 
 }  // namespace
