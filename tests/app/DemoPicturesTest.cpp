@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "core/HelpFunctions.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/DrawScene.h"
+#include "platform/ui/UIImage.h"
+#include "play/GameLogicDifference.h"
 #include "tests/support/game/GameHarness.h"
 
 namespace hr {
@@ -116,6 +123,87 @@ TEST(DemoPictures, RealWindowMatchesTheSoftwareFrame) {
     close += d <= 24;
   }
   EXPECT_GT(close, int(a->pixels.size() * 0.97)) << "pixels within 24 levels";
+}
+
+// Share of the area's pixels that differ from the reference frame by more than a filtering blur.
+double Mismatch(const Image& a, const Image& b, Rect area) {
+  int off = 0, n = 0;
+  for (int y = std::max(0, int(area.y)); y < std::min(a.height, int(area.yMax())); ++y)
+    for (int x = std::max(0, int(area.x)); x < std::min(a.width, int(area.xMax())); ++x) {
+      auto p = a.at(x, y), q = b.at(x, y);
+      off += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 24;
+      ++n;
+    }
+  return n ? double(off) / n : 1;
+}
+
+// What a spot of the garden shows, against the plain garden and the garden with every difference.
+enum class Look { Plain, Difference, Neither };
+void PrintTo(Look l, std::ostream* os) {
+  *os << (l == Look::Plain ? "plain" : l == Look::Difference ? "difference" : "neither");
+}
+
+Look LookAt(const Image& frame, const Image& plain, const Image& shown, Rect area) {
+  if (Mismatch(frame, plain, area) < 0.02) return Look::Plain;
+  if (Mismatch(frame, shown, area) < 0.02) return Look::Difference;
+  return Look::Neither;
+}
+
+// A difference shows on one picture only and, where it is not shown, leaves no trace; a pair not
+// in play (a replay plays fewer) shows alike on both pictures, its object drawn or not at all.
+TEST(DemoPictures, GardenDifferencesShowOnOnePictureAndLeaveNothingBehind) {
+  for (int passes : {0, 1}) {
+    SCOPED_TRACE(passes ? "a replay" : "the first play");
+    test::GameHarness h({}, {"--window", "640x360"});
+    ASSERT_TRUE(h.ok());
+    if (passes) h.game().prefs().SetInt("FindGameGarden", passes);
+    ASSERT_TRUE(h.JumpToLocation("Garden", "garden"));
+    h.Step(5);
+    auto* diff = GameLogicDifference::Instance.get();
+    ASSERT_NE(diff, nullptr);
+    ASSERT_TRUE(diff->logicInitialized);
+    ASSERT_EQ(diff->selectedItemsCount, passes ? 4 : 5);
+    Image frame = Frame(h);
+
+    auto* leftArt = SceneObject::Find("LevelCanvasLeft/Frame/LevelPanel/BackgroundArt");
+    auto* rightArt = SceneObject::Find("LevelCanvasRight/Frame/LevelPanel/BackgroundArt");
+    ASSERT_TRUE(leftArt && rightArt);
+    std::vector<bool> active;
+    for (auto* art : {leftArt, rightArt})
+      for (auto* t : art->children()) active.push_back(t->activeSelf()), t->SetActive(false);
+    Image plain = Frame(h);
+    for (auto* art : {leftArt, rightArt})
+      art->GetComponent<UIImage>()->SetSprite(
+          HelpFunctions::LoadAsset<Sprite>("Images/Levels/Garden/background_differences"));
+    Image shown = Frame(h);
+    size_t i = 0;
+    for (auto* art : {leftArt, rightArt})
+      for (auto* t : art->children()) t->SetActive(active[i++]);
+
+    int inPlay = 0;
+    ASSERT_EQ(leftArt->children().size(), 5u);
+    for (auto* left : leftArt->children()) {
+      auto* right = rightArt->FindChild(left->name());
+      ASSERT_NE(right, nullptr) << left->name();
+      Look l = LookAt(frame, plain, shown, test::GameHarness::ScreenRect(*left));
+      Look r = LookAt(frame, plain, shown, test::GameHarness::ScreenRect(*right));
+      // A twin that is shown draws its difference, a hidden or see-through one nothing at all.
+      auto expected = [](const SceneObject* twin) {
+        bool drawn = twin->activeSelf() && twin->GetComponent<UIImage>()->color.a > 0;
+        return drawn ? Look::Difference : Look::Plain;
+      };
+      EXPECT_EQ(l, expected(left)) << left->name() << " on the left";
+      EXPECT_EQ(r, expected(right)) << right->name() << " on the right";
+      bool played = std::ranges::count(diff->selectedItemsRight, right,
+                                       [](const auto& h) { return h.get(); }) > 0;
+      inPlay += played;
+      if (played)
+        EXPECT_NE(l, r) << left->name();
+      else
+        EXPECT_EQ(l, r) << left->name();
+    }
+    EXPECT_EQ(inPlay, passes ? 4 : 5);
+  }
 }
 
 }  // namespace

@@ -81,8 +81,8 @@ TEST_F(ArtgenTest, WritesEveryListedFile) {
   ASSERT_EQ(status_, 0);
   std::vector<std::string> files = {"Images/Levels/Attic/background.png",
                                     "Images/Levels/Library/background.png",
-                                    "Images/Levels/Garden/background_left.png",
-                                    "Images/Levels/Garden/background_right.png",
+                                    "Images/Levels/Garden/background.png",
+                                    "Images/Levels/Garden/background_differences.png",
                                     "Images/Levels/Garden/differences.json",
                                     "Images/Levels/Bridge/background.png",
                                     "Images/Levels/Kitchen/background.png",
@@ -174,8 +174,8 @@ TEST_F(ArtgenTest, ObjectsAreCutOutAndMatchTheirContours) {
 }
 
 TEST_F(ArtgenTest, GardenPicturesDifferExactlyInTheListedRects) {
-  Picture left = Load(Res("Images/Levels/Garden/background_left.png"));
-  Picture right = Load(Res("Images/Levels/Garden/background_right.png"));
+  Picture left = Load(Res("Images/Levels/Garden/background_differences.png"));
+  Picture right = Load(Res("Images/Levels/Garden/background.png"));
   nlohmann::json j = ReadJson(Res("Images/Levels/Garden/differences.json"));
   ASSERT_TRUE(j.is_object());
   ASSERT_EQ(left.w, right.w);
@@ -202,11 +202,12 @@ TEST_F(ArtgenTest, GardenPicturesDifferExactlyInTheListedRects) {
   EXPECT_EQ(stray, 0);
 }
 
-// Each difference's patch is opaque exactly where the pictures differ and carries the right
-// picture there, so a twin laid over the left picture shows the right one.
-TEST_F(ArtgenTest, GardenPatchesTurnTheLeftPictureIntoTheRight) {
-  Picture left = Load(Res("Images/Levels/Garden/background_left.png"));
-  Picture right = Load(Res("Images/Levels/Garden/background_right.png"));
+// Each difference's patch is opaque over its whole rectangle and carries the picture with the
+// difference drawn in, so a twin laid over the plain picture shows the difference there and
+// nothing else: no soft edge is left for a scaled draw to turn into an outline.
+TEST_F(ArtgenTest, GardenPatchesDrawTheirDifferenceOverThePlainPicture) {
+  Picture shown = Load(Res("Images/Levels/Garden/background_differences.png"));
+  Picture plain = Load(Res("Images/Levels/Garden/background.png"));
   nlohmann::json j = ReadJson(Res("Images/Levels/Garden/differences.json"));
   ASSERT_TRUE(j.is_object());
   for (size_t k = 0; k < j["differences"].size(); ++k) {
@@ -214,15 +215,21 @@ TEST_F(ArtgenTest, GardenPatchesTurnTheLeftPictureIntoTheRight) {
     Picture patch = Load(Res("Images/Levels/Garden/difference_" + std::to_string(k) + ".png"));
     ASSERT_EQ(patch.w, int(r["w"]));
     ASSERT_EQ(patch.h, int(r["h"]));
-    int wrong = 0;
+    int wrong = 0, clear = 0, seam = 0;
     for (int y = 0; y < patch.h; ++y)
       for (int x = 0; x < patch.w; ++x) {
         int sx = int(r["x"]) + x, sy = int(r["y"]) + y;
         const uint8_t* p = patch.At(x, y);
-        const uint8_t* shown = p[3] ? p : left.At(sx, sy);
-        for (int c = 0; c < 3; ++c) wrong += std::abs(int(shown[c]) - int(right.At(sx, sy)[c])) > 1;
+        clear += p[3] != 255;
+        bool edge = x == 0 || y == 0 || x == patch.w - 1 || y == patch.h - 1;
+        for (int c = 0; c < 3; ++c) {
+          wrong += std::abs(int(p[c]) - int(shown.At(sx, sy)[c])) > 1;
+          seam += edge && std::abs(int(p[c]) - int(plain.At(sx, sy)[c])) > 2;
+        }
       }
     EXPECT_EQ(wrong, 0) << "difference " << k;
+    EXPECT_EQ(clear, 0) << "difference " << k;
+    EXPECT_EQ(seam, 0) << "difference " << k;
   }
   Picture ring = Load(Res("Images/UI/circle.png"));
   EXPECT_GT(ring.w, 0);

@@ -215,13 +215,13 @@ PixelRect ChangedPixels(const Canvas& a, const Canvas& b, PixelRect spot) {
 
 GardenPair DrawGarden() {
   GardenPair g;
-  Scene(g.left, {false, false, false, false, false});
-  Scene(g.right, {true, true, true, true, true});
+  Scene(g.shown, {false, false, false, false, false});
+  Scene(g.plain, {true, true, true, true, true});
   for (const PixelRect& spot : kSpots)
-    g.differences.push_back(ChangedPixels(g.left, g.right, spot));
+    g.differences.push_back(ChangedPixels(g.shown, g.plain, spot));
   int stray = 0;
   for (int y = 0; y < kLevelH; ++y)
-    for (int x = 0; x < kLevelW; ++x) stray += !InSpot(x, y) && Differs(g.left, g.right, x, y);
+    for (int x = 0; x < kLevelW; ++x) stray += !InSpot(x, y) && Differs(g.shown, g.plain, x, y);
   if (stray > 0)
     std::fprintf(stderr, "artgen: garden pictures differ at %d pixels outside the five spots\n",
                  stray);

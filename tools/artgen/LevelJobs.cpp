@@ -1,4 +1,3 @@
-#include <cmath>
 #include <string>
 
 #include "tools/artgen/Levels.h"
@@ -20,18 +19,12 @@ std::string DifferencesJson(const GardenPair& g) {
   return s + "  ]\n}\n";
 }
 
-// The right picture inside one difference, transparent wherever the left one is the same: laid
-// over the left picture it turns that spot into the right one.
+// One difference drawn in, opaque over its whole rectangle: cutting it out where the pictures
+// agree would leave soft alpha edges that a scaled draw turns into an outline of the object.
+// The rectangle's margin matches the plain picture, so a shown twin has no seam either.
 Canvas DifferencePatch(const GardenPair& g, const PixelRect& r) {
   Canvas patch(r.w, r.h);
-  for (int y = 0; y < r.h; ++y)
-    for (int x = 0; x < r.w; ++x) {
-      int sx = r.x + x, sy = r.y + y;
-      if (sx < 0 || sy < 0 || sx >= kLevelW || sy >= kLevelH) continue;
-      Rgba p = g.left.Color(sx, sy), q = g.right.Color(sx, sy);
-      if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0)
-        patch.At(x, y) = g.right.At(sx, sy);
-    }
+  patch.Draw(g.shown, -r.x, -r.y);
   return patch;
 }
 
@@ -46,8 +39,8 @@ void AddLevelJobs(std::vector<Job>& jobs) {
   jobs.push_back(Single("Images/Levels/Market/parallax.png", DrawMarketParallax));
   jobs.push_back([](Output& out) {
     GardenPair g = DrawGarden();
-    out.Png("Images/Levels/Garden/background_left.png", g.left);
-    out.Png("Images/Levels/Garden/background_right.png", g.right);
+    out.Png("Images/Levels/Garden/background.png", g.plain);
+    out.Png("Images/Levels/Garden/background_differences.png", g.shown);
     out.Bytes("Images/Levels/Garden/differences.json", DifferencesJson(g));
     for (size_t k = 0; k < g.differences.size(); ++k)
       out.Png("Images/Levels/Garden/difference_" + std::to_string(k) + ".png",

@@ -21,9 +21,11 @@ struct PixelRect {
   int x, y, w, h;
 };
 
-// The two garden pictures differ only inside `differences` (pixels, y from the top).
+// The garden without its differences (taken-away objects absent, recoloured things in their
+// other colour) and with every difference drawn in; the two differ only inside `differences`
+// (pixels, y from the top).
 struct GardenPair {
-  Canvas left{kLevelW, kLevelH}, right{kLevelW, kLevelH};
+  Canvas plain{kLevelW, kLevelH}, shown{kLevelW, kLevelH};
   std::vector<PixelRect> differences;
 };
 GardenPair DrawGarden();
