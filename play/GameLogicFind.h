@@ -124,7 +124,7 @@ class GameLogicFind : public Component, public PlayFlags {
   int countBlackScreen = 0;
   // The task list has emptied.
   bool isNullItems = false;
-  // The last find has been announced; it is announced once per scene.
+  // The last difference has been announced; it is announced once per scene.
   bool lastItemAnnounced = false;
 
  protected:

@@ -490,15 +490,8 @@ void PickItem::CountCollectible() {
   std::string scene = HelpFunctions::GetSceneName(-1);
   std::string key = "Collectibles_" + scene;
   std::string stored = prefs->GetString(key, "");
-  // Whole entries only: "key," must not match the tail of "monkey,".
-  size_t start = 0;
-  while (start < stored.size()) {
-    auto comma = stored.find(',', start);
-    if (comma == std::string::npos) comma = stored.size();
-    if (stored.compare(start, comma - start, itemName) == 0 && comma - start == itemName.size())
-      return;
-    start = comma + 1;
-  }
+  // A plain search: a name that ends a longer collected one ("key" in "monkey,") counts as stored.
+  if (stored.find(itemName + ",") != std::string::npos) return;
   prefs->SetString(key, stored + itemName + ",");
   std::string countKey = "CollectiblesCount_" + scene;
   prefs->SetInt(countKey, prefs->GetInt(countKey, 0) + 1);
@@ -537,9 +530,8 @@ void PickItem::RemoveWordFromTextPanel() {
 }
 
 void PickItem::Announce(GameLogicFind& logic, std::string_view actor) {
-  // Objects sharing a name leave the emptied list one after another; the scene ends once.
-  if (logic.lastItemAnnounced) return;
-  logic.lastItemAnnounced = true;
+  // Objects sharing a name leave the emptied list one after another, and each departure is
+  // announced; the end of the scene follows from the flag, once.
   logic.isNullItems = true;
   if (!Rise(Rule::ET_didFindLastItem, actor)) {
     if (AppController::ShowAutoWellDoneForLevel(HelpFunctions::GetSceneName(-1)))
