@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameSettings.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -144,6 +145,32 @@ TEST(Differences, ATapCirclesBothTwinsAndCountsOnceAndTheLastSaysWellDone) {
   EXPECT_EQ(d.Shown(), "Well done!");
   d.s.fx.Step();
   EXPECT_TRUE(d.diff->isEndGame);
+}
+
+
+TEST(Differences, TheDecoyLimitKeepsOneUnchosenPairMoreThanItSays) {
+  struct Case {
+    int limit;
+    int maxToDraw;
+    int stay;
+  } cases[] = {{2, 0, 3}, {5, 30, 6}, {0, 8, 6}, {-1, 30, 0}};
+  for (const auto& c : cases) {
+    int keep = GameSettings::maxActiveItemsToDraw;
+    GameSettings::maxActiveItemsToDraw = c.maxToDraw;
+    Differences d(12, R"("adjustMaxItemsToFind": "1:3")");
+    d.diff->drawInactiveLimit = c.limit;
+    d.s.Build();
+    GameSettings::maxActiveItemsToDraw = keep;
+    ASSERT_EQ(d.diff->selectedItemsRight.size(), 3u);
+    int stay = 0;
+    for (const auto& right : d.diff->levelRight) {
+      if (objects::Contains(d.diff->selectedItemsRight, right.get())) continue;
+      auto* left = right->GetComponent<PickItem>()->diffPair.get();
+      EXPECT_EQ(right->activeSelf(), left->activeSelf()) << right->name();
+      stay += right->activeSelf();
+    }
+    EXPECT_EQ(stay, c.stay) << "limit " << c.limit << ", at most " << c.maxToDraw;
+  }
 }
 
 }  // namespace
