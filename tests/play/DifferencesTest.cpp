@@ -147,7 +147,6 @@ TEST(Differences, ATapCirclesBothTwinsAndCountsOnceAndTheLastSaysWellDone) {
   EXPECT_TRUE(d.diff->isEndGame);
 }
 
-
 TEST(Differences, TheDecoyLimitKeepsOneUnchosenPairMoreThanItSays) {
   struct Case {
     int limit;

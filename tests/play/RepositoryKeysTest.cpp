@@ -243,5 +243,36 @@ TEST(RepositoryKeys, FlightAskedDuringAFlightKeepsItsHandleAndFocusLossPausesIt)
   EXPECT_EQ(key->currentState, State::inSlot);
 }
 
+// The pointer is still over the slot M when the key drops, and a waiting slot C lies near:
+// C takes the key only when it accepts it and M does not.
+TEST(RepositoryKeys, ADropOverOneSlotNearAnotherPrefersTheOneThatAccepts) {
+  const std::vector<SlotSpec> slots = {{"R", {0.30f, 0.5f, 0.1f, 0.2f}, {"book"}},
+                                       {"Q", {0.42f, 0.5f, 0.1f, 0.2f}, {"cup"}},
+                                       {"S", {0.54f, 0.5f, 0.1f, 0.2f}, {"bell"}, {"bell", "cup"}}};
+  struct Case {
+    const char* id;
+    const char* over;
+    float x;  // the drop, inside M and within a tenth of the picture height of C
+    const char* lands;
+  } cases[] = {
+      {"cup", "R", 480, "Q"},       // M refuses, C accepts
+      {"cup", "S", 697, "S"},       // both accept: M
+      {"bell", "R", 480, "Cell0"},  // neither accepts
+  };
+  for (const auto& c : cases) {
+    RepositoryFixture f(slots);
+    auto* key = f.Add(c.id);
+    key->OnBeginDrag();
+    f.fx.Step();
+    f.PointerAt(f.ArtPoint(c.x, 240));
+    f.Slot(c.over)->OnMouseEnter();
+    f.fx.Step();
+    ASSERT_EQ(key->mouseOverPosition.get(), &f.Slot(c.over)->gameObject()) << c.id << c.over;
+    key->OnEndDrag();
+    f.Settle();
+    EXPECT_EQ(f.PlaceOf(*key), c.lands) << c.id << " over " << c.over;
+  }
+}
+
 }  // namespace
 }  // namespace hr
