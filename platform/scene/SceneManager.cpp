@@ -72,9 +72,14 @@ bool SceneManager::LoadBuildList() {
   // A bad entry keeps its slot, so the scenes after it keep their numbers.
   for (auto& s : (*doc)["scenes"]) {
     bool ok = s.is_string() && !s.get_ref<const std::string&>().empty();
-    if (!ok)
+    // A scene name is a plain name like a template's: "../x" or "/x" would read outside Scenes/.
+    bool safe = ok && SceneLoader::SafeTemplateName(s.get_ref<const std::string&>());
+    if (!safe)
       Log::Error("In: " + path.string() + " error: scenes[" + std::to_string(buildList_.size()) +
-                 "]: expected a scene name");
+                 "]: " +
+                 (ok ? "a scene name may not leave the Scenes folder: " + s.dump()
+                     : std::string("expected a scene name")));
+    ok = safe;
     buildList_.push_back(ok ? s.get<std::string>() : std::string());
   }
   return true;

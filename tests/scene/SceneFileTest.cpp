@@ -249,5 +249,30 @@ TEST_F(SceneFileTest, AMissingOrBrokenSceneFileIsAFailedLoadThatKeepsTheScene) {
   EXPECT_EQ(fx.scenes.GetActiveScene(), (SceneInfo{"PreMenu", 0}));
 }
 
+TEST_F(SceneFileTest, ABuildListNameThatLeavesTheScenesFolderIsRefusedAndNeverRead) {
+  dir.Write("Outside.json", R"({"objects": [{"name": "OutsideRoot"}]})");
+  const std::string absolute = (dir.path() / "Outside").string();
+  dir.Write("Scenes/BuildList.json",
+            R"({"scenes": ["PreMenu", "../Outside", ")" + absolute + R"(", "Attic"]})");
+  LogCapture log;
+  ASSERT_TRUE(fx.scenes.LoadBuildList());
+  EXPECT_EQ(fx.scenes.sceneCountInBuildSettings(), 4);  // the refused keep their slots
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "scenes[1]"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "scenes[2]"));
+  fx.scenes.LoadScene("PreMenu");
+  fx.Step();
+  for (const std::string& name : {std::string("../Outside"), absolute}) {
+    EXPECT_FALSE(fx.scenes.LoadScene(name)) << name;
+    EXPECT_FALSE(fx.scenes.LoadSceneAsync(name)) << name;
+  }
+  for (int index : {1, 2}) EXPECT_FALSE(fx.scenes.LoadScene(index)) << index;
+  fx.Step();
+  EXPECT_EQ(SceneObject::Find("OutsideRoot"), nullptr);
+  EXPECT_EQ(fx.scenes.GetActiveScene(), (SceneInfo{"PreMenu", 0}));
+  fx.scenes.LoadScene(3);
+  fx.Step();
+  EXPECT_EQ(fx.scenes.GetActiveScene(), (SceneInfo{"Attic", 3}));
+}
+
 }  // namespace
 }  // namespace hr
