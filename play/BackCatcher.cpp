@@ -29,17 +29,12 @@ REGISTER_COMPONENT(BackCatcher);
 
 namespace {
 
-// The lower-left corner of an object's rectangle in its parent's frame: measured from the
-// parent's lower-left corner, or in a panorama from the parent's upper-right offset.
-Vec2 LowerLeft(const SceneObject& o, bool panorama) {
-  auto* r = o.rect();
-  auto* parent = o.parent();
-  auto* pr = parent ? parent->rect() : nullptr;
-  if (!r || !pr) throw std::runtime_error("no rectangle");
-  Vec3 local = o.transform().localPosition();
-  Vec2 at = panorama ? r->anchoredPosition + pr->offsetMax()
-                     : Vec2{local.x, local.y} + Vec2::Scale(pr->pivot, pr->size());
-  return at - Vec2::Scale(r->pivot, r->size());
+// Maps an object's own rectangle (pivot at the origin) into the catcher's frame. Objects may sit
+// any depth below the catcher and be zoomed or moved with their container, so the tap and the
+// rectangles are compared only after both are in one frame.
+Affine ToCatcher(const SceneObject& o, const SceneObject& catcher) {
+  if (!o.rect()) throw std::runtime_error("no rectangle");
+  return catcher.transform().worldToLocal() * o.transform().localToWorld();
 }
 
 std::string Num(float v) { return std::to_string(v); }
@@ -61,16 +56,13 @@ float BackCatcher::CriticalDistance(float unitsPer100Pixels, float dpi, bool pan
 
 void BackCatcher::OnBackgroundTap() {
   try {
-    auto* rt = rect();
-    if (!rt) throw std::runtime_error("no rectangle");
     auto toLocal = [this](Vec2 screen) {
       Vec2 local;
       if (!Canvas::ScreenPointToLocal(gameObject(), screen, local))
         throw std::runtime_error("no canvas");
       return local;
     };
-    Vec2 point = toLocal(Input::Current().mousePosition());
-    if (!isPanorama) point = point + Vec2::Scale(rt->pivot, rt->size());
+    Vec2 point = toLocal(Input::Current().mousePosition()) + Origin();
     float u = Vec2::Distance(toLocal({100, 200}), toLocal({200, 200}));
     auto* screen = GUIParameters::Instance.get();
     float dpi = screen ? screen->DPI() : GUIParameters::GetDPI();
@@ -107,12 +99,9 @@ void BackCatcher::ProcessForFindScene(Vec2 tap, float criticalDistance) {
     SceneObject* winner = nullptr;
     float best = std::numeric_limits<float>::max();
     for (auto* c : candidates) {
-      Vec2 corner = LowerLeft(*c, isPanorama);
-      Vec2 size = c->rect()->size();
-      float left = corner.x, bottom = corner.y;
-      float dx = tap.x < left ? left - tap.x : (tap.x > left + size.x ? tap.x - left - size.x : 0);
-      float dy =
-          tap.y < bottom ? bottom - tap.y : (tap.y > bottom + size.y ? tap.y - bottom - size.y : 0);
+      Rect r = RectInFrame(*c);
+      float dx = std::max({r.xMin() - tap.x, 0.f, tap.x - r.xMax()});
+      float dy = std::max({r.yMin() - tap.y, 0.f, tap.y - r.yMax()});
       float s = dx * dx + dy * dy;
       float distance = s > 1 ? std::sqrt(s) : s;
       if (distance < best) best = distance, winner = c;
@@ -127,7 +116,7 @@ void BackCatcher::ProcessForFindScene(Vec2 tap, float criticalDistance) {
     if (best < criticalDistance) {
       BrelUtils::BrelDebugOut("BC: selected item " + winner->name() + tail);
       auto* pick = winner->GetComponent<PickItem>();
-      if (CheckPointForRaycastMask(winner, tap) && pick &&
+      if (CheckPointForRaycastMask(winner, PointInObject(*winner, tap)) && pick &&
           pick->type == GameSettings::ItemType::active) {
         BrelUtils::BrelDebugOut("BC: Click " + winner->name());
         if (auto* button = winner->GetComponent<Button>()) button->InvokeOnClick();
@@ -158,15 +147,31 @@ void BackCatcher::CountMiss() {
   count(GameLogicDifference::Instance.get(), "GameLogicDifference");
 }
 
+Vec2 BackCatcher::Origin() const {
+  auto* rt = rect();
+  if (!rt) throw std::runtime_error("no rectangle");
+  return Vec2::Scale(rt->pivot, rt->size());
+}
+
+Rect BackCatcher::RectInFrame(const SceneObject& o) const {
+  Rect r = ToCatcher(o, gameObject()).ApplyBounds(o.rect()->rect());
+  return {r.x + Origin().x, r.y + Origin().y, r.width, r.height};
+}
+
+Vec2 BackCatcher::PointInObject(const SceneObject& o, Vec2 point) const {
+  auto* r = o.rect();
+  Vec2 local = ToCatcher(o, gameObject()).Inverse().Apply(point - Origin());
+  return local + Vec2::Scale(r->pivot, r->size());
+}
+
 bool BackCatcher::CheckPointForRaycastMask(SceneObject* target, Vec2 point) {
   try {
-    if (!target) return false;
-    Vec2 corner = LowerLeft(*target, false);
-    Vec2 size = target->rect()->size();
-    Vec2 clamped{std::clamp(point.x, corner.x, corner.x + size.x),
-                 std::clamp(point.y, corner.y, corner.y + size.y)};
+    auto* r = target ? target->rect() : nullptr;
+    if (!r) return false;
+    Vec2 size = r->size();
+    Vec2 clamped{std::clamp(point.x, 0.f, size.x), std::clamp(point.y, 0.f, size.y)};
     auto* mask = target->GetComponent<RaycastMask>();
-    return mask && mask->IsRaycastLocationValid(clamped - corner, Camera::main(), true);
+    return mask && mask->IsRaycastLocationValid(clamped, Camera::main(), true);
   } catch (const std::exception&) {
     return false;
   }

@@ -13,9 +13,9 @@ class BackCatcher : public Component {
   void Start() override;
 
   void OnBackgroundTap();
-  // Both in the background's units, the tap measured from its lower-left corner (from its pivot
-  // in a panorama).
+  // Both in the background's units, the tap measured from its lower-left corner.
   void ProcessForFindScene(Vec2 tapLocalPosition, float criticalDistance);
+  // The point measured from the target's lower-left corner in its own units.
   static bool CheckPointForRaycastMask(SceneObject* target, Vec2 point);
 
   // The screen's dots per inch as the near-miss rule takes them: 240 when unknown, within 40..640.
@@ -27,6 +27,12 @@ class BackCatcher : public Component {
 
  private:
   void CountMiss();
+  // From the catcher's pivot to its lower-left corner, where its frame starts.
+  Vec2 Origin() const;
+  // An object's rectangle in the catcher's frame.
+  Rect RectInFrame(const SceneObject& o) const;
+  // A point of the catcher's frame measured from the object's lower-left corner in its units.
+  Vec2 PointInObject(const SceneObject& o, Vec2 point) const;
 };
 
 }  // namespace hr

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
 
+#include "core/AppController.h"
+#include "core/HelpFunctions.h"
 #include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/DeviceInfo.h"
@@ -12,9 +15,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIImage.h"
 #include "play/BackCatcher.h"
+#include "play/GameLogicDifference.h"
+#include "play/GameLogicFind.h"
 #include "play/PickItem.h"
 #include "play/RaycastMask.h"
 #include "tests/play/PlayFixture.h"
+#include "tests/support/game/GameHarness.h"
 
 namespace hr {
 namespace {
@@ -189,6 +195,118 @@ TEST(NearMiss, TheMaskMapsSlicedPicturesByTheirBordersAndThresholdZeroTakesEvery
   EXPECT_FALSE(mask->IsRaycastLocationValid({25, 25}, nullptr, true));
   mask->alphaThreshhold = 0;
   EXPECT_TRUE(mask->IsRaycastLocationValid({25, 25}, nullptr, true));
+}
+
+float Gap(Vec2 p, const Rect& r) {
+  float dx = std::max({r.xMin() - p.x, 0.f, p.x - r.xMax()});
+  float dy = std::max({r.yMin() - p.y, 0.f, p.y - r.yMax()});
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// A point `gap` window pixels beside the object's rectangle on one side, at its middle.
+Vec2 Beside(const Rect& r, char side, float gap) {
+  switch (side) {
+    case 'A': return {r.center().x, r.yMin() - gap};  // window y grows downward
+    case 'B': return {r.center().x, r.yMax() + gap};
+    case 'L': return {r.xMin() - gap, r.center().y};
+    default: return {r.xMax() + gap, r.center().y};
+  }
+}
+
+// The middle of one side in the object's own units, where a tap beside it is tested on its picture.
+bool OpaqueAtSide(SceneObject& o, char side) {
+  Vec2 s = o.rect()->size();
+  Vec2 p = side == 'A'   ? Vec2{s.x / 2, s.y}
+           : side == 'B' ? Vec2{s.x / 2, 0}
+           : side == 'L' ? Vec2{0, s.y / 2}
+                         : Vec2{s.x, s.y / 2};
+  auto* mask = o.GetComponent<RaycastMask>();
+  return mask && mask->IsRaycastLocationValid(p, nullptr, true);
+}
+
+// Of the listed objects, one whose point beside it lies on the level view, whose picture is opaque
+// at that side and which is nearer to it than to any other listed object, so that a tap there can
+// only mean that object.
+SceneObject* Reachable(const std::vector<SceneObject*>& listed, const Rect& view, char side,
+                       float gap, Vec2& at) {
+  for (auto* o : listed) {
+    if (!OpaqueAtSide(*o, side)) continue;
+    Vec2 p = Beside(test::GameHarness::ScreenRect(*o), side, gap);
+    Rect inner{view.x + 4, view.y + 4, view.width - 8, view.height - 8};
+    if (!inner.Contains(p)) continue;
+    bool alone = std::ranges::all_of(listed, [&](SceneObject* other) {
+      return other == o || Gap(p, test::GameHarness::ScreenRect(*other)) > gap + 30;
+    });
+    if (alone) return at = p, o;
+  }
+  return nullptr;
+}
+
+struct View {
+  const char* location;
+  const char* panel;  // the level view the objects are seen in
+  const char* above;  // a view drawn over this one, or ""
+  std::string sides;  // a tap 20 px beside an object on each of these sides finds it
+};
+
+// Near misses are judged where the player tapped, whatever the window and however the level view
+// sits under the panel: 20 px beside an object finds it, 45 px beside it is a miss.
+TEST(NearMiss, ATapBesideAnObjectFindsItInEveryViewAtEveryWindowSize) {
+  const View views[] = {
+      {"Attic", "LevelCanvas/LevelPanel", "", "ABLR"},
+      {"Garden", "LevelCanvasLeft/Frame/LevelPanel", "LevelCanvasRight/Frame/LevelPanel", "AL"},
+      {"Garden", "LevelCanvasRight/Frame/LevelPanel", "", "BR"}};
+  for (const char* window : {"1280x720", "800x600"}) {
+    test::GameHarness h({}, {"--window", window});
+    ASSERT_TRUE(h.ok());
+    ASSERT_TRUE(h.StepUntilScene("MainMenu", 1500));
+    for (const auto& v : views) {
+      if (h.sceneName() != v.location) {
+        h.Step(10);
+        AppController::Instance->MoveToLevel(HelpFunctions::GetSceneIndex(v.location), false, "",
+                                             true);
+        ASSERT_TRUE(h.StepUntilScene(v.location, 600));
+        h.Step(5);
+      }
+      auto* panel = SceneObject::Find(v.panel);
+      ASSERT_NE(panel, nullptr) << v.panel;
+      Rect view = test::GameHarness::ScreenRect(*panel);
+      if (auto* over = SceneObject::Find(v.above))  // side by side: it ends where that one starts
+        view.width = std::min(view.xMax(), test::GameHarness::ScreenRect(*over).xMin()) - view.x;
+      auto listed = [&] {
+        std::vector<SceneObject*> out;
+        if (auto* diff = GameLogicDifference::Instance.get())
+          out = objects::Raw(panel->name() == "LevelPanel" && panel->tag() == "LeftBackground"
+                                 ? diff->selectedItemsLeft
+                                 : diff->selectedItemsRight);
+        else
+          out = objects::Raw(GameLogicFind::Instance->activeItems);
+        return out;
+      };
+      for (char side : v.sides) {
+        SCOPED_TRACE(std::string(window) + " " + v.panel + " side " + side);
+        Vec2 at;
+        auto* target = Reachable(listed(), view, side, 20, at);
+        ASSERT_NE(target, nullptr);
+        auto* pick = target->GetComponent<PickItem>();
+        const int misses = h.log().Count("countPress = ");
+        h.Tap(at);
+        h.Step(2);
+        EXPECT_TRUE(pick->isPick) << target->name();
+        EXPECT_EQ(h.log().Count("countPress = "), misses);
+      }
+      SCOPED_TRACE(std::string(window) + " " + v.panel + " 45 px away");
+      Vec2 at;
+      auto* target = Reachable(listed(), view, 'R', 45, at);
+      if (!target) target = Reachable(listed(), view, 'L', 45, at);
+      ASSERT_NE(target, nullptr);
+      const int misses = h.log().Count("countPress = ");
+      h.Tap(at);
+      h.Step(2);
+      EXPECT_FALSE(target->GetComponent<PickItem>()->isPick) << target->name();
+      EXPECT_EQ(h.log().Count("countPress = "), misses + 1);
+    }
+  }
 }
 
 }  // namespace
