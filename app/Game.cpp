@@ -126,6 +126,12 @@ bool Game::Init() {
                ". Close that copy first, or start this one with another --data-dir.");
     return false;
   }
+  if (dataLock_->result() == FolderLock::Result::Refused) {
+    Log::Error("Game: the lock of the data folder cannot be taken (" + dataLock_->error() +
+               "), so another copy could run on it unnoticed. Remove that file, or start with "
+               "another --data-dir.");
+    return false;
+  }
   if (dataLock_->result() == FolderLock::Result::Unavailable)
     Log::Warning("Game: cannot lock the data folder (" + dataLock_->error() +
                  "); another copy started on it would not be noticed");

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,7 +15,14 @@ FolderLock::FolderLock(const std::filesystem::path& lockFile) {
   // A lock file left in a folder that is read-only now still serves.
   if (fd_ < 0) fd_ = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd_ < 0) {
-    error_ = lockFile.string() + ": " + std::strerror(errno);
+    int openError = errno;
+    error_ = lockFile.string() + ": " + std::strerror(openError);
+    // Something that is there and cannot be opened would let every copy start unguarded.
+    struct stat st;
+    if (::lstat(lockFile.c_str(), &st) == 0) {
+      result_ = Result::Refused;
+      if (S_ISLNK(st.st_mode)) error_ = lockFile.string() + " is a symbolic link";
+    }
     return;
   }
   int rc;

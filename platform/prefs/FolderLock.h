@@ -12,6 +12,7 @@ class FolderLock {
     Locked,         // this process holds the folder
     HeldElsewhere,  // another process holds it
     Unavailable,    // no lock can be taken here (see error()), e.g. a read-only folder
+    Refused,        // the lock file is there but cannot serve (see error()), e.g. a symlink
   };
 
   explicit FolderLock(const std::filesystem::path& lockFile);

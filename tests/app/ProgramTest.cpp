@@ -154,5 +154,23 @@ TEST(Program, BadFilesOnTheCommandLineAreRefusedAndTheGameRuns) {
   }
 }
 
+// A lock file that cannot serve stops the start as a running copy does; a folder where no lock
+// can work at all still plays, warned.
+TEST(Program, TheOneCopyGuardStopsOnALockFileItCannotUseAndOnlyWarnsWhereLocksCannotWork) {
+  test::TempDir data;
+  auto other = data.Write("elsewhere.lock", "");
+  std::filesystem::create_symlink(other, data / "hidden-route.lock");
+  auto r = test::RunProgram(Headless(data, {"--frames", "2"}));
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("hidden-route.lock is a symbolic link"), std::string::npos) << r.err;
+
+  auto blocker = data.Write("blocker", "");
+  auto noFolder =
+      test::RunProgram({"--headless", "--content", test::GameHarness::DemoContent().string(),
+                        "--data-dir", (blocker / "data").string(), "--frames", "2"});
+  EXPECT_EQ(noFolder.exitCode, 0) << noFolder.err;
+  EXPECT_NE(noFolder.err.find("cannot lock the data folder"), std::string::npos) << noFolder.err;
+}
+
 }  // namespace
 }  // namespace hr
