@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "core/AppController.h"
 #include "core/GameSettings.h"
 #include "platform/base/Random.h"
-#include "platform/resources/Resources.h"
-#include "platform/scene/Engine.h"
 #include "play/PickItem.h"
 #include "tests/play/PlayFixture.h"
-#include "tests/support/TempDir.h"
 
 namespace hr {
 namespace {
 
+using test::CataloguedAttic;
 using test::PlayFixture;
 
 int Count(const ObjectList& list, const SceneObject* o) {
@@ -193,29 +190,6 @@ TEST(ObjectList, DesignerListsAreCopiedNotShared) {
   p.logic->selectedItems.clear();
   EXPECT_EQ(p.logic->firstElements.size(), 3u);
 }
-
-// The Attic as the catalogue and the route describe it, read by a real application controller
-// that joins the fixture's scene. Declare it before the PlayFixture it serves.
-class CataloguedAttic {
- public:
-  explicit CataloguedAttic(const std::string& attributes, const std::string& route = {}) {
-    dir.Write("Resources/Images/Map/gamemap.xml",
-              "<gamemap><location name=\"Attic\" " + attributes + "/></gamemap>");
-    dir.Write("Resources/Levels/Attic.xml",
-              "<level><scene name=\"Attic\" game_type=\"list\"/></level>");
-    if (!route.empty()) dir.Write("Resources/Images/Map/route.xml", "<route>" + route + "</route>");
-  }
-  ~CataloguedAttic() { Engine::resources = nullptr; }
-  // After the fixture is made, which sets the engine's resources of its own.
-  AppController* Join() {
-    Engine::resources = &resources;
-    return SceneObject::Create("App", nullptr, true)->AddComponent<AppController>();
-  }
-
- private:
-  test::TempDir dir;
-  Resources resources{dir.path()};
-};
 
 bool AllOf(const ObjectList& list, const ObjectList& chosen) {
   for (const auto& h : list)

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/AppController.h"
 #include "core/GameLogicRegistry.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
@@ -58,6 +59,21 @@ int PlayFixture::VisibleCount(const ObjectList& list) const {
 bool PlayFixture::Visible(const std::string& name) const {
   auto* o = items->FindChild(name);
   return o && o->activeInHierarchy();
+}
+
+CataloguedAttic::CataloguedAttic(const std::string& attributes, const std::string& route) {
+  dir.Write("Resources/Images/Map/gamemap.xml",
+            "<gamemap><location name=\"Attic\" " + attributes + "/></gamemap>");
+  dir.Write("Resources/Levels/Attic.xml",
+            "<level><scene name=\"Attic\" game_type=\"list\"/></level>");
+  if (!route.empty()) dir.Write("Resources/Images/Map/route.xml", "<route>" + route + "</route>");
+}
+
+CataloguedAttic::~CataloguedAttic() { Engine::resources = nullptr; }
+
+AppController* CataloguedAttic::Join() {
+  Engine::resources = &resources;
+  return SceneObject::Create("App", nullptr, true)->AddComponent<AppController>();
 }
 
 }  // namespace hr::test

@@ -7,6 +7,11 @@
 #include "platform/scene/SceneObject.h"
 #include "play/GameLogicFind.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace hr {
+class AppController;
+}
 
 namespace hr::test {
 
@@ -31,6 +36,21 @@ class PlayFixture {
   MemoryPreferences prefs;
   SceneObject* items = nullptr;
   GameLogicFind* logic = nullptr;
+};
+
+// The Attic as the catalogue (`attributes` of its location element) and the route (`route`'s
+// points) describe it, read by a real application controller that joins the fixture's scene.
+// Declare it before the PlayFixture it serves.
+class CataloguedAttic {
+ public:
+  explicit CataloguedAttic(const std::string& attributes, const std::string& route = {});
+  ~CataloguedAttic();
+  // After the fixture is made, which sets the engine's resources of its own.
+  AppController* Join();
+
+ private:
+  TempDir dir;
+  Resources resources{dir.path()};
 };
 
 }  // namespace hr::test
