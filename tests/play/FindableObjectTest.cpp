@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/AppController.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "play/GameLogicFind.h"
 #include "play/GameLogicFindPair.h"
+#include "play/ObjectList.h"
 #include "play/PickItem.h"
 #include "play/TaskObjectScript.h"
 #include "scripting/GamePlayManager.h"
@@ -162,6 +165,31 @@ TEST(FindableObject, PairsOfFourMembersLeaveTheirEntryTwoAtATimeAndEndTheScene) 
   EXPECT_TRUE(pairs->isNullItems);
   EXPECT_EQ(pairs->selectedItemsCount, 0);
   EXPECT_EQ(f.s.list->WordsCount(), 0);
+}
+
+TEST(FindableObject, AnObjectAddedWhilePlayingJoinsItsEntryOrGetsOneOfItsOwn) {
+  Findable f;
+  f.AddFind("cup", "cup");
+  f.s.logic->itemsToFind = 1;
+  f.s.Build();
+  ASSERT_EQ(f.s.logic->selectedItemsCount, 1);
+  auto* twin = f.s.AddObject("cup2", "cup");
+  auto* fresh = f.s.AddObject("lamp", "lamp");
+  f.s.logic->AddItemToTextPanel(twin);
+  EXPECT_EQ(f.Count("cup"), 2);
+  f.s.logic->AddItemToTextPanel(fresh);
+  EXPECT_EQ(f.Count("lamp"), 1);
+  EXPECT_EQ(f.s.logic->selectedItemsCount, 3);
+  for (auto* o : {twin, fresh}) {
+    EXPECT_TRUE(objects::Contains(f.s.logic->activeItems, o)) << o->name();
+    EXPECT_TRUE(o->GetComponent<Button>()->interactable) << o->name();
+  }
+  // Only a new entry adds its picture to what this pass played.
+  const auto& played = f.s.logic->playedItemsNames;
+  EXPECT_EQ(std::count(played.begin(), played.end(), "lamp"), 1);
+  EXPECT_EQ(std::count(played.begin(), played.end(), "cup2"), 0);
+  f.P("cup")->Pick();
+  EXPECT_EQ(f.Count("cup"), 1);
 }
 
 }  // namespace
