@@ -16,6 +16,7 @@
 #include "core/TAGsManager.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/audio/SdlMixerAudio.h"
+#include "platform/base/Background.h"
 #include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 #include "platform/base/MainThread.h"
@@ -69,6 +70,7 @@ Game::~Game() {
   Engine::audio = nullptr;
   Engine::renderer = nullptr;
   Engine::services = nullptr;
+  Background::SetWaitsForWork(true);
   SceneManager::SetCurrent(nullptr);
   SequenceRunner::SetCurrent(nullptr);
   TweenManager::SetCurrent(nullptr);
@@ -251,6 +253,7 @@ void Game::InstallEngine() {
   Engine::renderer = renderer_.get();
   Engine::services = services_.get();
   Engine::headless = options_.headless;
+  Background::SetWaitsForWork(options_.headless);
 }
 
 void Game::PollWindowEvents() {

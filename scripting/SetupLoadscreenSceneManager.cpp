@@ -8,6 +8,7 @@
 #include "core/GUIParameters.h"
 #include "core/GameSettings.h"
 #include "core/HelpFunctions.h"
+#include "platform/base/Background.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/resources/XmlText.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -86,9 +87,7 @@ void SetupLoadscreenSceneManager::Start() {
 }
 
 void SetupLoadscreenSceneManager::Update() {
-  if (!pictures_.valid() ||
-      pictures_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-    return;
+  if (!Background::Done(pictures_)) return;
   pictures_ = {};
   BuildAndPlay();
 }

@@ -114,9 +114,9 @@ SceneLoadJob::~SceneLoadJob() {
   if (worker_.valid()) worker_.wait();
 }
 
-bool SceneLoadJob::Step(std::chrono::steady_clock::time_point deadline) {
+bool SceneLoadJob::Step(SliceBudget budget) {
   if (!taken_) {
-    if (worker_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    if (!Background::Done(worker_)) return false;
     std::unique_ptr<Prepared> prepared = worker_.get();
     Prepared& p = *prepared;
     taken_ = true;
@@ -135,7 +135,7 @@ bool SceneLoadJob::Step(std::chrono::steady_clock::time_point deadline) {
     slices_->build = loader_.BeginSlices(std::move(p.doc), file_.string());
   }
   if (!slices_) return true;
-  return loader_.BuildSlice(*slices_->build, deadline);
+  return loader_.BuildSlice(*slices_->build, budget);
 }
 
 float SceneLoadJob::progress() const {

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/base/Background.h"
+
 namespace hr {
 
 class Resources;
@@ -32,9 +34,10 @@ class SceneLoadJob {
   SceneLoadJob(const SceneLoadJob&) = delete;
   SceneLoadJob& operator=(const SceneLoadJob&) = delete;
 
-  // Game thread: takes over what the worker prepared and builds until the deadline. True once
-  // nothing is left to do: the scene is built, the template is read, or the file failed.
-  bool Step(std::chrono::steady_clock::time_point deadline);
+  // Game thread: takes over what the worker prepared once it is done (Background::Done) and
+  // builds until the budget is spent. True once nothing is left to do: the scene is built, the
+  // template is read, or the file failed.
+  bool Step(SliceBudget budget);
   float progress() const;  // 0..1 of the work, as it is done
   bool failed() const { return failed_; }
   const std::string& error() const { return error_; }

@@ -88,7 +88,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::BuildScene(const nlohmann
                                                                   const std::string& file) {
   // Built at once, through the same steps as a background load.
   auto slices = BeginSlices(std::shared_ptr<const nlohmann::json>(&doc, [](auto*) {}), file);
-  BuildSlice(*slices, std::chrono::steady_clock::time_point::max());
+  BuildSlice(*slices, SliceBudget::Unlimited());
   return TakeRoots(*slices);
 }
 
@@ -143,11 +143,11 @@ std::shared_ptr<SceneLoader::SliceBuild> SceneLoader::BeginSlices(
   return s;
 }
 
-bool SceneLoader::BuildSlice(SliceBuild& s, std::chrono::steady_clock::time_point deadline) {
+bool SceneLoader::BuildSlice(SliceBuild& s, SliceBudget budget) {
   if (s.done) return true;
   for (bool first = true; !s.stack.empty(); first = false) {
     // At least one object per slice, so a late frame still moves the load on.
-    if (!first && std::chrono::steady_clock::now() >= deadline) return false;
+    if (!first && budget.Spend()) return false;
     SliceBuild::Task t = s.stack.back();
     s.stack.pop_back();
     ++s.built;
@@ -215,7 +215,7 @@ void SceneLoader::ProcessInstantiations() {
   auto pending = std::move(instancing_);  // building may start more
   instancing_.clear();
   for (auto& i : pending) {
-    bool ready = i.job->Step(std::chrono::steady_clock::now());
+    bool ready = i.job->Step(SliceBudget::ForFrame());
     i.op->progress = std::max(i.op->progress, std::min(0.9f, 0.9f * i.job->progress()));
     if (!ready) {
       instancing_.push_back(std::move(i));

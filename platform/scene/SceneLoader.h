@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/Background.h"
 #include "platform/scene/Fields.h"
 
 namespace hr {
@@ -46,12 +47,12 @@ class SceneLoader {
   std::vector<std::unique_ptr<SceneObject>> BuildScene(const nlohmann::json& doc,
                                                        const std::string& file);
 
-  // The same, a slice at a time: BuildSlice builds objects until the deadline and is true once
-  // the whole tree is built and its references resolved; TakeRoots then hands the roots over.
+  // The same, a slice at a time: BuildSlice builds objects until the budget is spent and is true
+  // once the whole tree is built and its references resolved; TakeRoots then hands the roots over.
   struct SliceBuild;
   std::shared_ptr<SliceBuild> BeginSlices(std::shared_ptr<const nlohmann::json> doc,
                                           std::string file);
-  bool BuildSlice(SliceBuild& slices, std::chrono::steady_clock::time_point deadline);
+  bool BuildSlice(SliceBuild& slices, SliceBudget budget);
   static float SliceProgress(const SliceBuild& slices);  // 0..1 of the objects built
   std::vector<std::unique_ptr<SceneObject>> TakeRoots(SliceBuild& slices);
   // Objects in a scene document, nested ones included.

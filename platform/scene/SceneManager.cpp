@@ -14,8 +14,6 @@ namespace hr {
 namespace {
 SceneManager* gCurrent = nullptr;
 constexpr int kMaxStartRounds = 8;
-// What a background load may spend building objects in one frame.
-constexpr auto kLoadSlice = std::chrono::milliseconds(5);
 }  // namespace
 
 struct SceneManager::PendingLoad {
@@ -152,7 +150,7 @@ void SceneManager::ProcessLoads() {
   std::vector<std::unique_ptr<SceneObject>> roots;
   if (p.op) {
     if (!p.built) {
-      p.built = p.job->Step(std::chrono::steady_clock::now() + kLoadSlice);
+      p.built = p.job->Step(SliceBudget::ForFrame());
       p.op->progress = std::max(p.op->progress, std::min(0.9f, 0.9f * p.job->progress()));
       if (p.built && !p.job->failed()) p.op->progress = 0.9f;
       return;  // a frame that built objects does not activate them too
@@ -162,9 +160,9 @@ void SceneManager::ProcessLoads() {
     } else {
       if (!p.imagesReady) {
         bool worked = false;
-        p.imagesReady = !prepareImage ||
-                        p.job->PrepareImages(prepareImage,
-                                             std::chrono::steady_clock::now() + kLoadSlice, worked);
+        p.imagesReady =
+            !prepareImage ||
+            p.job->PrepareImages(prepareImage, SliceBudget::ForFrame().deadline(), worked);
         if (worked || !p.imagesReady) return;  // like a build slice, not in the activating frame
       }
       if (!p.op->allowSceneActivation) return;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "platform/base/Background.h"
 #include "platform/base/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -86,7 +87,8 @@ TEST_F(SceneSlicesTest, ASceneBuiltOneObjectPerSliceEqualsTheSceneBuiltAtOnce) {
   EXPECT_EQ(total, 10u);
   float last = 0;
   size_t calls = 1;
-  while (!loader.BuildSlice(*slices, std::chrono::steady_clock::time_point::min())) {
+  while (
+      !loader.BuildSlice(*slices, SliceBudget(std::chrono::steady_clock::time_point::min(), 0))) {
     EXPECT_GT(SceneLoader::SliceProgress(*slices), last);
     last = SceneLoader::SliceProgress(*slices);
     ++calls;
@@ -134,6 +136,46 @@ TEST_F(SceneSlicesTest, BackgroundLoadReadsTemplatesAndPicturesOnTheWorker) {
   EXPECT_EQ(probe->target.get(), placed->FindChild("Icon"));
   // A template instantiated later comes from the same read-ahead copy.
   EXPECT_NE(fx.scenes.loader().Instantiate("Badge", nullptr), nullptr);
+}
+
+// Headless, a background load waits for its worker and builds a fixed number of objects a frame,
+// so the frame it ends in follows from its size alone, however long the worker's decode takes.
+// A window's load polls and builds by time, and comes out the same.
+TEST_F(SceneSlicesTest, HeadlessABackgroundLoadEndsAtAFrameFixedByItsSize) {
+  ASSERT_TRUE(fx.scenes.LoadBuildList());
+  Resources::SavePng(Image(1200, 1200, {10, 200, 10, 255}),
+                     dir.path() / "Resources/Images/Ui/big.png");
+  const size_t step = Background::kHeadlessSliceSteps;
+  for (size_t objects : {size_t(1), step, step + 1, 3 * step - 7}) {
+    for (bool headless : {true, false}) {
+      SCOPED_TRACE(std::to_string(objects) + (headless ? " headless" : " window"));
+      auto list = nlohmann::json::array();
+      list.push_back({{"name", "Pic"},
+                      {"components", {{{"type", "SliceProbe"}, {"sprite", "Images/Ui/big"}}}}});
+      for (size_t i = 1; i < objects; ++i) list.push_back({{"name", "O" + std::to_string(i)}});
+      dir.Write("Scenes/Big.json", nlohmann::json{{"objects", list}}.dump());
+      resources.ClearCache();  // the worker decodes the big picture every time
+      fx.scenes.LoadScene("Start");
+      fx.Step();
+      Background::SetWaitsForWork(headless);
+      auto op = fx.scenes.LoadSceneAsync("Big");
+      ASSERT_TRUE(op);
+      int frames = 0;
+      for (; frames < 5000 && !op->isDone; ++frames) {
+        fx.Step();
+        if (!headless) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // it decodes
+      }
+      Background::SetWaitsForWork(true);
+      ASSERT_TRUE(op->isDone);
+      // A frame per slice, and the frame after the last one activates.
+      if (headless) EXPECT_EQ(size_t(frames), (objects + step - 1) / step + 1);
+      EXPECT_EQ(fx.scenes.GetActiveScene().name, "Big");
+      auto* pic = SceneObject::Find("Pic");
+      ASSERT_NE(pic, nullptr);
+      EXPECT_TRUE(pic->GetComponent<SliceProbe>()->sprite);
+      EXPECT_EQ(fx.scenes.activeScene().roots().size(), objects);
+    }
+  }
 }
 
 // With a drawing renderer, a background load readies its pictures in frames of their own before

@@ -58,12 +58,7 @@ void GameHarness::Step(int frames) {
   for (int i = 0; i < frames; ++i) Frame();
 }
 
-void GameHarness::Frame() {
-  game_->Step();
-  // A story waits for its pictures, which takes real time: finishing them before the next frame
-  // keeps the frame a story is built in the same on any machine.
-  game_->resources().WaitForBackgroundLoads();
-}
+void GameHarness::Frame() { game_->Step(); }
 
 std::string GameHarness::sceneName() { return game_->scenes().GetActiveScene().name; }
 
