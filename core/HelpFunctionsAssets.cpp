@@ -34,8 +34,13 @@ std::string AssetName(std::string_view path) {
 std::string Shown(fs::path file) { return file.make_preferred().string(); }
 
 std::optional<std::string> Text(const std::string& name) {
-  if (!Engine::resources || !Engine::resources->Exists(name, Resources::Kind::Text))
+  if (!Engine::resources) return std::nullopt;
+  if (!Engine::resources->Exists(name, Resources::Kind::Text)) {
+    // A folder or a pipe where the file would be is a mistake of the content, not an absence.
+    if (auto why = Engine::resources->NotAFile(name, Resources::Kind::Text); !why.empty())
+      BrelUtils::BrelDebugError("In: " + name + " error: " + why);
     return std::nullopt;
+  }
   return Engine::resources->LoadText(name);
 }
 

@@ -22,16 +22,14 @@
 #include "platform/ui/UIImage.h"
 #include "scripting/GamePlayManager.h"
 #include "scripting/ScriptGroup.h"
+#include "scripting/StepCount.h"
 #include "scripting/StoryPlayer.h"
 
 namespace hr {
 namespace {
 
-int StepCount(float deltaTime) {
-  double steps = std::ceil(static_cast<double>(deltaTime) * GameSettings::targetFrameRate);
-  // Far past any script's length, and within what an int holds.
-  steps = std::isnan(steps) ? 1 : std::clamp(steps, -1e9, 1e9);
-  int n = static_cast<int>(steps);
+int KeypointSteps(float deltaTime) {
+  const int n = StepCount(deltaTime, GameSettings::targetFrameRate);
   return n == 0 ? 1 : n;
 }
 
@@ -283,7 +281,7 @@ Sequence AnimatedItemController::MoveToNextKeypoint(Keypoint k) {
   }
 
   auto& tf = gameObject().transform();
-  const int n = StepCount(k.deltaTime);
+  const int n = KeypointSteps(k.deltaTime);
   const float alpha0 = CurrentAlpha();
   const float scale0 = tf.localScale().x;
   const float alphaStep = k.alpha == -1 ? 0 : (k.alpha - alpha0) / static_cast<float>(n);

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ class GPAct {
 
   GPAction targetAction;
   std::string sourceItemId;  // empty: the event named no actor
+  // The calls between rules since the event that started the chain, shared along it, and how
+  // many calls deep this action stands.
+  std::shared_ptr<int> chainCalls;
+  int callDepth = 0;
 };
 
 }  // namespace hr

@@ -5,6 +5,7 @@
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
 #include "scripting/ScriptText.h"
+#include "scripting/StepCount.h"
 
 namespace hr {
 namespace {
@@ -26,14 +27,21 @@ void ReadNumber(const pugi::xml_node& element, const char* attribute, float& fie
     field = *number;
     return;
   }
-  std::string rule = "rule " + std::to_string(origin.ruleNumber);
-  if (origin.ruleName && *origin.ruleName) rule += " \"" + **origin.ruleName + "\"";
-  BrelUtils::BrelDebugError("GamePlayManager : In: " + std::string(origin.file) + ", " + rule +
-                            ", " + element.name() + " attribute \"" + attribute +
-                            "\" is not a number: \"" + a.value() + "\"");
+  BrelUtils::BrelDebugError("GamePlayManager : " + origin.Place() + ", " + element.name() +
+                            " attribute \"" + attribute + "\" is not a number: \"" + a.value() +
+                            "\"");
 }
 
 }  // namespace
+
+const float GPAction::kMaxDuration = static_cast<float>(kMaxSteps / 60);
+
+std::string GPAction::Origin::Place() const {
+  std::string where = "In: " + std::string(file) + ", rule " + std::to_string(ruleNumber);
+  if (ruleName && *ruleName) where += " \"" + **ruleName + "\"";
+  if (!eventName.empty()) where += ", event \"" + std::string(eventName) + "\"";
+  return where;
+}
 
 GPAction::GPAction(ActType t, std::optional<std::string> actor, SoundType s, float d)
     : type(t), actorId(std::move(actor)), sound(s), delay(d) {}
@@ -45,6 +53,14 @@ GPAction::GPAction(const pugi::xml_node& element, const Origin& origin) {
     sound = SoundType(IndexOf(soundsTextCodes, ScriptText::Lower(a.value())));
   ReadNumber(element, "delay", delay, origin);
   ReadNumber(element, "duration", actDuration, origin);
+  if (actDuration > kMaxDuration) {
+    // Past this the step count of a fade or a move would overflow.
+    BrelUtils::BrelDebugError("GamePlayManager : " + origin.Place() + ", " + element.name() +
+                              " duration " + ScriptText::Number(actDuration) +
+                              " s is longer than " + ScriptText::Number(kMaxDuration) +
+                              " s; cut to it");
+    actDuration = kMaxDuration;
+  }
   ReadNumber(element, "x", x, origin);
   ReadNumber(element, "y", y, origin);
   ReadNumber(element, "width", width, origin);
@@ -56,6 +72,7 @@ GPAction::GPAction(const pugi::xml_node& element, const Origin& origin) {
   ReadNumber(element, "value", peValue, origin);
   message = ScriptText::Text(element.attribute("message"));
   if (auto a = element.attribute("marked")) marked = ScriptText::Lower(a.value()) == "yes";
+  place = origin.Place();
 }
 
 GPAction::ActType GPAction::ActTypeOf(std::string_view name) {

@@ -97,7 +97,12 @@ class GPAction {
     std::string_view file;
     int ruleNumber = 0;  // 1-based, in document order
     const std::optional<std::string>* ruleName = nullptr;
+    std::string_view eventName;
+    // "In: <file>, rule 3 "intro", event "tapped"", as errors name an action's place.
+    std::string Place() const;
   };
+  // Fades and moves step 60 times a second; a longer duration is cut to this.
+  static const float kMaxDuration;
 
   GPAction() = default;
   GPAction(ActType type, std::optional<std::string> actorId, SoundType sound, float delay);
@@ -129,6 +134,10 @@ class GPAction {
   float peValue = 0;
   std::optional<std::string> message;
   bool marked = false;
+  // Where the action was read (Origin::Place); empty for one built in code.
+  std::string place;
+  // " (" + place + ")" for the end of an error line, or nothing.
+  std::string At() const { return place.empty() ? std::string() : " (" + place + ")"; }
 };
 
 }  // namespace hr

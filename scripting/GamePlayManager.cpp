@@ -36,6 +36,7 @@ void GamePlayManager::Awake() {
 void GamePlayManager::ClearSceneData() {
   sceneRules.Clear();
   loadingSceneName.reset();
+  reportedChains_.clear();
 }
 
 bool GamePlayManager::LoadRulesForScene(std::string_view sceneMapName,
@@ -56,9 +57,9 @@ void GamePlayManager::DoLoadRules(std::string_view path) {
   auto text = HelpFunctions::LoadAsset<std::string>(path);
   if (!text) return;
   pugi::xml_document doc;
-  // The reason is not appended: the file's rules are dropped whatever went wrong.
-  if (!LoadXmlText(doc, *text).empty()) {
-    BrelUtils::BrelDebugError("In: " + std::string(path) + " error");
+  // The file's rules are dropped whatever went wrong; the reason says where to mend it.
+  if (auto error = LoadXmlText(doc, *text); !error.empty()) {
+    BrelUtils::BrelDebugError("In: " + std::string(path) + " error: " + error);
     return;
   }
   bool global = ScriptText::IsEmpty(loadingSceneName);
@@ -134,7 +135,12 @@ bool GamePlayManager::RiseEvent(Rule::EventType e, std::string_view sceneName,
   else
     BrelUtils::BrelDebugOut("Routing: out of route");
   BrelUtils::BrelDebugOut("Rule found: " + rule->Description());
-  return rule->RunEvent(e, actorId, sceneName);
+  // An event raised from outside the rules starts a chain of its own.
+  const auto outer = calling_;
+  if (!calling_) calling_ = Calling{std::make_shared<int>(0), 0};
+  const bool answer = rule->RunEvent(e, actorId, sceneName);
+  calling_ = outer;
+  return answer;
 }
 
 void GamePlayManager::SetFlag(const std::string& tag) { flags[tag] = "yes"; }
@@ -156,7 +162,12 @@ bool GamePlayManager::isFlag(const std::string& tag) const {
   return Engine::prefs && Engine::prefs->GetString(tag) == "yes";
 }
 
-void GamePlayManager::DoAction(const GPAct& act, std::string_view scene) {
+void GamePlayManager::DoAction(const GPAct& given, std::string_view scene) {
+  GPAct act = given;
+  if (calling_) {
+    act.chainCalls = calling_->chainCalls;
+    act.callDepth = calling_->depth;
+  }
   auto type = act.targetAction.type;
   bool sameScene = scene == HelpFunctions::GetSceneName(-1);
   if (HelpFunctions::IsMenu() && type == GPAction::AT_MessageOnMap) {
@@ -170,7 +181,7 @@ void GamePlayManager::DoAction(const GPAct& act, std::string_view scene) {
     return;
   }
   if (!sameScene) {
-    BrelUtils::BrelDebugOut("ERROR:action for scene " + std::string(scene));
+    BrelUtils::BrelDebugOut("ERROR:action for scene " + std::string(scene) + act.targetAction.At());
     return;
   }
   float delay = act.targetAction.delay;

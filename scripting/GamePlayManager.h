@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,10 @@ class GamePlayManager : public Component {
  public:
   static inline Handle<GamePlayManager> Instance;
   static constexpr std::string_view kGlobalRulesPath = "Images/Map/gameplay.xml";
+  // Calls between rules ("runrule") that one event may set off, in depth and in all; a rule that
+  // calls itself would otherwise double its work every frame.
+  static constexpr int kMaxCallDepth = 32;
+  static constexpr int kMaxCallsPerEvent = 256;
 
   // The story route as the application controller knows it. Until it says otherwise the game is
   // off the route.
@@ -90,15 +96,25 @@ class GamePlayManager : public Component {
  private:
   const Rule* FindInPasses(std::string_view routeStep, Rule::EventType eventType,
                            std::string_view actorId, std::string_view sceneId) const;
-  void RunCompleted();
-  void PerformAction(const GPAction& action, const std::string& actorId, SceneObject* object);
+  void RunCompleted(const GPAction& action);
+  void PerformAction(const GPAct& act, const std::string& actorId, SceneObject* object);
+  // "runrule": the call, unless its chain has gone past the bounds.
+  void CallRule(const GPAct& act, const std::string& actorId);
+
+  // The chain of the call being answered now, handed to the actions it schedules.
+  struct Calling {
+    std::shared_ptr<int> chainCalls;
+    int depth = 0;
+  };
+  std::optional<Calling> calling_;
+  std::set<std::string, std::less<>> reportedChains_;  // each place logged once per scene
   void FadeGroup(const std::string& actorId, SceneObject* object, float alpha, float duration);
   void Activate(SceneObject& object);
   void Deactivate(SceneObject& object);
-  void StartAnimation(const std::string& actorId, SceneObject* object);
+  void StartAnimation(const GPAction& action, const std::string& actorId, SceneObject* object);
   void StopAnimation(SceneObject& object);
-  void PlayItemStory(const std::string& actorId);
-  void OpenTarget(const std::string& actorId);
+  void PlayItemStory(const GPAction& action, const std::string& actorId);
+  void OpenTarget(const GPAction& action, const std::string& actorId);
   void PlayBackSound(const std::optional<std::string>& file);
   void MessageOnMap(const GPAction& action, SceneObject& object);
   Sequence ExtraHint(std::string actorId, float duration);

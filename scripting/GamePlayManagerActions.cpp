@@ -46,7 +46,8 @@ Sequence GamePlayManager::ActionOnScene(GPAct act, float delay) {
   if (GPAction::IsItemRequired(type)) {
     object = SceneObject::Find(actorId);
     if (!object && type != GPAction::AT_Start && type != GPAction::AT_Start2) {
-      BrelUtils::BrelDebugOut("ERROR::action, can't find objectId: " + actorId);
+      BrelUtils::BrelDebugOut("ERROR::action, can't find objectId: " + actorId +
+                              act.targetAction.At());
       co_return;
     }
   }
@@ -56,19 +57,20 @@ Sequence GamePlayManager::ActionOnScene(GPAct act, float delay) {
     co_await ClearExtraHint(delay);
   } else {
     // Last: "opentarget" may change the scene, and that stops this sequence.
-    PerformAction(act.targetAction, actorId, object);
+    PerformAction(act, actorId, object);
   }
 }
 
-void GamePlayManager::PerformAction(const GPAction& action, const std::string& actorId,
+void GamePlayManager::PerformAction(const GPAct& act, const std::string& actorId,
                                     SceneObject* object) {
+  const GPAction& action = act.targetAction;
   const float duration = action.actDuration;
   auto* hud = ScriptHud::Current();
   auto* play = ScriptPlay::Current();
   auto* app = ScriptApp::Current();
   switch (action.type) {
     case GPAction::AT_Completed:
-    case GPAction::AT_CheckCompleted: RunCompleted(); break;
+    case GPAction::AT_CheckCompleted: RunCompleted(action); break;
     case GPAction::AT_Hide:
       FadeGroup(actorId, object, 0, OrDefault(duration, GPAction::defaultHideDuration));
       break;
@@ -79,7 +81,7 @@ void GamePlayManager::PerformAction(const GPAction& action, const std::string& a
       FadeGroup(actorId, object, action.alpha, OrDefault(duration, GPAction::defaultShowDuration));
       break;
     case GPAction::AT_Start:
-    case GPAction::AT_Start2: StartAnimation(actorId, object); break;
+    case GPAction::AT_Start2: StartAnimation(action, actorId, object); break;
     case GPAction::AT_Stop: StopAnimation(*object); break;
     case GPAction::AT_Activate: Activate(*object); break;
     case GPAction::AT_Deactivate: Deactivate(*object); break;
@@ -108,7 +110,7 @@ void GamePlayManager::PerformAction(const GPAction& action, const std::string& a
     case GPAction::AT_Rotate:
       object->transform().setLocalRotation(object->transform().localRotation() - action.angle);
       break;
-    case GPAction::AT_OpenTarget: OpenTarget(actorId); break;
+    case GPAction::AT_OpenTarget: OpenTarget(action, actorId); break;
     case GPAction::AT_SetFlag:
       BrelUtils::BrelDebugOut("Set flag: " + actorId);
       SetFlag(actorId);
@@ -122,7 +124,7 @@ void GamePlayManager::PerformAction(const GPAction& action, const std::string& a
       const bool hidden = action.type == GPAction::AT_SetHidden;
       BrelUtils::BrelDebugOut((hidden ? "Set hidden: " : "Set not hidden: ") + actorId);
       if (!hud || !hud->SetTaskHidden(actorId, hidden))
-        BrelUtils::BrelDebugError("Failed to find task object " + actorId);
+        BrelUtils::BrelDebugError("Failed to find task object " + actorId + action.At());
       break;
     }
     case GPAction::AT_ClearFlag:
@@ -147,10 +149,7 @@ void GamePlayManager::PerformAction(const GPAction& action, const std::string& a
                     std::string(kZoomTag));
       break;
     case GPAction::AT_ShakeDisplay: ShakeDisplay(OrDefault(duration, 1)); break;
-    case GPAction::AT_RunRule:
-      BrelUtils::BrelDebugOut("GamePlay is going to run rule: " + actorId);
-      RiseEvent(Rule::ET_callRule, HelpFunctions::GetSceneName(-1), actorId);
-      break;
+    case GPAction::AT_RunRule: CallRule(act, actorId); break;
     case GPAction::AT_PlaySoundFile:
       BrelUtils::BrelDebugOut("GamePlay sound file: " + action.file.value_or(""));
       if (app) app->PlaySpecificSound(action.file.value_or(""), 0, 1, false);
@@ -178,12 +177,32 @@ void GamePlayManager::PerformAction(const GPAction& action, const std::string& a
   }
 }
 
-void GamePlayManager::RunCompleted() {
+void GamePlayManager::CallRule(const GPAct& act, const std::string& actorId) {
+  const int depth = act.callDepth + 1;
+  auto calls = act.chainCalls ? act.chainCalls : std::make_shared<int>(0);
+  if (depth > kMaxCallDepth || ++*calls > kMaxCallsPerEvent) {
+    const std::string& place = act.targetAction.place;
+    if (reportedChains_.insert(place).second)
+      BrelUtils::BrelDebugError("GamePlayManager : " + (place.empty() ? "a rule" : place) +
+                                ": calls between rules go past " + std::to_string(kMaxCallDepth) +
+                                " deep or " + std::to_string(kMaxCallsPerEvent) +
+                                " for one event; the call to \"" + actorId + "\" is dropped");
+    return;
+  }
+  BrelUtils::BrelDebugOut("GamePlay is going to run rule: " + actorId);
+  auto outer = calling_;
+  calling_ = Calling{calls, depth};
+  RiseEvent(Rule::ET_callRule, HelpFunctions::GetSceneName(-1), actorId);
+  calling_ = outer;
+}
+
+void GamePlayManager::RunCompleted(const GPAction& action) {
   auto* controller = SceneObject::Find("GameController");
   auto* ending = controller ? controller->GetComponent<SceneEnding>() : nullptr;
   if (!ending) {
     // Nothing will end the scene, so nothing would ever free the screen either.
-    BrelUtils::BrelDebugOut("GamePlayManager : no scene ending on \"GameController\"");
+    BrelUtils::BrelDebugOut("GamePlayManager : no scene ending on \"GameController\"" +
+                            action.At());
     HelpFunctions::LockScreen(false);
     return;
   }

@@ -19,13 +19,14 @@
 #include "scripting/ScriptApp.h"
 #include "scripting/ScriptGroup.h"
 #include "scripting/ScriptPlay.h"
+#include "scripting/StepCount.h"
 
 namespace hr {
 namespace {
 
 constexpr float kStep = 0.015f;
 
-int StepsFor(float duration) { return std::max(1, static_cast<int>(std::ceil(duration * 60))); }
+int StepsFor(float duration) { return std::max(1, StepCount(duration, 60)); }
 
 template <class T>
 Component* AsComponent(T* part) {

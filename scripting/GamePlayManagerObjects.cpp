@@ -146,9 +146,10 @@ void GamePlayManager::Deactivate(SceneObject& object) {
   }
 }
 
-void GamePlayManager::StartAnimation(const std::string& actorId, SceneObject* object) {
+void GamePlayManager::StartAnimation(const GPAction& action, const std::string& actorId,
+                                     SceneObject* object) {
   if (!object) {
-    PlayItemStory(actorId);
+    PlayItemStory(action, actorId);
     return;
   }
   if (auto* animated = object->GetComponent<AnimatedItem>()) {
@@ -167,7 +168,7 @@ void GamePlayManager::StopAnimation(SceneObject& object) {
   }
 }
 
-void GamePlayManager::PlayItemStory(const std::string& actorId) {
+void GamePlayManager::PlayItemStory(const GPAction& action, const std::string& actorId) {
   // The script is found before the panel opens and the game pauses, so that a missing one leaves
   // the game running.
   const std::string scene = HelpFunctions::GetSceneName(-1);
@@ -176,7 +177,7 @@ void GamePlayManager::PlayItemStory(const std::string& actorId) {
   auto image = item ? item.select_node(".//image").node() : pugi::xml_node{};
   auto* hud = ScriptHud::Current();
   if (!image || !hud) {
-    BrelUtils::BrelDebugOut("GamePlayManager : no story to start for " + actorId);
+    BrelUtils::BrelDebugOut("GamePlayManager : no story to start for " + actorId + action.At());
     return;
   }
   auto* app = ScriptApp::Current();
@@ -188,13 +189,13 @@ void GamePlayManager::PlayItemStory(const std::string& actorId) {
   hud->PlayStory(filepath, folder + "/", actorId);
 }
 
-void GamePlayManager::OpenTarget(const std::string& actorId) {
+void GamePlayManager::OpenTarget(const GPAction& action, const std::string& actorId) {
   const std::string scene = HelpFunctions::GetSceneName(-1);
   RiseEvent(Rule::ET_didSceneCompleted, scene, "");
   HelpFunctions::SetStarsForLevel(scene, 1);
   auto* app = ScriptApp::Current();
   if (!app) {
-    BrelUtils::BrelDebugOut("GamePlayManager : no controller to open " + actorId);
+    BrelUtils::BrelDebugOut("GamePlayManager : no controller to open " + actorId + action.At());
     return;
   }
   if (app->LastPlayedLevel() + 1 > app->MaxPlayedLevel())

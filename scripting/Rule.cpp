@@ -31,6 +31,7 @@ Rule::Rule(const pugi::xml_node& element, const GPAction::Origin& origin) {
 
   GPAction::Origin here = origin;
   here.ruleName = &name;
+  here.eventName = element.attribute("event").value();  // as written, to find it in the file
   ScriptText::ForEachDescendant(element, "action", [&](const pugi::xml_node& n) {
     ++actionElementCount;
     Append(actions, GPAction(n, here));

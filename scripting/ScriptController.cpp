@@ -11,6 +11,7 @@
 #include "scripting/AnimatedItemController.h"
 #include "scripting/GamePlayManager.h"
 #include "scripting/ScriptPlay.h"
+#include "scripting/StepCount.h"
 
 namespace hr {
 
@@ -33,7 +34,7 @@ void ScriptController::SetAlpha(float value, float duration) {
 Sequence ScriptController::ChangeAlpha(Handle<SceneObject> item, float value, float duration) {
   auto* object = item.get();
   if (!object || !object->GetComponent<UIImage>()) co_return;
-  const int steps = std::max(1, static_cast<int>(std::ceil(duration * 60.0f)));
+  const int steps = std::max(1, StepCount(duration, 60));
   const float step = value / static_cast<float>(steps);
   for (int i = 0; i < steps; ++i) {
     // Fades always start from nothing, whatever the picture showed before.

@@ -283,14 +283,7 @@ std::optional<Resources::Hit> Resources::Resolve(
     return std::nullopt;
   }
   if (rel->empty()) return std::nullopt;
-  std::vector<std::pair<std::string, std::string>> candidates;  // file, resource name
-  if (auto ext = ExtensionOf(*rel); Contains(kAnyExt, ext)) {
-    // An extension the caller gave names that one file, and only a kind that reads it.
-    if (Contains(extensions, ext))
-      candidates.emplace_back(*rel, rel->substr(0, rel->size() - ext.size()));
-  } else {
-    for (auto e : extensions) candidates.emplace_back(*rel + std::string(e), *rel);
-  }
+  const auto candidates = Candidates(*rel, extensions);
   for (const auto& root : roots_) {
     for (const auto& [file, name] : candidates) {
       auto full = root / file;
@@ -303,6 +296,33 @@ std::optional<Resources::Hit> Resources::Resolve(
     }
   }
   return std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::string>> Resources::Candidates(
+    const std::string& rel, std::span<const std::string_view> extensions) {
+  std::vector<std::pair<std::string, std::string>> candidates;  // file, resource name
+  if (auto ext = ExtensionOf(rel); Contains(kAnyExt, ext)) {
+    // An extension the caller gave names that one file, and only a kind that reads it.
+    if (Contains(extensions, ext))
+      candidates.emplace_back(rel, rel.substr(0, rel.size() - ext.size()));
+  } else {
+    for (auto e : extensions) candidates.emplace_back(rel + std::string(e), rel);
+  }
+  return candidates;
+}
+
+std::string Resources::NotAFile(std::string_view path, Kind kind) const {
+  auto rel = Normalise(path);
+  if (!rel || rel->empty()) return {};
+  for (const auto& root : roots_) {
+    for (const auto& [file, name] : Candidates(*rel, ExtensionsOf(kind))) {
+      std::error_code ec;
+      const auto status = fs::status(root / file, ec);
+      if (ec || !fs::exists(status) || fs::is_regular_file(status)) continue;
+      return fs::is_directory(status) ? "is a directory, not a file" : "is not a regular file";
+    }
+  }
+  return {};
 }
 
 std::optional<fs::path> Resources::Find(std::string_view path, Kind kind) const {

@@ -41,6 +41,9 @@ class Resources {
   // Missing files give nullopt quietly: game code probes for optional files.
   std::optional<std::filesystem::path> Find(std::string_view path, Kind kind = Kind::Any) const;
   bool Exists(std::string_view path, Kind kind = Kind::Any) const;
+  // Why the path finds nothing though something stands where its file would (a folder, a pipe);
+  // empty when nothing stands there.
+  std::string NotAFile(std::string_view path, Kind kind = Kind::Any) const;
   std::optional<std::string> LoadText(std::string_view path) const;
   // These two log "In: <path> error: <reason>" when the file is missing or does not parse.
   // The cache shares one document between callers, so none may change it under another.
@@ -81,6 +84,9 @@ class Resources {
 
   std::optional<Hit> Resolve(std::string_view path,
                              std::span<const std::string_view> extensions) const;
+  // The files a path may name, with their resource names, in the order they are tried.
+  static std::vector<std::pair<std::string, std::string>> Candidates(
+      const std::string& rel, std::span<const std::string_view> extensions);
   std::vector<std::string> Collect(std::string_view folder, bool recursive) const;
   std::shared_ptr<Sprite> DecodeSprite(const Hit& hit) const;  // null (logged) when it fails
   std::vector<std::string> NotAskedFor(const std::vector<std::string>& paths);

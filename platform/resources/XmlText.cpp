@@ -1,8 +1,77 @@
 #include "platform/resources/XmlText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace hr {
+namespace {
+
+// The offset of the first byte that starts no well-formed UTF-8 character.
+std::optional<size_t> BadUtf8At(std::string_view text) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned c = s[i];
+    size_t length = 0;
+    unsigned min = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      length = 2, min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3, min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4, min = 0x10000;
+    } else {
+      return i;
+    }
+    if (i + length > n) return i;
+    unsigned code = c & (0xFFu >> (length + 1));
+    for (size_t k = 1; k < length; ++k) {
+      if ((s[i + k] & 0xC0) != 0x80) return i;
+      code = (code << 6) | (s[i + k] & 0x3F);
+    }
+    // Overlong forms, surrogates and values past the last character.
+    if (code < min || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return i;
+    i += length;
+  }
+  return std::nullopt;
+}
+
+// Where the first element past the depth limit opens, by a scan of the tags; the text has parsed,
+// so quotes, comments and sections are closed where the scan expects them.
+size_t TooDeepAt(std::string_view text) {
+  int depth = 0;
+  for (size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i)) {
+    auto skipTo = [&](std::string_view end) {
+      auto at = text.find(end, i);
+      i = at == std::string_view::npos ? text.size() : at + end.size();
+    };
+    if (text.substr(i, 4) == "<!--") {
+      skipTo("-->");
+    } else if (text.substr(i, 9) == "<![CDATA[") {
+      skipTo("]]>");
+    } else if (text.substr(i, 2) == "<?" || text.substr(i, 2) == "<!") {
+      skipTo(">");
+    } else if (text.substr(i, 2) == "</") {
+      --depth;
+      skipTo(">");
+    } else {
+      const size_t open = i;
+      char quote = 0;
+      for (++i; i < text.size() && (quote || text[i] != '>'); ++i)
+        if (text[i] == '"' || text[i] == '\'')
+          quote = quote == text[i] ? 0 : quote ? quote : text[i];
+      const bool empty = i > 0 && i < text.size() && text[i - 1] == '/';
+      if (!empty && ++depth > kMaxXmlDepth) return open;
+      if (empty && depth + 1 > kMaxXmlDepth) return open;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
 
 int XmlDepth(const pugi::xml_node& root) {
   int deepest = 0;
@@ -27,13 +96,29 @@ int XmlDepth(const pugi::xml_node& root) {
   return deepest;
 }
 
+std::string TextPlace(std::string_view text, size_t offset) {
+  offset = std::min(offset, text.size());
+  const auto before = text.substr(0, offset);
+  const size_t line = size_t(std::count(before.begin(), before.end(), '\n')) + 1;
+  const size_t lineStart = before.rfind('\n');
+  const size_t column = lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 std::string LoadXmlText(pugi::xml_document& doc, std::string_view text) {
   auto result = doc.load_buffer(text.data(), text.size());
   if (XmlDepth(doc) > kMaxXmlDepth) {
     doc.reset();
-    return "nested deeper than " + std::to_string(kMaxXmlDepth) + " levels";
+    return TextPlace(text, TooDeepAt(text)) + ": nested deeper than " +
+           std::to_string(kMaxXmlDepth) + " levels";
   }
-  return result ? std::string() : std::string(result.description());
+  // pugixml reports offsets into the text as given, before any conversion.
+  if (!result)
+    return TextPlace(text, size_t(std::max<ptrdiff_t>(0, result.offset))) + ": " +
+           result.description();
+  if (result.encoding == pugi::encoding_utf8)
+    if (auto at = BadUtf8At(text)) return TextPlace(text, *at) + ": not valid UTF-8";
+  return {};
 }
 
 }  // namespace hr

@@ -187,7 +187,8 @@ TEST_F(ResourcesTest, DeeplyNestedDocumentsAreRefused) {
   Put("Levels/deep.json", std::string(120000, '[') + std::string(120000, ']'));
   LogCapture log;
   EXPECT_EQ(res.LoadXml("Levels/deep"), nullptr);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "In: Levels/deep error: nested deeper than 128"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "In: Levels/deep error: line 1, column 385: nested deeper than 128"));
   EXPECT_FALSE(res.LoadJson("Levels/deep").has_value());
   EXPECT_EQ(log.Count("nested deeper than 128"), 2);
 
@@ -201,6 +202,40 @@ TEST_F(ResourcesTest, DeeplyNestedDocumentsAreRefused) {
   EXPECT_FALSE(doc.first_child()) << "a refused document is left empty";
   EXPECT_EQ(LoadXmlText(doc, "<a><b/><c><d/></c></a>"), "");
   EXPECT_EQ(XmlDepth(doc), 3);
+}
+
+// Every fault names its line and column, counted from 1, as JSON errors do.
+TEST(XmlText, ErrorsSayWhere) {
+  std::string deep = "<r>\n <!-- <x> --> <b/>";
+  for (int i = 1; i < kMaxXmlDepth; ++i) deep += "<a k='>'>";
+  deep += "\n  <past/>";
+  for (int i = 1; i < kMaxXmlDepth; ++i) deep += "</a>";
+  deep += "</r>";
+  struct Case {
+    std::string text;
+    std::string error;  // its start
+  };
+  for (const auto& [text, error] : std::vector<Case>{
+           {"<a>\n  <b></a>", "line 2, column 8: Start-end tags mismatch"},
+           {"<a>\n<b x=1/></a>", "line 2, column 6: "},
+           {"<a>\n  <b>\xC3\xA9</b>\n  <c>\xE9t\xC3\xA9</c></a>",
+            "line 3, column 6: not valid UTF-8"},
+           {"<a>\xED\xA0\x80</a>", "line 1, column 4: not valid UTF-8"},  // a surrogate
+           {"<a>\xC0\xAF</a>", "line 1, column 4: not valid UTF-8"},      // overlong
+           {"<a>\xF0\x9F\x98</a>", "line 1, column 4: not valid UTF-8"},  // cut short
+           {deep, "line 3, column 3: nested deeper than 128 levels"},
+           {"<a>\xF0\x9F\x98\x80 \xE2\x82\xAC</a>", ""},
+           {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>", ""}}) {
+    SCOPED_TRACE(text.substr(0, 40));
+    pugi::xml_document doc;
+    const std::string got = LoadXmlText(doc, text);
+    EXPECT_EQ(got.substr(0, error.size()), error);
+    EXPECT_EQ(got.empty(), error.empty()) << got;
+  }
+  // What parsed before a character fault stays, as with any other fault.
+  pugi::xml_document doc;
+  EXPECT_NE(LoadXmlText(doc, "<a><b/>\xFF</a>"), "");
+  EXPECT_TRUE(doc.child("a").child("b"));
 }
 
 // A PNG signature and IHDR chunk declaring the size, then filler where the pixels would be.

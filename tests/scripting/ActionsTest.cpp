@@ -13,6 +13,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UIImage.h"
 #include "scripting/SceneEnding.h"
+#include "scripting/ScriptController.h"
 #include "tests/scripting/ActionFakes.h"
 #include "tests/scripting/ScriptFixture.h"
 
@@ -108,6 +109,34 @@ TEST_F(ActionsTest, HideAndShowAFindableObjectWithItsShadows) {
   EXPECT_TRUE(button->interactable);
   EXPECT_EQ(image->color.a, 1.f);
   EXPECT_EQ(shading->color.a, 1.f);
+}
+
+// A fade or a move of a billion seconds would count more steps than an int holds: the reader cuts
+// the duration and says so with the rule, and the effects run, slowly, without a fault.
+TEST_F(ActionsTest, AVeryLongDurationIsCutAndSaidWithItsRule) {
+  LogCapture log;
+  Start(R"(<rule event="tapped" item="trigger"><action type="show" actor="lamp" duration="1e9"/>
+             <action type="moveby" actor="lamp" x="100" duration="1e9"/>
+             <action type="opacity" actor="group" alpha="1" duration="3e38"/></rule>)");
+  EXPECT_EQ(log.Count("s is longer than"), 3);
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "GamePlayManager : In: Images/attic/gameplay.xml, "
+                           "rule 1, event \"tapped\", action duration 1e+09 s"));
+  auto* lamp = Ui("lamp");
+  auto* image = Picture(*lamp);
+  image->color.a = 0;
+  auto* group = Ui("group");
+  Picture(*group);
+  auto* controller = group->AddComponent<ScriptController>();
+  controller->scriptObjects.push_back(lamp);
+  Tap();
+  run.Step(3);
+  EXPECT_GT(image->color.a, 0.f);
+  EXPECT_LT(image->color.a, 1e-6f);
+  EXPECT_GT(lamp->rect()->anchoredPosition.x, 0.f);
+  EXPECT_LT(lamp->rect()->anchoredPosition.x, 1e-3f);
+  controller->SetAlpha(1, 1e30f);  // from code, past the reader
+  run.Step(3);
 }
 
 TEST_F(ActionsTest, HideInADifferencesSceneFadesOnlyTheRightTwin) {

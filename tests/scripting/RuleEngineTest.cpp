@@ -140,6 +140,40 @@ TEST_F(RuleEngineTest, RunRuleCallsARuleByName) {
   EXPECT_EQ(log.Count("event: callRule"), 2);
 }
 
+// A rule that calls itself would double its work every frame; a chain of calls stops at its
+// bounds, said once with the calling rule's place, and the scene goes on.
+TEST_F(RuleEngineTest, CallsBetweenRulesStopAtTheirBounds) {
+  std::string chain;
+  for (int i = 1; i <= 40; ++i)
+    chain += "<rule name=\"c" + std::to_string(i) + "\"><action type=\"setflag\" actor=\"c" +
+             std::to_string(i) + "\"/><action type=\"runrule\" actor=\"c" + std::to_string(i + 1) +
+             "\"/></rule>";
+  auto& m = Start(R"(<rule event="tapped" item="twice"><action type="runrule" actor="loop"/></rule>
+      <rule name="loop" event="callRule"><action type="runrule" actor="loop"/>
+        <action type="runrule" actor="loop"/></rule>
+      <rule event="tapped" item="chain"><action type="runrule" actor="c1"/></rule>)" +
+                  chain);
+  LogCapture log;
+  Rise(Rule::ET_tapped, "chain");
+  run.Step(60);
+  EXPECT_TRUE(m.isFlag("c" + std::to_string(GamePlayManager::kMaxCallDepth)));
+  EXPECT_FALSE(m.isFlag("c" + std::to_string(GamePlayManager::kMaxCallDepth + 1)));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "GamePlayManager : In: Images/attic/gameplay.xml, rule " +
+                                        std::to_string(3 + GamePlayManager::kMaxCallDepth) +
+                                        " \"c32\": calls between rules go past"));
+
+  for (int tap = 0; tap < 2; ++tap) {
+    log.Clear();
+    Rise(Rule::ET_tapped, "twice");
+    run.Step(60);
+    EXPECT_EQ(log.Count("GamePlay is going to run rule: loop"), GamePlayManager::kMaxCallsPerEvent);
+    // Once for the rule, however often its chains are cut.
+    EXPECT_EQ(log.Count("calls between rules go past"), tap == 0 ? 1 : 0);
+    EXPECT_EQ(log.Count("gameplay.xml, rule 2 \"loop\", event \"callRule\": calls"), tap == 0);
+  }
+}
+
 TEST_F(RuleEngineTest, FlagsInMemoryAndInTheStore) {
   auto& m = Start(R"(<rule event="tapped" item="t">
                        <action type="setflag" actor="tag"/>

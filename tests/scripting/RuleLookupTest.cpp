@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <random>
@@ -158,14 +159,24 @@ TEST_F(RuleLookupTest, BadFilesLoadWhatTheyCan) {
   for (int i = 0; i < 200; ++i) deep += "<rule>";
   for (int i = 0; i < 200; ++i) deep += "</rule>";
   disk.WriteResource("Images/deep/gameplay.xml", "<gameplay>" + deep + "</rule></gameplay>");
+  std::filesystem::create_directories(disk.content() / "Resources/Images/folder/gameplay.xml");
+  std::filesystem::create_directories(disk.content() / "Resources/Images/pipe");
+  ASSERT_EQ(mkfifo((disk.content() / "Resources/Images/pipe/gameplay.xml").c_str(), 0600), 0);
   auto& m = Start("", "");
   LogCapture log;
   EXPECT_FALSE(m.LoadRulesForScene("Attic", "missing"));
   EXPECT_TRUE(log.messages().empty());
   EXPECT_FALSE(m.LoadRulesForScene("Attic", "broken"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "In: Images/broken/gameplay.xml error"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "gameplay.xml error: line 1, column 34: "));
   EXPECT_FALSE(m.LoadRulesForScene("Attic", "deep"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "In: Images/deep/gameplay.xml error"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "line 1, column " + std::to_string(32 + 6 * 126) +
+                                                ": nested deeper than 128 levels"));
+  EXPECT_FALSE(m.LoadRulesForScene("Attic", "folder"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "folder/gameplay error: is a directory, not a file"));
+  EXPECT_FALSE(m.LoadRulesForScene("Attic", "pipe"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "pipe/gameplay error: is not a regular file"));
   EXPECT_TRUE(m.LoadRulesForScene("Attic", "typo"));
   EXPECT_EQ(m.sceneRules.size(), 2u);  // the rest of the file after the typo still loads
   EXPECT_EQ(Answer(m, Rule::ET_tapped, "b"), "b");
