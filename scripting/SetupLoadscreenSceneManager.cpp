@@ -16,6 +16,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/UIImage.h"
+#include "scripting/AnimatedItemController.h"
 #include "scripting/BorderBars.h"
 #include "scripting/MapMenu.h"
 #include "scripting/ScriptText.h"
@@ -36,13 +37,13 @@ bool Exists(std::string_view path) { return !path.empty() && HelpFunctions::Chec
 
 std::string Attr(pugi::xml_node e, const char* name) { return e.attribute(name).value(); }
 
-std::optional<float> FloatVar(pugi::xml_node e, const char* name) {
+std::optional<float> FloatVar(pugi::xml_node e, const char* name, const std::string& where) {
   auto a = e.attribute(name);
   if (!a) return std::nullopt;
   std::string text = HelpFunctions::GetVarFromGamemap(a.value());
   auto v = HelpFunctions::ParseInvariantFloat(text);
   if (v && std::isfinite(*v)) return v;
-  BrelUtils::BrelDebugError("SetupLoadscreenSceneManager : \"" + std::string(name) +
+  BrelUtils::BrelDebugError("SetupLoadscreenSceneManager : " + where + ", \"" + std::string(name) +
                             "\" is not a number: " + text);
   return std::nullopt;
 }
@@ -291,16 +292,17 @@ void SetupLoadscreenSceneManager::ApplyScriptSettings(pugi::xml_node script) {
   if (script.attribute("blurAlpha")) {
     auto alpha = HelpFunctions::ParseInvariantFloat(Attr(script, "blurAlpha"));
     if (!alpha || !std::isfinite(*alpha)) {
-      BrelUtils::BrelDebugError("SetupLoadscreenSceneManager : \"blurAlpha\" is not a number: " +
-                                Attr(script, "blurAlpha"));
+      BrelUtils::BrelDebugError("SetupLoadscreenSceneManager : In: " + scriptPath_ +
+                                ", \"blurAlpha\" is not a number: " + Attr(script, "blurAlpha"));
     } else if (image) {
       image->color.a = *alpha;
     }
   }
   eventName = Attr(script, "eventName");
   std::string cinematic = Attr(script, "cinematic");
-  float width = FloatVar(script, "width").value_or(0);
-  float height = FloatVar(script, "height").value_or(0);
+  const std::string where = "In: " + scriptPath_;
+  float width = FloatVar(script, "width", where).value_or(0);
+  float height = FloatVar(script, "height", where).value_or(0);
   if (width == 0 || height == 0) return;
   if (!HelpFunctions::IsPreMenu() && !HelpFunctions::IsLoadingScreen()) {
     auto* bars = GetComponent<BorderBars>();
@@ -344,9 +346,14 @@ void SetupLoadscreenSceneManager::SetupLoadscreen(Pictures pictures) {
   }
   BrelUtils::BrelDebugOut("textAsset" + path + " is OK");
   auto doc = std::make_shared<pugi::xml_document>();
-  if (auto error = LoadXmlText(*doc, *text); !error.empty())
+  if (auto error = LoadXmlText(*doc, *text); !error.empty()) {
     BrelUtils::BrelDebugError("In: " + path + " error: " + error);
+    // An element cut off by the fault would never end: nothing of a faulty script plays.
+    doc->reset();
+  }
   script_ = doc;
+  scriptPath_ = path;
+  scriptText_ = std::move(*text);
   if (auto* app = AppController::Instance.get()) xmlDoc = app->xmlGamemap;
   ApplyScriptSettings(doc->select_node("//script").node());
   filepath.clear();
@@ -362,8 +369,70 @@ void SetupLoadscreenSceneManager::SetupLoadscreen(Pictures pictures) {
   BuildAndPlay();
 }
 
+std::string SetupLoadscreenSceneManager::ElementPlace(pugi::xml_node element) const {
+  std::string place = "In: " + scriptPath_;
+  // pugixml points at the element's name; the place is where its tag opens.
+  if (const auto offset = element.offset_debug(); offset > 0)
+    place += ", " + TextPlace(scriptText_, size_t(offset) - 1);
+  int number = 0;
+  if (script_)
+    for (auto node : script_->select_nodes("//object")) {
+      if (node.node() == element) return place + ", element " + std::to_string(number);
+      ++number;
+    }
+  return place;
+}
+
+void SetupLoadscreenSceneManager::EndUnreleasableWaits(
+    const std::vector<SceneObject*>& built) const {
+  // A wait keypoint holds its element until another element ends a timed keypoint that is not
+  // fixed (a hold); taps never release it. A hold only counts when its element reaches it, so
+  // the elements that can go on are found by repeating until nothing changes.
+  std::vector<AnimatedItemController*> elements;
+  for (auto* o : built)
+    if (auto* a = o ? o->GetComponent<AnimatedItemController>() : nullptr) elements.push_back(a);
+  auto isWait = [](const std::vector<Keypoint>& list, size_t i) {
+    return i > 0 && list[i].deltaTime == 0;
+  };
+  auto firstWait = [&](const AnimatedItemController& a) {
+    const auto& list = a.keypointsList;
+    for (size_t i = 1; i < list.size(); ++i)
+      if (isWait(list, i)) return i;
+    return list.size();
+  };
+  std::vector<size_t> reach;
+  for (auto* a : elements) reach.push_back(firstWait(*a));
+  auto releasedByOthers = [&](size_t e) {
+    for (size_t f = 0; f < elements.size(); ++f) {
+      if (f == e) continue;
+      const auto& list = elements[f]->keypointsList;
+      for (size_t j = 1; j < reach[f]; ++j)
+        if (!list[j].isFixed && list[j].deltaTime != 0) return true;
+    }
+    return false;
+  };
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t e = 0; e < elements.size(); ++e) {
+      if (reach[e] == elements[e]->keypointsList.size() || !releasedByOthers(e)) continue;
+      reach[e] = elements[e]->keypointsList.size();
+      changed = true;
+    }
+  }
+  for (size_t e = 0; e < elements.size(); ++e) {
+    auto& list = elements[e]->keypointsList;
+    if (reach[e] == list.size()) continue;
+    BrelUtils::BrelDebugError(
+        "SetupLoadscreenSceneManager : " + ElementPlace(elements[e]->xmlNode.node) + " \"" +
+        elements[e]->gameObject().name() + "\": keypoint " + std::to_string(reach[e]) +
+        " waits for a release that no element gives; it ends there");
+    list.resize(reach[e]);
+  }
+}
+
 void SetupLoadscreenSceneManager::BuildAndPlay() {
   auto built = BuildElements(*script_);
+  EndUnreleasableWaits(built);
   auto* app = AppController::Instance.get();
   if (HelpFunctions::IsMenu() && app && Prefs())
     Prefs()->SetInt("ShowOnMapPrescript_" + app->CurrentStep(), 1);

@@ -87,7 +87,15 @@ class SetupLoadscreenSceneManager : public Component {
   // Throws on a faulty element; `created` is what it instantiated so far.
   SceneObject* Build(pugi::xml_node element, int kind, int number, SceneObject*& created);
 
+  // "In: <script>, line L, column C, element N", as story errors name their place.
+  std::string ElementPlace(pugi::xml_node element) const;
+  // A wait that no element of the script can release would hold the screen for good: logged,
+  // and the element ends before it.
+  void EndUnreleasableWaits(const std::vector<SceneObject*>& built) const;
+
   std::shared_ptr<const pugi::xml_document> script_;  // the document the elements point into
+  std::string scriptPath_;                            // and where it was read
+  std::string scriptText_;                            // to name lines
   std::shared_future<void> pictures_;                 // the script waits for these to decode
 };
 

@@ -288,7 +288,7 @@ SceneObject* SetupLoadscreenSceneManager::CreateNewImageAndText(pugi::xml_node e
   try {
     return Build(element, kind, number, created);
   } catch (const std::exception& e) {
-    BrelUtils::BrelDebugError("SetupLoadscreenSceneManager : element " + std::to_string(number) +
+    BrelUtils::BrelDebugError("SetupLoadscreenSceneManager : " + ElementPlace(element) +
                               " skipped: " + e.what());
     if (created) created->Destroy();
     return nullptr;

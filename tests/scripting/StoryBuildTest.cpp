@@ -307,9 +307,70 @@ TEST_F(StoryBuildTest, AScriptWithNothingToPlayEndsAtOnce) {
   EXPECT_EQ(story.player->starts, 1);
   EXPECT_EQ(story.player->endChecks, 1);
 
-  story.Play("<story><object image='pic'/><broken");
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "In: Story/test error: "));
-  EXPECT_EQ(Built().size(), 1u);  // what parsed before the error plays
+  // A faulty script plays nothing of what parsed before its fault: an element cut off there
+  // would wait for good. It ends at once, as a script with nothing to play does.
+  int checks = 1;
+  for (const char* faulty : {"<story><object image='pic'/><broken",
+                             "<story><object image='pic'><k time='0,1'/><k time='wait'/>",
+                             "<story><object image='pic'/><object text='caf\xE9'/></story>"}) {
+    SCOPED_TRACE(faulty);
+    capture.Clear();
+    story.Play(faulty);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "In: Story/test error: line 1, column "));
+    EXPECT_TRUE(Built().empty());
+    EXPECT_EQ(story.player->endChecks, ++checks);
+  }
+}
+
+// Taps never release a wait: only another element's hold does, once that element gets there. A
+// wait that nothing releases is said with its place and its element ends before it.
+TEST_F(StoryBuildTest, AWaitThatNothingCanReleaseEndsItsElement) {
+  struct Case {
+    const char* name;
+    const char* objects;
+    std::vector<size_t> keypoints;  // per element, once built
+    int cut;                        // elements said to end early
+  };
+  const Case cases[] = {
+      {"trailing wait", "<object image='a'><k dt='1'/><k time='wait'/></object>", {2}, 1},
+      {"missing hold", "<object image='a'><k time='wait'/><k dt='1'/></object>", {1}, 1},
+      {"its own hold", "<object image='a'><k time='0,1'/><k time='wait'/></object>", {2}, 1},
+      {"released",
+       "<object image='a'><k time='wait'/></object><object image='b'><k time='0,1'/></object>",
+       {2, 2},
+       0},
+      {"each waits for the other",
+       "<object image='a'><k time='wait'/><k time='0,1'/></object>"
+       "<object image='b'><k/><k time='0,1'/></object>",
+       {1, 1},
+       2},
+      {"a chain",
+       "<object image='a'><k time='wait'/></object>"
+       "<object image='b'><k time='wait'/><k time='0,1'/></object>"
+       "<object image='c'><k time='0,2'/></object>",
+       {2, 3, 2},
+       0}};
+  story.Panel();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Built().clear();
+    LogCapture capture;
+    story.Play(std::string("<story>") + c.objects + "</story>");
+    ASSERT_EQ(Built().size(), c.keypoints.size());
+    for (size_t i = 0; i < Built().size(); ++i)
+      EXPECT_EQ(Anim(Built()[i]).keypointsList.size(), c.keypoints[i]) << i;
+    EXPECT_EQ(capture.Count("waits for a release that no element gives"), c.cut);
+  }
+  LogCapture capture;
+  Built().clear();
+  story.Play(
+      "<story>\n<object image='x'/>\n  <object image='a'><k dt='1'/><k time='wait'/></object>"
+      "</story>");
+  EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                               "In: Story/test, line 3, column 3, element 1 \"a\": keypoint 2 "
+                               "waits for a release that no element gives; it ends there"));
+  story.Step(50);
+  EXPECT_TRUE(Anim(Built()[1]).isEnded);
 }
 
 TEST_F(StoryBuildTest, WithoutAScriptALevelsPreScriptEndsAndTheZoomTutorialMayOpen) {
