@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <condition_variable>
+#include <fstream>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -67,6 +68,13 @@ std::string ColumnText(sqlite3_stmt* stmt, int col) {
 template <class T, class V>
 std::optional<PrefValue> Make(V&& v) {
   return std::optional<PrefValue>(std::in_place, std::in_place_type<T>, std::forward<V>(v));
+}
+
+// One byte of the file's header; -1 when the file is shorter or cannot be read.
+int HeaderByte(const std::filesystem::path& path, std::streamoff at) {
+  std::ifstream in(path, std::ios::binary);
+  char c = 0;
+  return in.seekg(at) && in.get(c) ? static_cast<unsigned char>(c) : -1;
 }
 
 }  // namespace
@@ -216,7 +224,16 @@ bool PrefsDatabase::Setup(Mode mode, std::vector<PrefEntry>& rows, PrefsDbError&
   }
   // Only reads until the file passed: a damaged file must be moved aside as it was found.
   bool fresh = false, numbered = false;
-  if (!Check(error) || !CheckLayout(fresh, numbered, error)) return false;
+  if (!Check(error)) return false;
+  // So does a header naming a write format SQLite does not know, seen once the header is read:
+  // that is damage, not the file's mode.
+  if (writable && sqlite3_db_readonly(db_, "main") == 1) {
+    error = {SQLITE_CORRUPT, "its header names write format " +
+                                 std::to_string(HeaderByte(path_, 18)) +
+                                 ", which SQLite cannot write"};
+    return false;
+  }
+  if (!CheckLayout(fresh, numbered, error)) return false;
   if (writable) {
     // WAL: a kill mid-commit leaves the last committed state.
     if (!Exec("PRAGMA journal_mode=WAL", error)) return false;
@@ -281,7 +298,11 @@ bool PrefsDatabase::CheckLayout(bool& fresh, bool& numbered, PrefsDbError& error
     return false;
   }
   int version = sqlite3_column_int(stmt.get(), 0);
-  if (version > kLayout || version < 0) {
+  if (version < 0) {
+    error = {SQLITE_CORRUPT, "its layout number " + std::to_string(version) + " is below 0"};
+    return false;
+  }
+  if (version > kLayout) {
     error = {0,
              "it was saved by a newer version of the game (layout " + std::to_string(version) +
                  ", this version reads layout " + std::to_string(kLayout) + ")",

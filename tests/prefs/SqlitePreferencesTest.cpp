@@ -187,6 +187,15 @@ TEST_F(SqlitePrefs, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
          f.seekp(4096);
          f << std::string(static_cast<size_t>(fs::file_size(p)) - 4096, '\xff');
        }},
+      // SQLite opens such a file read-only without a word.
+      {"header naming a file format no writer knows",
+       [](const fs::path& p) {
+         std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+         f.seekp(18);
+         f.put('\x03');
+       }},
+      {"layout number below 0",
+       [](const fs::path& p) { ASSERT_EQ(RawDb(p).Exec("PRAGMA user_version = -1"), SQLITE_OK); }},
   };
   for (const auto& damage : damages) {
     SCOPED_TRACE(damage.name);
