@@ -117,20 +117,37 @@ void SqlitePreferences::Open(Access access) {
       Log::Error("Saved progress cannot be read: " + Describe(path_, error));
     return;
   }
+  std::vector<std::filesystem::path> made;  // by this open: an empty store a full disk cut short
+  for (const char* side : {"", "-wal", "-shm", "-journal"}) {
+    std::error_code ec;
+    if (!std::filesystem::exists(WithSuffix(path_, side), ec) && !ec)
+      made.push_back(WithSuffix(path_, side));
+  }
   db_ = TryOpen(PrefsDatabase::Mode::ReadWrite, error);
   if (db_) {
     state_ = State::Persistent;
     return;
   }
+  std::error_code ec;
+  if (!made.empty() && made[0] == path_ && std::filesystem::file_size(path_, ec) == 0 && !ec)
+    for (const auto& file : made) std::filesystem::remove(file, ec);
   if (error.otherLayout) {
     Log::Error("Saved progress in " + path_.string() + " is not used: " + error.message +
                ". The file is left as it is; " + kNotSaved);
     return;
   }
   if (IsBusy(error.code)) {
-    Log::Error("Saved progress in " + path_.string() +
-               " is locked by another program: close it and start again; " + kNotSaved + " (" +
-               error.message + ")");
+    // Never a first start over progress another program holds: read it past the lock, as it is
+    // on disk, and take it when that program lets go.
+    PrefsDbError readError;
+    bool shown = IsRegularFile(path_) &&
+                 TryOpen(PrefsDatabase::Mode::Immutable, readError, std::chrono::milliseconds(0));
+    if (shown) state_ = State::ReadOnly;
+    lockedOut_ = true;
+    nextTry_ = std::chrono::steady_clock::now() + kLockRetry;
+    Log::Error("Saved progress in " + path_.string() + " is locked by another program" +
+               (shown ? "; it is shown, but " : ": ") + kNotSaved +
+               " until that program lets go of it (" + error.message + ")");
     return;
   }
   if (IsEnvironmentFailure(error.code)) {
@@ -171,7 +188,7 @@ bool SqlitePreferences::OpenReadOnly(PrefsDbError& error) {
     return true;
   }
   // Shared memory beside a WAL file cannot be made in a folder nobody may write in.
-  if (error.otherLayout || IsBusy(error.code) || !IsEnvironmentFailure(error.code)) return false;
+  if (error.otherLayout || !IsEnvironmentFailure(error.code)) return false;
   PrefsDbError second;
   if (!TryOpen(PrefsDatabase::Mode::Immutable, second)) return false;
   state_ = State::ReadOnly;
@@ -179,12 +196,13 @@ bool SqlitePreferences::OpenReadOnly(PrefsDbError& error) {
 }
 
 std::unique_ptr<PrefsDatabase> SqlitePreferences::TryOpen(PrefsDatabase::Mode mode,
-                                                          PrefsDbError& error) {
+                                                          PrefsDbError& error,
+                                                          std::chrono::milliseconds wait) {
   std::error_code ec;
   if (mode == PrefsDatabase::Mode::ReadWrite && path_.has_parent_path())
     std::filesystem::create_directories(path_.parent_path(), ec);
   std::vector<PrefEntry> rows;
-  auto db = PrefsDatabase::Open(path_, mode, kLockWait, rows, error);
+  auto db = PrefsDatabase::Open(path_, mode, wait, rows, error);
   if (!db) return nullptr;
   db->SetWait(std::chrono::milliseconds(0));
   cache_.DeleteAll();
@@ -236,7 +254,33 @@ void SqlitePreferences::DeleteAll() {
   pending_.clearAll = true;
 }
 
+// The file as the other program left it, with this session's changes over it.
+bool SqlitePreferences::TakeOver() {
+  PrefsDbError error;
+  auto db = TryOpen(PrefsDatabase::Mode::ReadWrite, error, std::chrono::milliseconds(0));
+  if (!db) {
+    if (IsBusy(error.code)) return false;
+    lockedOut_ = false;
+    Log::Error("Saved progress cannot be kept: " + Describe(path_, error) + "; " + kNotSaved);
+    return false;
+  }
+  if (pending_.clearAll) cache_.DeleteAll();
+  for (const auto& [key, value] : pending_.keys) {
+    if (value)
+      cache_.Set(key, *value);
+    else
+      cache_.DeleteKey(key);
+  }
+  db_ = std::move(db);
+  state_ = State::Persistent;
+  lockedOut_ = false;
+  Log::Info("Saved progress in " + path_.string() +
+            " is no longer locked by another program: this session is saved from now on");
+  return true;
+}
+
 void SqlitePreferences::Save() {
+  if (lockedOut_) nextTry_ = {};
   if (db_) db_->SetWait(kLockWait);
   Commit();
   if (db_) db_->SetWait(std::chrono::milliseconds(0));
@@ -244,6 +288,12 @@ void SqlitePreferences::Save() {
 
 void SqlitePreferences::Commit() {
   if (pending_.empty()) return;
+  if (!db_ && lockedOut_) {
+    auto now = std::chrono::steady_clock::now();
+    if (now < nextTry_) return;
+    nextTry_ = now + kLockRetry;
+    if (!TakeOver() && lockedOut_) return;
+  }
   if (!db_) {
     pending_ = {};
     return;

@@ -12,7 +12,9 @@ namespace hr {
 // Opening waits a while for a lock held by another program. A damaged file is logged and renamed
 // to "<name>.damaged-<unix time>" (with its -wal, -shm and -journal) exactly as found, then a fresh
 // file is made. A sound file that cannot be written (read-only file or folder, full disk) is read
-// and shown, and the store says once that this session is not saved. A file of another table
+// and shown, and the store says once that this session is not saved. So is a file another program
+// still holds after the wait; commits try to take it again now and then, and once one does, the
+// session's changes are written over what that program left. A file of another table
 // layout, or a path that is no usable file (a folder, a dangling link, a device, a pipe), is
 // reported once and left as it is; the store then keeps this session in memory. A failed commit
 // is logged and its changes stay queued for the next one.
@@ -58,12 +60,16 @@ class SqlitePreferences : public Preferences {
 
   // How long opening and Save wait for a lock held by another program.
   static constexpr std::chrono::milliseconds kLockWait{5000};
+  // How often a file held by another program is tried again.
+  static constexpr std::chrono::milliseconds kLockRetry{1000};
 
  private:
   void Set(std::string_view key, PrefValue value);
   void Open(Access access);
   bool OpenReadOnly(PrefsDbError& error);
-  std::unique_ptr<PrefsDatabase> TryOpen(PrefsDatabase::Mode mode, PrefsDbError& error);
+  std::unique_ptr<PrefsDatabase> TryOpen(PrefsDatabase::Mode mode, PrefsDbError& error,
+                                         std::chrono::milliseconds wait = kLockWait);
+  bool TakeOver();
   bool MoveAside();
 
   std::filesystem::path path_;
@@ -71,7 +77,9 @@ class SqlitePreferences : public Preferences {
   PrefChanges pending_;
   std::unique_ptr<PrefsDatabase> db_;
   State state_ = State::MemoryOnly;
-  int failedCommits_ = 0;  // in a row; only the first of a run is logged
+  int failedCommits_ = 0;   // in a row; only the first of a run is logged
+  bool lockedOut_ = false;  // another program held the file: changes wait to be written
+  std::chrono::steady_clock::time_point nextTry_;
 };
 
 }  // namespace hr

@@ -64,6 +64,48 @@ TEST_F(SqlitePrefs, OpeningWaitsForALockHeldByAnotherProgram) {
   EXPECT_EQ(ErrorCount(log), 0);
 }
 
+// Past the wait the saved progress is still shown, never a first start; the store is taken as
+// soon as the other program lets go, over what that program left, and this session is saved.
+TEST_F(SqlitePrefs, AStoreLockedPastTheWaitIsShownAndTakenOnceFreed) {
+  SaveProgress(path());
+  auto other = std::make_unique<RawDb>(path());
+  ASSERT_EQ(other->Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                        "INSERT INTO prefs VALUES('fromTool', 'int', 9); COMMIT"),
+            SQLITE_OK);
+  LogCapture log;
+  SqlitePreferences prefs(path());
+  EXPECT_EQ(prefs.state(), State::ReadOnly);
+  EXPECT_EQ(prefs.GetInt("FindGameAttic"), 3);
+  EXPECT_EQ(prefs.GetString("choosenLanguage"), "en");
+  EXPECT_EQ(log.Count("locked by another program"), 2);  // the wait, then what it means
+  EXPECT_EQ(log.Count("this session is not saved"), 1);
+  prefs.SetInt("FindGameAttic", 4);
+  prefs.DeleteKey("choosenLanguage");
+  prefs.Commit();
+  EXPECT_FALSE(prefs.persistent());
+
+  other.reset();
+  for (int i = 0; i < 400 && !prefs.persistent(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    prefs.Commit();
+  }
+  ASSERT_TRUE(prefs.persistent());
+  EXPECT_EQ(prefs.GetInt("FindGameAttic"), 4);
+  EXPECT_FALSE(prefs.HasKey("choosenLanguage"));
+  EXPECT_EQ(prefs.GetInt("fromTool"), 9);
+  EXPECT_EQ(ErrorCount(log), 1);
+  EXPECT_EQ(log.Count("is saved from now on"), 1);
+  prefs.SetInt("coins", 7);
+  prefs.Commit();
+
+  SqlitePreferences reopened(path(), SqlitePreferences::Access::ReadOnly);
+  EXPECT_EQ(reopened.GetInt("FindGameAttic"), 4);
+  EXPECT_FALSE(reopened.HasKey("choosenLanguage"));
+  EXPECT_EQ(reopened.GetInt("fromTool"), 9);
+  EXPECT_EQ(reopened.GetInt("coins"), 7);
+  EXPECT_TRUE(DamagedCopies(dir_.path()).empty());
+}
+
 // Root may write anywhere: a child that must not write where the test can drops to a plain user.
 bool DropPrivileges() { return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); }
 
@@ -146,6 +188,28 @@ TEST_F(SqlitePrefs, UnwritableStoreShowsSavedProgressAndLeavesTheFileAlone) {
     EXPECT_TRUE(Bytes(path()) == before) << "the file was changed";
     EXPECT_TRUE(DamagedCopies(dir_.path()).empty());
   }
+}
+
+// Nothing is left behind that a later start would take for an empty store.
+TEST_F(SqlitePrefs, AFreshStoreOnAFullDiskLeavesNoFileBehind) {
+  auto report = InChild(FillDisk, [&] {
+    LogCapture log;
+    std::string out;
+    {
+      SqlitePreferences prefs(path());
+      if (prefs.state() != State::MemoryOnly) out += "state is not memory-only; ";
+      prefs.SetInt("coins", 3);
+      prefs.Save();
+      if (prefs.GetInt("coins") != 3) out += "this session's value is lost; ";
+    }
+    if (log.Count("this session is not saved") != 1) out += "not said once; ";
+    return out;
+  });
+  EXPECT_EQ(report, "");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir_.path()))
+    left.push_back(e.path().filename().string());
+  EXPECT_TRUE(left.empty()) << left.front();
 }
 
 // A sound file this version does not read is refused and left as found; the older unnumbered
