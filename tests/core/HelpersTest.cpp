@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include <pugixml.hpp>
 
 #include "core/AppController.h"
@@ -7,6 +10,7 @@
 #include "core/GUIParameters.h"
 #include "core/HelpFunctions.h"
 #include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Camera.h"
@@ -129,16 +133,24 @@ TEST_F(HelpersTest, CatalogueVariablesReplaceHashReferences) {
   EXPECT_EQ(HelpFunctions::GetVarFromGamemap("##markedTextColor#"), "#FFD54F");
   EXPECT_EQ(HelpFunctions::GetVarFromGamemap("#unknown"), "#unknown");
   EXPECT_EQ(HelpFunctions::GetVarFromGamemap("plain"), "plain");
+
+  // Only the first vars element counts.
+  disk.WriteContent("Resources/Images/Map/gamemap.xml",
+                    "<gamemap><vars a='first'/><vars a='second' b='later'/>"
+                    "<location name='Attic'/></gamemap>");
+  AppController::Instance->FillLevelsData();
+  EXPECT_EQ(HelpFunctions::GetVarFromGamemap("#a"), "first");
+  EXPECT_EQ(HelpFunctions::GetVarFromGamemap("#b"), "#b");
 }
 
 TEST_F(HelpersTest, AContourPaintsEveryPixelAboveTheThreshold) {
   Image img(2, 1);
   img.at(0, 0) = {10, 20, 30, 200};
   img.at(1, 0) = {10, 20, 30, 100};
-  auto contour = HelpFunctions::GenerateContour(img, 0.5f, Color{1, 0, 0, 0.3f});
+  auto contour = HelpFunctions::GenerateContour(img, 100.f / 255, Color{1, 0, 0, 0.3f});
   ASSERT_TRUE(contour && contour->valid());
   EXPECT_EQ(contour->texture->at(0, 0), (Color32{255, 0, 0, 255}));
-  EXPECT_EQ(contour->texture->at(1, 0).a, 0);
+  EXPECT_EQ(contour->texture->at(1, 0).a, 0);  // at the threshold: not above it
   EXPECT_EQ(contour->pivot, (Vec2{0.5f, 0.5f}));
 }
 
@@ -170,7 +182,7 @@ TEST_F(HelpersTest, PictureNamesOfObjectsAndTheirShadows) {
   cup2->AddComponent<UIImage>()->SetSprite(picture("cup"));
   auto* plain = SceneObject::Create("Plain", items, true);
   plain->AddComponent<UIImage>();
-  for (auto name : {"cup_screen", "cup_shading", "key_screen"})
+  for (auto name : {"cup_screen", "cup_screening", "cup_shading", "key_screen", "cup_other"})
     SceneObject::Create(name, items, true);
 
   EXPECT_EQ(HelpFunctions::GetSpriteName(cup), "cup");
@@ -183,8 +195,61 @@ TEST_F(HelpersTest, PictureNamesOfObjectsAndTheirShadows) {
 
   HelpFunctions::DeactivateShadows(cup);
   EXPECT_FALSE(items->FindChild("cup_screen")->activeSelf());
+  EXPECT_FALSE(items->FindChild("cup_screening")->activeSelf());
   EXPECT_FALSE(items->FindChild("cup_shading")->activeSelf());
   EXPECT_TRUE(items->FindChild("key_screen")->activeSelf());
+  EXPECT_TRUE(items->FindChild("cup_other")->activeSelf());
+}
+
+TEST_F(HelpersTest, TheShuffleDrawsEveryOrderAlike) {
+  Random::Seed(7);
+  std::map<std::vector<int>, int> seen;
+  const int rounds = 6000;
+  for (int r = 0; r < rounds; ++r) {
+    std::vector<int> list{0, 1, 2};
+    HelpFunctions::RandomizeList(list);
+    ++seen[list];
+  }
+  EXPECT_EQ(seen.size(), 6u);
+  for (const auto& [order, n] : seen)
+    EXPECT_NEAR(n, rounds / 6, rounds / 60) << order[0] << order[1];
+}
+
+TEST_F(HelpersTest, TheMenuIsSceneOneOrTheSceneNamedMainMenu) {
+  struct Case {
+    const char* name;
+    int index;
+    bool menu;
+  } cases[] = {{"MainMenu", 1, true},
+               {"Elsewhere", 1, true},
+               {"MainMenu", 5, true},
+               {"Attic", 2, false},
+               {"PreMenu", 0, false}};
+  for (const auto& c : cases) {
+    run.LoadScene(c.name, c.index);
+    EXPECT_EQ(HelpFunctions::IsMenu(), c.menu) << c.name << " " << c.index;
+  }
+}
+
+TEST_F(HelpersTest, ThePoolSizeOfALocationIsStoredUnderItsName) {
+  HelpFunctions::SetMaxPlayedItemsCountForLevel("Attic", 17);
+  EXPECT_EQ(disk.prefs.GetInt("MaxPlayedItemsCount_Attic"), 17);
+}
+
+TEST(Helpers, AdvertisingStaysOffUpToTheMemoryLimit) {
+  struct Case {
+    int above;  // the limit minus the device's memory, in megabytes
+    bool off;
+  } cases[] = {{-1, false}, {0, true}, {1, true}};
+  for (const auto& c : cases) {
+    test::Disk disk;
+    test::CoreRun run(disk);
+    const int memory = Engine::services->device->systemMemoryMB();
+    disk.prefs.SetString("adsLimitRam", std::to_string(memory + c.above));
+    run.remote().SetMode(LocalRemoteConfig::Mode::Late, 60.0f);
+    run.StartController();
+    EXPECT_EQ(HelpFunctions::CheckAdsOff(), c.off) << c.above;
+  }
 }
 
 }  // namespace
