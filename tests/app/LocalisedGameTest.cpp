@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+
 #include "core/AppController.h"
+#include "core/HelpFunctions.h"
 #include "core/KeyInputManager.h"
 #include "core/LanguageController.h"
 #include "meta/SelectLevel.h"
@@ -10,6 +15,10 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
+#include "play/GameLogicFind.h"
+#include "play/GameLogicFindPair.h"
+#include "play/TaskObjectScript.h"
+#include "play/TextPanelWorker.h"
 #include "tests/support/game/GameHarness.h"
 
 namespace hr {
@@ -72,6 +81,58 @@ TEST(LocalisedGame, TheMapSpeaksJapaneseAndRussianInTheirOwnLetters) {
   EXPECT_GT(DifferentPixels(ja.image, en.image), 2000);
   EXPECT_GT(DifferentPixels(ru.image, en.image), 2000);
   EXPECT_GT(DifferentPixels(ja.image, ru.image), 2000);
+}
+
+bool HasLatinLetter(const std::string& text) {
+  return std::ranges::any_of(text, [](unsigned char c) { return std::isalpha(c) != 0; });
+}
+
+// A find list and a pairs list as they first show; each picture is kept under the build folder.
+TEST(LocalisedGame, TaskListsNameAndCountTheObjectsInTheLanguage) {
+  struct Visit {
+    const char *location, *item, *text;
+  };
+  struct Case {
+    const char* code;
+    std::vector<Visit> visits;
+  };
+  const Case cases[] = {
+      {"ru", {{"Attic", "key", "Ключ"}, {"Kitchen", "coin", "Монета: 1 пара"}}},
+      {"ja", {{"Attic", "key", "鍵"}, {"Kitchen", "coin", "コイン：1組"}}},
+      {"en", {{"Attic", "key", "Key"}, {"Kitchen", "coin", "Coin: 1 pair"}}},
+  };
+  for (const auto& c : cases) {
+    test::GameHarness h({}, {"--lang", c.code, "--window", "960x540"});
+    ASSERT_TRUE(h.ok());
+    h.Step(2);
+    for (const auto& v : c.visits) {
+      SCOPED_TRACE(std::string(c.code) + " " + v.location);
+      AppController::Instance->MoveToLevel(HelpFunctions::GetSceneIndex(v.location), false, "",
+                                           true);
+      ASSERT_TRUE(h.StepUntilScene(v.location));
+      h.Step(5);
+      // A pairs scene registers only its own controller.
+      GameLogicFind* logic = GameLogicFind::Instance.get();
+      if (!logic) logic = GameLogicFindPair::Instance.get();
+      ASSERT_TRUE(logic);
+      auto* list = logic->TextPanelList();
+      ASSERT_TRUE(list);
+      ASSERT_GE(list->WordsCount(), 4);
+      std::map<std::string, std::string> shown;
+      for (int i = 0; i < list->WordsCount(); ++i) {
+        auto* entry = list->GetWordByIndex(i)->GetComponent<TaskObjectScript>();
+        const std::string& text = entry->TextScript->text;
+        shown[entry->ItemName] = text;
+        EXPECT_NE(text, entry->ItemName);
+        if (std::string_view(c.code) != "en") EXPECT_FALSE(HasLatinLetter(text)) << text;
+      }
+      EXPECT_EQ(shown[v.item], v.text);
+      auto file = test::BinaryDir() / "screenshots" /
+                  ("tasks-" + std::string(v.location) + "-" + c.code + ".png");
+      std::filesystem::create_directories(file.parent_path());
+      EXPECT_TRUE(Resources::SavePng(h.game().renderer()->ReadPixels({0, 0, 960, 540}), file));
+    }
+  }
 }
 
 TEST(LocalisedGame, TheMessageBoxSpeaksTheLanguageAndBackClosesIt) {

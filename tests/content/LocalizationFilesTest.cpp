@@ -30,37 +30,59 @@ std::vector<std::string> Codes() {
   return codes;
 }
 
-void CollectKeys(const nlohmann::json& node, std::set<std::string>& keys) {
+// The values of one field of every component of a type in a scene or template.
+void Collect(const nlohmann::json& node, const std::string& type, const std::string& field,
+             std::set<std::string>& values) {
   if (node.is_object()) {
-    if (node.value("type", "") == "TextLocalizationController") keys.insert(node.value("key", ""));
-    for (auto& [name, child] : node.items()) CollectKeys(child, keys);
+    if (node.value("type", "") == type) values.insert(node.value(field, ""));
+    for (auto& [name, child] : node.items()) Collect(child, type, field, values);
   } else if (node.is_array()) {
-    for (auto& child : node) CollectKeys(child, keys);
+    for (auto& child : node) Collect(child, type, field, values);
   }
 }
 
-// The keys the demo shows: self-localising texts of the scenes and templates, the catalogue's
-// titles and the keys the core shows by itself.
-std::set<std::string> KeysShown() {
-  std::set<std::string> keys = {"alert_ok", "level_locked", "No Internet connection!",
-                                "Big size", "Medium size",  "Small size",
-                                "Error"};
+std::set<std::string> InContent(const std::string& type, const std::string& field) {
+  std::set<std::string> values;
   for (auto folder : {"Scenes", "Templates"})
     for (auto& e : std::filesystem::directory_iterator(kContent / folder)) {
       std::ifstream in(e.path());
-      CollectKeys(nlohmann::json::parse(in, nullptr, false), keys);
+      Collect(nlohmann::json::parse(in, nullptr, false), type, field, values);
     }
+  return values;
+}
+
+// The task list shows a findable object by the text of its name.
+std::set<std::string> TaskNames() { return InContent("PickItem", "itemName"); }
+
+// What a pairs entry looks up, by the pairs it still counts: one key for each count up to four
+// pairs, one with the number in it beyond.
+const char* const kPairsKeys[] = {"1 pairs of %@", "2 pairs of %@", "3 pairs of %@",
+                                  "4 pairs of %@", "%d pairs of %@"};
+
+// The keys the demo shows: self-localising texts of the scenes and templates, the names of their
+// findable objects, the catalogue's titles, the texts of the scripts and rules, and the keys the
+// game shows by itself.
+std::set<std::string> KeysShown() {
+  std::set<std::string> keys = {"alert_ok",      "level_locked",  "No Internet connection!",
+                                "Big size",      "Medium size",   "Small size",
+                                "Error",         "Well done!",    "Solve the puzzle",
+                                "differences",   "1 differences", "2 differences",
+                                "3 differences", "4 differences", "5 differences"};
+  keys.insert(std::begin(kPairsKeys), std::end(kPairsKeys));
+  keys.merge(InContent("TextLocalizationController", "key"));
+  keys.merge(TaskNames());
   pugi::xml_document map;
   map.load_file((kContent / "Resources/Images/Map/gamemap.xml").c_str());
   for (auto& n : map.select_nodes("//location[@readableTitle]"))
     keys.insert(n.node().attribute("readableTitle").value());
-  // The texts of the story scripts.
+  // The texts of the story scripts, the hints and messages of the rules.
   for (auto& e : std::filesystem::recursive_directory_iterator(kContent / "Resources/Images")) {
     if (e.path().extension() != ".xml") continue;
     pugi::xml_document script;
     script.load_file(e.path().c_str());
-    for (auto& n : script.select_nodes("//object[@text]"))
-      keys.insert(n.node().attribute("text").value());
+    for (auto& n : script.select_nodes("//object/@text | //action[@type='sethint']/@actor | "
+                                       "//action/@message"))
+      keys.insert(n.attribute().value());
   }
   return keys;
 }
@@ -83,6 +105,23 @@ TEST(LocalizationFiles, EveryKeyTheGameShowsHasAText) {
   auto shown = KeysShown();
   EXPECT_GE(shown.size(), 15u);
   for (auto& key : shown) EXPECT_TRUE(english.count(key)) << "no text for \"" << key << "\"";
+}
+
+// A name shown as written ("coin") or a template that lacks the word reads as English.
+TEST(LocalizationFiles, TaskNamesAndPairsTemplatesAreTranslatedInEveryLanguage) {
+  auto names = TaskNames();
+  EXPECT_GE(names.size(), 12u);
+  for (auto& code : Codes()) {
+    auto texts = Texts(code);
+    for (auto& name : names) EXPECT_NE(texts[name], name) << code << ": \"" << name << "\"";
+    for (std::string key : kPairsKeys) {
+      const std::string& text = texts[key];
+      EXPECT_NE(text.find("%@"), std::string::npos) << code << ": \"" << key << "\"";
+      // The counted templates carry their number; the other one needs "%d" for its number.
+      std::string number = key.starts_with("%d") ? "%d" : key.substr(0, 1);
+      EXPECT_NE(text.find(number), std::string::npos) << code << ": \"" << key << "\"";
+    }
+  }
 }
 
 // Words such as "OK" or a place name may be the same; a file mostly in English is a copy.
