@@ -13,12 +13,13 @@ namespace hr {
 namespace fs = std::filesystem;
 namespace {
 
-enum Face { kRegular, kBold, kCjk, kFaceCount };
+enum Face { kRegular, kBold, kCjk, kKorean, kFaceCount };
 
-constexpr std::array<const char*, kFaceCount> kFiles{"DejaVuSans.ttf", "DejaVuSans-Bold.ttf",
-                                                     "DroidSansFallbackFull.ttf"};
+// The CJK face has no Hangul syllables: Korean has a face of its own.
+constexpr std::array<const char*, kFaceCount> kFiles{
+    "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DroidSansFallbackFull.ttf", "NanumGothic.ttf"};
 constexpr std::array<const char*, kFaceCount> kPackages{"fonts-dejavu-core", "fonts-dejavu-core",
-                                                        "fonts-droid-fallback"};
+                                                        "fonts-droid-fallback", "fonts-nanum"};
 
 struct FontState {
   std::mutex mutex;
@@ -47,16 +48,21 @@ std::optional<fs::path> Lookup(Face face) {
   return std::nullopt;
 }
 
+// "zh-CHS" -> "zh", in lower case.
+std::string LanguageOf(std::string_view cultureCode) {
+  std::string lower(cultureCode.substr(0, cultureCode.find_first_of("-_")));
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  return lower;
+}
+
 }  // namespace
 
 std::vector<fs::path> SystemFonts::StandardDirs() {
-  std::vector<fs::path> dirs{"/usr/share/fonts/truetype/dejavu",
-                             "/usr/share/fonts/truetype/droid",
-                             "/usr/share/fonts/dejavu",
-                             "/usr/share/fonts/droid",
-                             "/usr/share/fonts/TTF",
-                             "/usr/share/fonts/truetype",
-                             "/usr/local/share/fonts"};
+  std::vector<fs::path> dirs{"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/droid",
+                             "/usr/share/fonts/truetype/nanum",  "/usr/share/fonts/dejavu",
+                             "/usr/share/fonts/droid",           "/usr/share/fonts/TTF",
+                             "/usr/share/fonts/truetype",        "/usr/local/share/fonts"};
   if (const char* home = std::getenv("HOME"); home && *home)
     dirs.push_back(fs::path(home) / ".local/share/fonts");
   return dirs;
@@ -71,11 +77,8 @@ void SystemFonts::SetSearchDirs(std::vector<fs::path> dirs) {
 }
 
 bool SystemFonts::IsCjk(std::string_view cultureCode) {
-  auto language = cultureCode.substr(0, cultureCode.find_first_of("-_"));
-  std::string lower(language);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  return lower == "zh" || lower == "ja" || lower == "ko";
+  auto language = LanguageOf(cultureCode);
+  return language == "zh" || language == "ja" || language == "ko";
 }
 
 std::optional<fs::path> SystemFonts::Default() { return Lookup(kRegular); }
@@ -87,6 +90,9 @@ std::optional<fs::path> SystemFonts::Bold() {
 }
 
 std::optional<fs::path> SystemFonts::ForLanguage(std::string_view cultureCode) {
+  if (LanguageOf(cultureCode) == "ko") {
+    if (auto korean = Lookup(kKorean)) return korean;
+  }
   if (IsCjk(cultureCode)) {
     if (auto cjk = Cjk()) return cjk;
   }

@@ -6,12 +6,12 @@
 
 namespace hr {
 
-// Fonts come from the system packages (fonts-dejavu-core, fonts-droid-fallback), found at run
-// time; nothing is copied into the content. A missing font is logged once.
+// Fonts come from the system packages (fonts-dejavu-core, fonts-droid-fallback, fonts-nanum),
+// found at run time; nothing is copied into the content. A missing font is logged once.
 class SystemFonts {
  public:
-  // Chinese, Japanese and Korean get the CJK face, everything else DejaVu Sans. Falls back to
-  // Default() when the CJK face is not installed.
+  // Chinese and Japanese get the CJK face, Korean its own (else the CJK face), everything else
+  // DejaVu Sans. Falls back to Default() when the face is not installed.
   static std::optional<std::filesystem::path> ForLanguage(std::string_view cultureCode);
   static bool IsCjk(std::string_view cultureCode);
   static std::optional<std::filesystem::path> Default();

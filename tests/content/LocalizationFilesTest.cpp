@@ -1,3 +1,4 @@
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -6,6 +7,8 @@
 #include <set>
 
 #include "core/LanguageTable.h"
+#include "platform/render/Utf8.h"
+#include "platform/resources/SystemFonts.h"
 #include "tests/support/TempDir.h"
 
 namespace hr {
@@ -121,6 +124,26 @@ TEST(LocalizationFiles, TaskNamesAndPairsTemplatesAreTranslatedInEveryLanguage) 
       std::string number = key.starts_with("%d") ? "%d" : key.substr(0, 1);
       EXPECT_NE(text.find(number), std::string::npos) << code << ": \"" << key << "\"";
     }
+  }
+}
+
+// A letter that neither the language's face nor its fallback has shows as an empty box.
+TEST(LocalizationFiles, EveryLetterOfALanguageIsInTheFacesItIsDrawnWith) {
+  ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
+  for (auto& code : Codes()) {
+    auto primary = SystemFonts::ForLanguage(code);
+    auto fallback = SystemFonts::IsCjk(code) ? SystemFonts::Default() : SystemFonts::Cjk();
+    ASSERT_TRUE(primary && fallback) << code;
+    TTF_Font* faces[] = {TTF_OpenFont(primary->c_str(), 16), TTF_OpenFont(fallback->c_str(), 16)};
+    ASSERT_TRUE(faces[0] && faces[1]) << code;
+    for (auto& [key, text] : Texts(code))
+      for (char32_t c : Utf8::Decode(text)) {
+        bool drawn = c < U' ' || std::ranges::any_of(faces, [c](TTF_Font* f) {
+                       return TTF_GlyphIsProvided32(f, c) != 0;
+                     });
+        EXPECT_TRUE(drawn) << code << ": \"" << key << "\" has U+" << std::hex << uint32_t(c);
+      }
+    for (auto* f : faces) TTF_CloseFont(f);
   }
 }
 

@@ -11,7 +11,7 @@ struct RestoreFontDirs {
   ~RestoreFontDirs() { SystemFonts::SetSearchDirs(SystemFonts::StandardDirs()); }
 };
 
-// The build machine has fonts-dejavu-core and fonts-droid-fallback installed.
+// The build machine has fonts-dejavu-core, fonts-droid-fallback and fonts-nanum installed.
 TEST(SystemFonts, LanguagesMapToTheirInstalledFace) {
   struct Case {
     const char* culture;
@@ -20,7 +20,8 @@ TEST(SystemFonts, LanguagesMapToTheirInstalledFace) {
   const Case cases[] = {{"zh-CHS", "DroidSansFallbackFull.ttf"},
                         {"zh-CHT", "DroidSansFallbackFull.ttf"},
                         {"ja", "DroidSansFallbackFull.ttf"},
-                        {"ko", "DroidSansFallbackFull.ttf"},
+                        {"ko", "NanumGothic.ttf"},
+                        {"ko-KR", "NanumGothic.ttf"},
                         {"en", "DejaVuSans.ttf"},
                         {"ru", "DejaVuSans.ttf"},
                         {"el", "DejaVuSans.ttf"},
