@@ -214,6 +214,124 @@ TEST_F(CatalogueTest, ShelfRewardsGiveCountsAndTimeoutsAndABrokenFileIsLogged) {
   EXPECT_EQ(AppController::GetAchievementsCount("A"), 3);  // the last good reading stays
 }
 
+TEST_F(CatalogueTest, TheShelfCountAddsThePassesTheStarsAndEachTimedFind) {
+  Catalogue("<location name='A'/>");
+  Describe("A", "<scene name='A'/>");
+  disk.WriteContent("Resources/Images/Map/stand.xml",
+                    "<stand><reward location='A' name='cup' timeout='90'/>"
+                    "<reward location='A' name='key' timeout='120'/></stand>");
+  run.StartController();
+  struct Case {
+    int passes;
+    float stars;
+    std::vector<const char*> timedKeys;
+    int count;
+  } cases[] = {
+      {0, 0, {}, 1},
+      {1, 2.9f, {}, 1},
+      {2, 0, {}, 2},
+      {0, 3, {}, 2},
+      {0, 0, {"FindInTimeA90"}, 2},
+      {0, 0, {"FindInTimeA"}, 2},
+      {5, 3, {"FindInTimeA90", "FindInTimeA120", "FindInTimeA"}, 6},
+  };
+  for (const auto& c : cases) {
+    for (const char* k :
+         {"FindGameA", "Stars_LA", "FindInTimeA90", "FindInTimeA120", "FindInTimeA"})
+      disk.prefs.DeleteKey(k);
+    disk.prefs.SetInt("FindGameA", c.passes);
+    disk.prefs.SetFloat("Stars_LA", c.stars);
+    for (const char* k : c.timedKeys) disk.prefs.SetInt(k, 1);
+    EXPECT_EQ(AppController::GetStandItemCountForLevel("A"), c.count)
+        << c.passes << " passes, " << c.stars << " stars, " << c.timedKeys.size() << " timed";
+  }
+}
+
+// After the route, the pickers of each play type choose the location with the least earned of
+// its shelf (and, for finds and differences, the most left to find).
+class PickersTest : public CatalogueTest {
+ protected:
+  // Locations "<type><n>" of the given game type, each with `rewards` shelf rewards.
+  void Locations(const std::vector<std::pair<std::string, std::string>>& nameAndType,
+                 const std::string& rewards) {
+    std::string locations;
+    for (const auto& [name, type] : nameAndType) {
+      locations += "<location name='" + name + "'/>";
+      Describe(name, "<scene name='" + name + "' game_type='" + type + "'/>");
+    }
+    Catalogue(locations);
+    disk.WriteContent("Resources/Images/Map/stand.xml", "<stand>" + rewards + "</stand>");
+    run.StartController();
+  }
+  // A location's earned count becomes 1 + `extra` timed finds of its rewards.
+  void Earn(const std::string& name, int extra) {
+    for (int i = 0; i < 10; ++i) {
+      std::string key = "FindInTime" + name + std::to_string(10 + i);
+      if (i < extra)
+        disk.prefs.SetInt(key, 1);
+      else
+        disk.prefs.DeleteKey(key);
+    }
+  }
+  void Left(const std::string& name, int pool, int played) {
+    disk.prefs.SetInt("MaxPlayedItemsCount_" + name, pool);
+    disk.prefs.SetInt("PlayedItemsCount_" + name, played);
+  }
+  static std::string Rewards(const std::string& name, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+      out += "<reward location='" + name + "' name='r" + std::to_string(i) + "' timeout='" +
+             std::to_string(10 + i) + "'/>";
+    return out;
+  }
+  AppController& app() { return *AppController::Instance; }
+};
+
+TEST_F(PickersTest, TheDifferencesPickerWeighsWhatIsLeftAndSharesOneThreshold) {
+  Locations({{"D1", "differences"}, {"D2", "differences"}, {"D3", "differences"}},
+            Rewards("D1", 4) + Rewards("D2", 4) + Rewards("D3", 4));
+  // Something left to find beats the shelf.
+  Left("D1", 10, 0);
+  Left("D2", 10, 6);
+  Left("D3", 10, 8);
+  Earn("D1", 2);
+  Earn("D2", 1);
+  EXPECT_EQ(app().GetLocationDiffWithLessPassesAndStandItems(), "D1");
+  // D1, played out, is the shelf candidate at 1 earned: D2 (2 earned) may no longer be the pass
+  // candidate, D3 (1 earned) may.
+  Left("D1", 10, 10);
+  Earn("D1", 0);
+  Left("D2", 10, 5);
+  Left("D3", 10, 7);
+  Earn("D3", 0);
+  EXPECT_EQ(app().GetLocationDiffWithLessPassesAndStandItems(), "D3");
+  // Everything played: the least earned open shelf.
+  for (const char* d : {"D1", "D2", "D3"}) Left(d, 10, 10);
+  Earn("D1", 2);
+  EXPECT_EQ(app().GetLocationDiffWithLessPassesAndStandItems(), "D3");
+  Earn("D3", 3);  // full: 4 of 4
+  EXPECT_EQ(app().GetLocationDiffWithLessPassesAndStandItems(), "D2");
+  // Equal earned counts and as much left: the first that improved the measure stays.
+  Left("D1", 10, 5);
+  Left("D2", 10, 5);
+  Earn("D1", 1);
+  EXPECT_EQ(app().GetLocationDiffWithLessPassesAndStandItems(), "D1");
+}
+
+TEST_F(PickersTest, PuzzleAndPairsPickersTakeTheLeastEarnedOpenShelf) {
+  Locations({{"P1", "rotation"}, {"P2", "swapable"}, {"F1", "pairs"}, {"F2", "pairs"}},
+            Rewards("P1", 3) + Rewards("P2", 3) + Rewards("F2", 2));
+  Earn("P1", 1);
+  EXPECT_EQ(app().GetLocationPuzzleWithLessStandItems(), "P2");
+  Earn("P2", 2);  // full: 3 of 3
+  EXPECT_EQ(app().GetLocationPuzzleWithLessStandItems(), "P1");
+  Earn("P1", 2);
+  EXPECT_EQ(app().GetLocationPuzzleWithLessStandItems(), "");
+  // A pairs location without rewards still qualifies; a later one needs strictly less.
+  EXPECT_EQ(app().GetLocationPairsWithLessStandItems(), "F1");
+  disk.prefs.SetInt("FindGameF1", 2);  // a second pass: 2 earned
+  EXPECT_EQ(app().GetLocationPairsWithLessStandItems(), "F2");
+}
 TEST(DemoCatalogueTest, TheDemoCatalogueRouteAndShelfReadWhole) {
   test::Disk disk;
   std::filesystem::copy(test::SourceDir() / "content", disk.content(),
