@@ -62,9 +62,11 @@ void PanelScripting::PlayStory(std::string_view filepath, std::string_view folde
   if (!filepath.empty()) builder->filepath = filepath;
   builder->folderName = folderName;
   builder->isScript = true;
+  builder->SetupLoadscreen();
+  // After the build, which names the script after its file: the end is announced under the
+  // item's name, for the rule that waits for the item.
   if (auto* player = builder->GetComponent<LoadSceneAnimationController>())
     player->scriptName = scriptName;
-  builder->SetupLoadscreen();
 }
 
 void PanelScripting::DisplayText(bool show, std::string_view key) {
