@@ -119,7 +119,14 @@ PlayFacts EndScreenController::CollectPlay() const {
     play.timeSpend = puzzle->timeSpend;
   }
   play.panorama = LiveInstance<Panorama>::Get() != nullptr;
-  play.starsDifficulty = HelpFunctions::GetFloatConfig("starsDifficulty");
+  try {
+    play.starsDifficulty = HelpFunctions::GetFloatConfig("starsDifficulty");
+  } catch (const std::exception& e) {
+    // Scoring goes on: the pass is stored already, the stars must be too.
+    BrelUtils::BrelDebugError(std::string("EndScreenController : ") + e.what() + "; " +
+                              Number(GameSettings::starsDifficulty) + " is used");
+    play.starsDifficulty = GameSettings::starsDifficulty;
+  }
   play.passCount = HelpFunctions::GetPassCountForLevel(sceneBuildName);
   play.locationIndex = sceneBuildIndex;
   play.perPassWeight = AveragePassForLocation();
@@ -152,8 +159,10 @@ void EndScreenController::ScoreAndStarsCalculation() {
     BrelUtils::BrelDebugOut("sceneScore = " + Number(s.sceneScore));
     AnalyticsLink::LogEvent("EventLevelEnd", {{"LevelName", HelpFunctions::GetSceneName(-1)},
                                               {"LevelIndex", sceneBuildIndex},
-                                              {"ParameterScore", Number(s.sceneScore)},
-                                              {"TimeSpend", Number(s.time)}});
+                                              // The score the player sees, not the sum
+                                              // it was rounded from.
+                                              {"ParameterScore", double(score)},
+                                              {"TimeSpend", double(s.time)}});
   } else if (auto* image = endscreenImage.get()) {
     image->SetActive(true);
   }

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoplayTargets.h"
+#include "core/AnalyticsLink.h"
 #include "core/AppController.h"
+#include "core/LiveInstance.h"
 #include "meta/EndScreenController.h"
 #include "meta/SelectLevel.h"
 #include "platform/base/FileText.h"
@@ -22,6 +24,7 @@ namespace hr {
 namespace {
 
 struct Road {
+  explicit Road(std::vector<std::string> args = {}) : h({}, std::move(args)) {}
   test::GameHarness h;
 
   bool Tap(const SceneObject& o) {
@@ -117,6 +120,47 @@ TEST(RoadEndToEnd, MapToTheFirstLocationToItsEndScreenAndByTheMapToTheNext) {
   EXPECT_TRUE(r.h.StepUntilScene("Library", 600));
   EXPECT_NEAR(prefs.GetFloat("Stars_LAttic"), 1.1f, 1e-4);
   EXPECT_EQ(prefs.GetInt("FindGameAttic"), 1);
+}
+
+// What the end screen hands the analytics link, as it hands it.
+struct AnalyticsRecorder : Component, AnalyticsLink {
+  void LogEventAssync(std::string_view name, const Parameters& parameters) override {
+    if (name == "EventLevelEnd") levelEnd = parameters;
+  }
+  const Value* Find(std::string_view parameter) const {
+    for (const auto& p : levelEnd)
+      if (p.name == parameter) return &p.value;
+    return nullptr;
+  }
+  Parameters levelEnd;
+};
+
+// A remote difficulty that is no number is said and the default scores the play: its stars are
+// stored as ever. The analytics get the score shown, and the decimals as numbers.
+TEST(RoadEndToEnd, ABadRemoteDifficultyScoresWithTheDefaultAndAnalyticsGetTheShownScore) {
+  test::TempDir dir;
+  auto remote = dir.Write("remote.json", R"({"starsDifficulty": "hard"})");
+  Road r({"--remote-config", remote.string()});
+  ASSERT_TRUE(r.h.ok());
+  AnalyticsRecorder* recorder = nullptr;
+  auto* screen = r.PlayTheAttic([&] {
+    auto* holder = SceneObject::Create("AnalyticsRecorder");
+    recorder = holder->AddComponent<AnalyticsRecorder>();
+    LiveInstance<AnalyticsLink>::Set(*recorder, *recorder);
+  });
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_EQ(r.h.log().Count("EndScreenController : HelpFunctions: value of \"starsDifficulty\" "
+                            "is not a number: \"hard\"; 1 is used"),
+            1);
+  EXPECT_NEAR(r.h.game().prefs().GetFloat("Stars_LAttic"), 1.1f, 1e-4);
+  const auto* shown = recorder->Find("ParameterScore");
+  ASSERT_TRUE(shown && std::holds_alternative<double>(*shown));
+  EXPECT_EQ(std::get<double>(*shown), double(screen->score));
+  const auto* time = recorder->Find("TimeSpend");
+  ASSERT_TRUE(time && std::holds_alternative<double>(*time));
+  EXPECT_NEAR(std::get<double>(*time), std::max(GameLogicFind::Instance->timeSpend, 5.f), 1e-3);
+  LiveInstance<AnalyticsLink>::Clear(*recorder);
 }
 
 // Short of the next location's stars: "Next" dims, and the tip shows on every fourth such screen.
