@@ -1,12 +1,15 @@
 #include "core/AdsLink.h"
 #include "core/AnalyticsLink.h"
 #include "core/AppController.h"
+
+#include <optional>
 #include "core/AudioManager.h"
 #include "core/BrelPlayer.h"
 #include "core/BrelUtils.h"
 #include "core/GameLogicRegistry.h"
 #include "core/HelpFunctions.h"
 #include "core/KeyInputManager.h"
+#include "core/KeyRouteTargets.h"
 #include "core/RuleEngineLink.h"
 #include "core/TAGsManager.h"
 #include "core/XmlResource.h"
@@ -34,14 +37,17 @@ void SetInt(std::string_view key, int value) {
 int GetInt(std::string_view key, int def = 0) { return Store() ? Store()->GetInt(key, def) : def; }
 
 // A remote number that cannot be read switches its offer off instead of ending the change.
-int IntConfig(std::string_view key) {
+std::optional<int> ReadIntConfig(std::string_view key) {
   try {
     return HelpFunctions::GetIntConfig(key);
   } catch (const std::exception& e) {
     BrelUtils::BrelDebugError(std::string("AppCtrl: ") + e.what());
-    return -1;
+    return std::nullopt;
   }
 }
+
+// -1 for one that cannot be read: no location number equals it.
+int IntConfig(std::string_view key) { return ReadIntConfig(key).value_or(-1); }
 
 bool IsFixedScene(std::string_view name) {
   return name == "PreMenu" || name == "MainMenu" || name == "LoadScreen";
@@ -134,7 +140,9 @@ bool AppController::OfferChain(int levelNum) {
     bool first = levelToLoad - 1 == IntConfig(TAGsManager::feature_ScenesWithFirstOpenAllDialog) &&
                  GetInt("isOpenAllDialogShown") == 0;
     if (first) SetInt("isOpenAllDialogShown", 1);
-    if (first || levelToLoad - 1 >= IntConfig(TAGsManager::feature_ScenesWithSecondOpenAllDialog)) {
+    // A bound that cannot be read is no bound at all: it opens nothing, not every change.
+    const auto second = ReadIntConfig(TAGsManager::feature_ScenesWithSecondOpenAllDialog);
+    if (first || (second && levelToLoad - 1 >= *second)) {
       OpenOffer(openAllDialogPrefab, "OpenAllDialog", {});
       return true;
     }
@@ -300,9 +308,15 @@ bool AppController::FinalScriptDue(int levelNum, bool preScript) {
 }
 
 void AppController::ShowSpinner(bool shown) {
-  // The map's indicator comes with the map.
-  if (shown && !HelpFunctions::IsPlayLevel()) return;
-  if (auto* spinner = GameLogicRegistry::ActivityIndicator()) spinner->SetActive(shown);
+  SceneObject* spinner = nullptr;
+  if (HelpFunctions::IsPlayLevel()) {
+    spinner = GameLogicRegistry::ActivityIndicator();  // the in-scene panel's
+  } else if (HelpFunctions::IsMenu()) {
+    auto* canvas = SceneObject::Find("DialogCanvas");
+    auto* holder = canvas ? canvas->GetComponent<keys::MainMenuObjectHolder>() : nullptr;
+    spinner = holder ? holder->activityIndicatorObject() : nullptr;
+  }
+  if (spinner) spinner->SetActive(shown);
 }
 
 void AppController::OnSceneWasLoaded(const SceneInfo& scene) {

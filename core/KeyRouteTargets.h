@@ -63,6 +63,8 @@ class MainMenuObjectHolder {  // on the map's "DialogCanvas"
  public:
   virtual ~MainMenuObjectHolder() = default;
   virtual SceneObject* confirmExitPanelObject() const = 0;
+  // The map's spinner, shown while a change from the map loads; null where the map has none.
+  virtual SceneObject* activityIndicatorObject() const { return nullptr; }
   // The privacy-options button of the map's menu; null where the menu has none.
   virtual SceneObject* privacyButtonObject() const { return nullptr; }
 };

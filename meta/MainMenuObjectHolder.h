@@ -14,6 +14,7 @@ class MainMenuObjectHolder : public Component, public MapMenu, public keys::Main
 
   SceneObject* MenuPanel() const override { return menuPanel.get(); }
   SceneObject* confirmExitPanelObject() const override { return confirmExitPanel.get(); }
+  SceneObject* activityIndicatorObject() const override { return activityIndicator.get(); }
 
   Handle<SceneObject> activityIndicator;
   Handle<SceneObject> confirmExitPanel;

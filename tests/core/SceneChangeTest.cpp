@@ -10,6 +10,7 @@
 #include "core/TAGsManager.h"
 #include "core/standins/LevelCarousel.h"
 #include "core/standins/OfferDialogStandIn.h"
+#include "meta/MainMenuObjectHolder.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/base/Log.h"
@@ -192,6 +193,60 @@ TEST_F(SceneChangeTest, TheHintOfferHoldsTheChangeOnceAndDecliningResumesIt) {
   ASSERT_NE(master, nullptr);
   EXPECT_EQ(KeyInputManager::Instance->currentActiveDialog.get(), master);
   EXPECT_EQ(disk.prefs.GetInt("isMasterPackSpecialShown"), 1);
+}
+
+// With the open-all product offered (not in this build), whether its offer opens on the way from A
+// to B with the second threshold as given.
+class OpenAllOffer : public SceneChangeTest {
+ protected:
+  ~OpenAllOffer() override { GameSettings::haveOpenAllIAP = false; }
+  bool OpensWith(const std::string& second) {
+    GameSettings::haveOpenAllIAP = true;
+    disk.WriteContent("Templates/OpenAll.json", R"({"name": "OpenAll", "rect": {},
+                        "components": [{"type": "OfferDialogStandIn"}]})");
+    disk.WriteRemote(R"({"feature_ScenesWithFirstOpenAllDialog": "x",
+                         "feature_ScenesWithSecondOpenAllDialog": ")" +
+                     second + "\"}");
+    run.fx.scenes.SetBuildList(kScenes);
+    run.StartController(R"("openAllDialogPrefab": "OpenAll")");
+    SceneObject::Create("KeyInputManager")->AddComponent<KeyInputManager>();
+    run.StepUntil([] { return AppController::Instance->TAGsManager()->isConfigFetched; });
+    if (!Move(2)) return false;
+    app().MoveToLevel(3, false, "", false);
+    run.Step(5);
+    return SceneObject::Find("DialogCanvas/OpenAllDialog") != nullptr;
+  }
+};
+
+// A threshold that cannot be read switches its offer off, as it does the others, instead of
+// opening it on every change.
+TEST_F(OpenAllOffer, AnUnreadableThresholdOpensNothing) {
+  LogCapture log;
+  EXPECT_FALSE(OpensWith("many"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"feature_ScenesWithSecondOpenAllDialog\" is not"));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(scene(), "B");
+}
+
+TEST_F(OpenAllOffer, AReadableThresholdOpensIt) { EXPECT_TRUE(OpensWith("1")); }
+
+// On the map the map's own spinner shows while the change loads.
+TEST_F(SceneChangeTest, TheMapsSpinnerShowsDuringAChangeFromTheMap) {
+  disk.WriteContent("Scenes/MainMenu.json", R"({"objects": [{"name": "DialogCanvas", "rect": {},
+      "components": [{"type": "MainMenuObjectHolder", "activityIndicator": "DialogCanvas/Spin"}],
+      "children": [{"name": "Spin", "active": false, "rect": {}}]}]})");
+  Start();
+  ASSERT_TRUE(Move(1));
+  auto* holder = SceneObject::Find("DialogCanvas")->GetComponent<MainMenuObjectHolder>();
+  ASSERT_TRUE(holder && holder->activityIndicator.get());
+  Handle<SceneObject> spin = holder->activityIndicator;
+  EXPECT_FALSE(spin->activeSelf());
+  app().MoveToLevel(2, false, "", true);
+  run.Step();
+  ASSERT_TRUE(spin.get());
+  EXPECT_TRUE(spin->activeSelf());
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(scene(), "A");
 }
 
 TEST_F(SceneChangeTest, WithoutShowPromoNoOfferOpens) {
