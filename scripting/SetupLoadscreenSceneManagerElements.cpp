@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -77,16 +78,46 @@ int HexDigit(char c) {
   return -1;
 }
 
-// "#RRGGBB" or "#RRGGBBAA".
+// An HTML colour: "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or one of the usual names, in any case.
 std::optional<Color> HtmlColour(std::string_view text) {
-  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
-  float ch[4] = {1, 1, 1, 1};
-  for (size_t k = 0; k < (text.size() - 1) / 2; ++k) {
-    int hi = HexDigit(text[1 + 2 * k]), lo = HexDigit(text[2 + 2 * k]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    ch[k] = static_cast<float>(hi * 16 + lo) / 255.f;
+  static constexpr std::pair<std::string_view, uint32_t> kNames[] = {
+      {"red", 0xFF0000FF},      {"cyan", 0x00FFFFFF},      {"blue", 0x0000FFFF},
+      {"darkblue", 0x0000A0FF}, {"lightblue", 0xADD8E6FF}, {"purple", 0x800080FF},
+      {"yellow", 0xFFFF00FF},   {"lime", 0x00FF00FF},      {"fuchsia", 0xFF00FFFF},
+      {"white", 0xFFFFFFFF},    {"silver", 0xC0C0C0FF},    {"grey", 0x808080FF},
+      {"gray", 0x808080FF},     {"black", 0x000000FF},     {"orange", 0xFFA500FF},
+      {"brown", 0xA52A2AFF},    {"maroon", 0x800000FF},    {"green", 0x008000FF},
+      {"olive", 0x808000FF},    {"navy", 0x000080FF},      {"teal", 0x008080FF},
+      {"aqua", 0x00FFFFFF},     {"magenta", 0xFF00FFFF}};
+  auto channels = [](uint32_t rgba) {
+    auto at = [rgba](int shift) { return static_cast<float>((rgba >> shift) & 0xFF) / 255.f; };
+    return Color{at(24), at(16), at(8), at(0)};
+  };
+  if (text.empty()) return std::nullopt;
+  if (text[0] != '#') {
+    const std::string name = ScriptText::Lower(text);
+    for (const auto& [n, rgba] : kNames)
+      if (name == n) return channels(rgba);
+    return std::nullopt;
   }
-  return Color{ch[0], ch[1], ch[2], ch[3]};
+  const std::string_view digits = text.substr(1);
+  const bool shortForm = digits.size() == 3 || digits.size() == 4;
+  if (!shortForm && digits.size() != 6 && digits.size() != 8) return std::nullopt;
+  uint32_t rgba = 0;
+  for (size_t k = 0; k < 4; ++k) {
+    int value = 0xFF;  // no alpha given: opaque
+    if (shortForm && k < digits.size()) {
+      const int d = HexDigit(digits[k]);
+      if (d < 0) return std::nullopt;
+      value = d * 17;
+    } else if (!shortForm && 2 * k < digits.size()) {
+      const int hi = HexDigit(digits[2 * k]), lo = HexDigit(digits[2 * k + 1]);
+      if (hi < 0 || lo < 0) return std::nullopt;
+      value = hi * 16 + lo;
+    }
+    rgba = (rgba << 8) | uint32_t(value);
+  }
+  return channels(rgba);
 }
 
 TextAnchor AnchorOf(std::string_view alignment) {

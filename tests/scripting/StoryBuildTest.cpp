@@ -220,6 +220,41 @@ TEST_F(StoryBuildTest, TextsTakeTheirAnchorColourFontSizeAlphaAndShadow) {
   EXPECT_NEAR(plain->GetComponent<Shadow>()->effectColor.a, 0x40 / 255.f, 1e-6);
 }
 
+// "textcolor" reads every HTML colour, after its folder and extension are taken away; the text's
+// alpha is 1 whatever the colour says.
+TEST_F(StoryBuildTest, TextColoursReadEveryHtmlForm) {
+  struct Case {
+    const char* value;
+    Color colour;  // what the text shows; the template's when the value does not read
+  };
+  const Color kTemplate{0x12 / 255.f, 0x34 / 255.f, 0x56 / 255.f, 1};
+  const Case cases[] = {{"#F80", {1, 0x88 / 255.f, 0, 1}},
+                        {"#F808", {1, 0x88 / 255.f, 0, 1}},
+                        {"#ff8000", {1, 0x80 / 255.f, 0, 1}},
+                        {"#FF800040", {1, 0x80 / 255.f, 0, 1}},
+                        {"Colours/#00FF00.png", {0, 1, 0, 1}},
+                        {"Red", {1, 0, 0, 1}},
+                        {"Images/lightblue.png", {0xAD / 255.f, 0xD8 / 255.f, 0xE6 / 255.f, 1}},
+                        {"grey", {0x80 / 255.f, 0x80 / 255.f, 0x80 / 255.f, 1}},
+                        {"#F8", kTemplate},
+                        {"#GG0000", kTemplate},
+                        {"#12345", kTemplate},
+                        {"reddish", kTemplate},
+                        {"", kTemplate}};
+  std::string xml = "<story>";
+  for (const auto& c : cases) xml += std::string("<object text='k' textcolor='") + c.value + "'/>";
+  story.Play(xml + "</story>");
+  ASSERT_EQ(Built().size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].value);
+    const Color got = TextOf(Built()[i]).color;
+    EXPECT_NEAR(got.r, cases[i].colour.r, 1e-6);
+    EXPECT_NEAR(got.g, cases[i].colour.g, 1e-6);
+    EXPECT_NEAR(got.b, cases[i].colour.b, 1e-6);
+    EXPECT_EQ(got.a, 1);
+  }
+}
+
 TEST_F(StoryBuildTest, ScriptVariablesComeFromTheDescriptionElseTheCatalogue) {
   story.WriteLevel("", "<level><scene name='attic'/><vars hero='attic_hero' line='Line'/></level>");
   auto& builder = story.Panel();
