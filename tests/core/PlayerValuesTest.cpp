@@ -142,6 +142,17 @@ TEST_F(PlayerValuesTest, TheRatePromptAsksTheStoreAfterTheListedLocationsOnly) {
   EXPECT_EQ(review.requestCount(), 1);
 }
 
+TEST_F(PlayerValuesTest, APlayerWhoRatedIsNeverAskedAgain) {
+  Start(R"({"feature_ScenesWithRateDialog": "1"})");
+  auto& review = static_cast<LocalStoreReview&>(*run.services->storeReview);
+  app().PlayerRatedGame(1);
+  run.LoadScene("A", 2);
+  app().CheckRateDialog();
+  run.Step(5);
+  EXPECT_EQ(review.requestCount(), 0);
+  EXPECT_FALSE(disk.prefs.HasKey("showRateOnLevel0"));
+}
+
 TEST_F(PlayerValuesTest, TheMessageBoxAndTheBubbleComeFromTheirTemplates) {
   std::filesystem::create_directories(disk.content() / "Templates");
   std::filesystem::copy_file(test::SourceDir() / "content/Templates/Dialog.json",

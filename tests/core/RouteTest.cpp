@@ -69,6 +69,19 @@ TEST_F(RouteTest, SteppingAppliesEachPointAndEndsInRouteEnded) {
   EXPECT_FALSE(app().CheckOnRoute());
 }
 
+TEST_F(RouteTest, AProgressResetStartsTheRouteAgain) {
+  disk.WriteCatalogue({"A", "B", "C"});
+  Start(kThreePoints);
+  app().SetCurrentStep();
+  app().SetCurrentStep();
+  ASSERT_EQ(app().CurrentStep(), "s3");
+  disk.prefs.DeleteAll();
+  app().ResetProgress();
+  EXPECT_EQ(app().CurrentStep(), "s1");
+  EXPECT_EQ(app().CurrentStepIndex(), 0);
+  EXPECT_EQ(Pref("routeStep"), "s1");
+}
+
 TEST_F(RouteTest, TheStepIsRecoveredFromTheStore) {
   disk.WriteCatalogue({"A", "B", "C"});
   disk.prefs.SetString("routeStep", "s2");
