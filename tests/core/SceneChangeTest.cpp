@@ -5,6 +5,8 @@
 #include "core/AdsLink.h"
 #include "core/AppController.h"
 #include "core/AudioManager.h"
+#include "core/GameLogicRegistry.h"
+#include "core/GameSettings.h"
 #include "core/KeyInputManager.h"
 #include "core/RuleEngineLink.h"
 #include "core/TAGsManager.h"
@@ -45,6 +47,18 @@ class AdsProbe : public Component, public AdsLink {
   bool shows = false;
   int asked = 0;
 };
+
+// Stands for a location's game-mode controller: its play flags, registered as the find mode's.
+class LogicProbe : public Component {
+ public:
+  void Awake() override {
+    GameLogicRegistry::Register(GameLogicRegistry::Slot::Find, *this, flags);
+    last = this;
+  }
+  PlayFlags flags;
+  static inline LogicProbe* last = nullptr;
+};
+REGISTER_COMPONENT(LogicProbe);
 
 const std::vector<std::string> kScenes = {"PreMenu", "MainMenu", "A", "B", "C", "LoadScreen"};
 
@@ -384,6 +398,53 @@ TEST_F(SceneChangeTest, TheRuleEngineLoadsTheSceneRulesAndHearsTheLoadEvents) {
             (std::vector<std::string>{"stop", "rules B B", "event 2 B", "event 1 B"}));
   EXPECT_FALSE(app().gamepadButtonsBlocked);
   link = saved;
+}
+
+TEST_F(SceneChangeTest, ASceneStartResetsTheScoreAndARuleTakingTheLoadOverStopsTheStandardLogic) {
+  for (bool takeOver : {false, true}) {
+    SCOPED_TRACE(takeOver ? "taken over" : "not taken over");
+    auto& link = RuleEngineLink::current();
+    auto saved = link;
+    link.exists = [] { return true; };
+    link.stopActions = [] {};
+    link.loadRulesForScene = [](std::string_view, std::string_view) {};
+    link.riseEvent = [takeOver](int type, std::string_view) {
+      return takeOver && type == RuleEngineLink::ET_beforeSceneShow;
+    };
+    disk.WriteContent("Scenes/B.json", R"({"objects": [{"name": "BRoot",
+        "components": [{"type": "LogicProbe"}]}, {"name": "DialogCanvas", "rect": {}}]})");
+    Start();
+    app().ScoreValue(50);
+    app().ScoreMultiplierValue(4);
+    ASSERT_TRUE(Move(3));
+    EXPECT_EQ(app().ScoreValue(), 0);
+    EXPECT_EQ(app().ScoreMultiplierValue(), 1);
+    ASSERT_NE(LogicProbe::last, nullptr);
+    EXPECT_EQ(LogicProbe::last->flags.cancelStandardLogic, takeOver);
+    link = saved;
+    LogicProbe::last = nullptr;
+  }
+}
+
+TEST_F(SceneChangeTest, TheZoomTutorialShowsOnceInTheFirstTutorialLocationAndOnceMore) {
+  ASSERT_EQ(GameSettings::firstTutorialLevel, 2);
+  ASSERT_EQ(GameSettings::secondTutorialLevel, 0);
+  for (auto name : {"PreMenu", "A"})
+    disk.WriteContent(
+        std::string("Scenes/") + name + ".json",
+        R"({"objects": [{"name": "ZoomInfoPanel"}, {"name": "DialogCanvas", "rect": {}}]})");
+  Start();
+  struct Visit {
+    int level;
+    int stored;  // the flag after the visit, 0 when missing
+    bool shown;
+  } visits[] = {{2, 1, true}, {0, 2, true}, {0, 2, false}, {2, 2, false}};
+  for (const auto& v : visits) {
+    ASSERT_TRUE(Move(v.level));
+    auto* panel = SceneObject::Find("ZoomInfoPanel");
+    EXPECT_EQ(panel != nullptr, v.shown) << "level " << v.level;
+    EXPECT_EQ(disk.prefs.GetInt("ZoomInfoWasShown"), v.stored) << "level " << v.level;
+  }
 }
 
 }  // namespace
