@@ -127,7 +127,9 @@ struct FakeHud : Component, ScriptHud {
   void DisplayText(bool show, std::string_view key) override {
     text = show ? std::string(key) : "";
   }
-  void DisplayImage(bool, std::string_view) override {}
+  void DisplayImage(bool show, std::string_view path) override {
+    image = show ? std::string(path) : "";
+  }
   bool SetTaskHidden(std::string_view name, bool h) override {
     if (!tasks.contains(std::string(name))) return false;
     tasks[std::string(name)] = h;
@@ -135,13 +137,15 @@ struct FakeHud : Component, ScriptHud {
   }
   void SetExtraHint(std::string_view key) override { extraHint = key; }
   void ClearExtraHint(bool) override { extraHint.clear(); }
-  void ScrollMoveToObj(SceneObject&, float) override {}
+  void ScrollMoveToObj(SceneObject& o, float) override { scrolledTo = &o; }
   void ResetStoryPlayer() override { ++storyResets; }
   void PlayStory(std::string_view path, std::string_view folder, std::string_view name) override {
     story = std::string(path) + "|" + std::string(folder) + "|" + std::string(name);
   }
 
   std::string text;
+  std::string image;
+  SceneObject* scrolledTo = nullptr;
   std::string extraHint;
   std::map<std::string, bool> tasks;
   int storyResets = 0;
@@ -177,8 +181,9 @@ struct FakeParallax : Component, ParallaxLayer {
 
 struct FakeZoomView : Component, ZoomView {
   int adjusted = 0;
+  std::vector<float> zoomOuts;
   void AdjustZooming() override { ++adjusted; }
-  void ZoomOut(float) override {}
+  void ZoomOut(float duration) override { zoomOuts.push_back(duration); }
 };
 
 }  // namespace hr::test

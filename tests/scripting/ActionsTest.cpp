@@ -519,5 +519,50 @@ TEST_F(ActionsTest, MessageOnMapShowsOneBubblePerMessage) {
   EXPECT_EQ(app->bubbles[0].arrow, ScriptApp::BubbleArrow::centerTop);
 }
 
+struct LogicFlags : Component {
+  PlayFlags flags;
+};
+
+TEST_F(ActionsTest, PanelViewRepositoryAndScreenActionsReachTheirTargets) {
+  Start(R"(<rule event="tapped" item="trigger">
+             <action type="opacity" actor="lamp" alpha="0.4" duration="0"/>
+             <action type="setimagehint" actor="Images/Attic/lamp"/>
+             <action type="scrolltoitem" actor="lamp"/><action type="zoomout" duration="1.5"/>
+             <action type="torepo" actor="key"/><action type="lockscreen"/></rule>
+           <rule event="tapped" item="off"><action type="clearimagehint"/>
+             <action type="unlockscreen"/><action type="zoomout"/></rule>
+           <rule event="tapped" item="timer"><action type="stopscenetimer"/></rule>)");
+  auto* lamp = Ui("lamp");
+  auto* image = Picture(*lamp);
+  auto* hud = SceneObject::Create("GameButtonsPanel")->AddComponent<test::FakeHud>();
+  auto* view = SceneObject::Create("View")->AddComponent<test::FakeZoomView>();
+  SceneObject::Create("Items", &view->gameObject(), true)->setTag("Items");
+  auto* logic = SceneObject::Create("Logic")->AddComponent<LogicFlags>();
+  GameLogicRegistry::Register(GameLogicRegistry::Slot::Find, *logic, logic->flags);
+  auto* wall = Wall();
+  Tap();
+  run.Step(3);
+  EXPECT_NEAR(image->color.a, 0.4f, 1e-4);
+  EXPECT_EQ(hud->image, "Images/Attic/lamp");
+  EXPECT_EQ(hud->scrolledTo, lamp);
+  EXPECT_EQ(view->zoomOuts, std::vector<float>{1.5f});
+  EXPECT_EQ(play.toRepo, std::vector<std::string>{"key"});
+  EXPECT_TRUE(wall->activeSelf());
+  EXPECT_TRUE(logic->flags.ignoreClickCounting);
+  EXPECT_TRUE(logic->flags.pauseScoreTimer);
+  Tap("off");
+  run.Step();
+  EXPECT_EQ(hud->image, "");
+  EXPECT_FALSE(wall->activeSelf());
+  EXPECT_FALSE(logic->flags.ignoreClickCounting);
+  EXPECT_FALSE(logic->flags.pauseScoreTimer);
+  EXPECT_EQ(view->zoomOuts, (std::vector<float>{1.5f, -1.f}));  // no duration: at once
+  Tap("timer");
+  run.Step();
+  EXPECT_TRUE(logic->flags.pauseScoreTimer);
+  EXPECT_FALSE(logic->flags.ignoreClickCounting);
+  EXPECT_FALSE(wall->activeSelf());
+}
+
 }  // namespace
 }  // namespace hr
