@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,6 +18,16 @@
 namespace hr {
 
 class HttpClient;
+
+// What remote data may cost. Titles past `records` are left out; pictures past `keptPictures`
+// or `keptBytes` (decoded) stay on disk only and are decoded when shown; the picture folder is
+// kept under `cacheBytes`, oldest files out first.
+struct CrossPromoLimits {
+  size_t records = 64;
+  int keptPictures = 16;
+  size_t keptBytes = size_t(64) << 20;
+  uintmax_t cacheBytes = uintmax_t(64) << 20;
+};
 
 // Tunable values by key: this run's remote value, else the one cached from an earlier run, else
 // the built-in default. Also reads the cross-promotion list and caches its pictures, and starts
@@ -100,6 +111,8 @@ class TAGsManager : public Component {
 
   static constexpr float kPictureRetrySeconds = 60.0f;
 
+  static inline CrossPromoLimits pictureLimits;
+
   // What this build sends with the fetch.
   struct AppAttributes {
     bool isXbox = false, isWinStore = false, isHuawei = false, isAmazon = false,
@@ -125,6 +138,9 @@ class TAGsManager : public Component {
   std::optional<std::string> getTAGsValue(std::string_view key);
   std::optional<std::string> GetDefaultValue(std::string_view key);
   CrossPromoGame* GetCrossPromoGame(std::string_view packageName);
+  // A title's picture to show: the one kept in memory, else decoded from the picture folder for as
+  // long as the caller holds it. Null while none is there.
+  std::shared_ptr<Sprite> CrossPromoPicture(std::string_view packageName, bool gallery);
 
   // The built-in defaults, in table order.
   static std::vector<std::pair<std::string_view, std::string>> BuiltInDefaults();
@@ -148,14 +164,24 @@ class TAGsManager : public Component {
   void OnCrashDependencies(bool available);
   Sequence DownloadImage(std::string packageName, std::string address,
                          std::filesystem::path savePath, bool gallery);
-  std::shared_ptr<Sprite> CachedPicture(const std::filesystem::path& savePath,
-                                        const std::string& versionKey, const std::string& version);
   struct StoredPicture {
+    bool ok = false;  // a picture, now in memory (picture) or on disk only
     std::shared_ptr<Sprite> picture;
     bool saved = false;  // the file on disk holds it
   };
+  StoredPicture CachedPicture(const std::filesystem::path& savePath, const std::string& versionKey,
+                              const std::string& version);
   StoredPicture StorePicture(const std::string& bytes, const std::filesystem::path& savePath,
                              const std::string& address);
+  // Decodes when the picture fits what may be kept; else null, and it is left to the disk.
+  std::shared_ptr<Sprite> KeepPicture(const std::string& bytes, const std::string& name,
+                                      bool& refused);
+  void TrimPictureFolder(const std::filesystem::path& keep);
+
+  int keptPictures_ = 0;
+  size_t keptBytes_ = 0;
+  bool saidNotKept_ = false;
+  std::map<std::pair<std::string, bool>, std::weak_ptr<Sprite>, std::less<>> shown_;
 
   bool owner_ = false;  // false for a second copy that came with a second controller object
   std::thread::id gameThread_;

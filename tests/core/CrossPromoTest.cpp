@@ -19,10 +19,10 @@ namespace hr {
 namespace {
 namespace fs = std::filesystem;
 
-std::string PngBytes(Color32 colour) {
+std::string PngBytes(Color32 colour, int side = 2) {
   test::TempDir tmp;
   auto file = tmp / "p.png";
-  Resources::SavePng(Image(2, 2, colour), file);
+  Resources::SavePng(Image(side, side, colour), file);
   std::ifstream in(file, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
@@ -183,6 +183,122 @@ TEST_F(CrossPromoTest, APictureThatCouldNotBeSavedIsShownButFetchedAgainNextRun)
   ASSERT_TRUE(next.StepUntil([this] { return AllPictures(); }));
   EXPECT_EQ(server.HitCount("/gallery/mansion.png"), 2);
   EXPECT_EQ(server.HitCount("/start/mansion.png"), 1);
+}
+
+// A list of `count` titles, each with a gallery and, unless `galleryOnly`, a launch picture at
+// /g<i>.png and /s<i>.png.
+std::string ManyTitles(const test::LoopbackServer& server, int count, bool galleryOnly = false) {
+  nlohmann::json items = nlohmann::json::array();
+  for (int i = 0; i < count; ++i) {
+    auto n = std::to_string(i);
+    items.push_back({{"PackageName", "t" + n},
+                     {"Version", "1"},
+                     {"GalleryCrosspromoImage", server.Url("/g" + n + ".png")},
+                     {"StartCrosspromoImage", galleryOnly ? "" : server.Url("/s" + n + ".png")}});
+  }
+  return nlohmann::json{{"promo_galleryGamesInfo", nlohmann::json{{"Items", items}}.dump()}}.dump();
+}
+
+// Pictures kept in memory now, and the bytes they hold.
+std::pair<int, size_t> KeptPictures() {
+  int count = 0;
+  size_t bytes = 0;
+  for (auto& [name, game] : Tags()->galleryGamesInfo)
+    for (auto* sprite : {game->GalleryCrosspromoSprite.get(), game->StartCrosspromoSprite.get()})
+      if (sprite) {
+        ++count;
+        bytes += sprite->texture->pixels.size() * sizeof(sprite->texture->pixels[0]);
+      }
+  return {count, bytes};
+}
+
+class CrossPromoLimitsTest : public CrossPromoTest {
+ protected:
+  ~CrossPromoLimitsTest() override { TAGsManager::pictureLimits = {}; }
+  // Every title read has both its version keys: all its pictures are in.
+  bool AllSaved(int titles, bool galleryOnly = false) {
+    for (int i = 0; i < titles; ++i)
+      for (bool gallery : {true, false})
+        if ((gallery || !galleryOnly) &&
+            !disk.prefs.HasKey("t" + std::to_string(i) +
+                               (gallery ? "_version_True" : "_version_False")))
+          return false;
+    return true;
+  }
+};
+
+// 150 titles of 4096x4096 pictures would decode to 19 GB: what is read, kept and stored is bounded.
+TEST_F(CrossPromoLimitsTest, ManyLargePicturesCostBoundedMemoryAndDisk) {
+  const auto large = PngBytes({200, 30, 30, 255}, 4096);
+  for (int i = 0; i < 150; ++i)
+    for (auto kind : {"/g", "/s"})
+      server.SetBytes(kind + std::to_string(i) + ".png", large, "image/png");
+  disk.WriteRemote(ManyTitles(server, 150));
+  const auto limits = TAGsManager::pictureLimits;
+  test::CoreRun run(disk);
+  LogCapture log;
+  run.StartController();
+  ASSERT_TRUE(run.StepUntil([&] { return AllSaved(int(limits.records)); }, 20000));
+  run.Step(3);
+  EXPECT_EQ(Tags()->galleryGamesInfo.size(), limits.records);
+  EXPECT_TRUE(log.Contains("cross promotion lists 86 titles past the first 64; they are left out"));
+  EXPECT_EQ(server.HitCount("/g64.png") + server.HitCount("/s149.png"), 0);
+  auto [kept, keptBytes] = KeptPictures();
+  EXPECT_EQ(kept, 1);  // a 4096x4096 picture takes the whole budget
+  EXPECT_LE(keptBytes, limits.keptBytes);
+  EXPECT_TRUE(log.Contains("are not kept in memory"));
+  uintmax_t onDisk = 0;
+  for (auto& file : PersistentFiles()) onDisk += fs::file_size(file);
+  EXPECT_EQ(PersistentFiles().size(), 2 * limits.records);
+  EXPECT_LE(onDisk, limits.cacheBytes);
+
+  // One not kept is decoded while it is shown, once however often it is asked for, then dropped.
+  std::string shownTitle;
+  for (auto& [name, game] : Tags()->galleryGamesInfo)
+    if (!game->GalleryCrosspromoSprite) shownTitle = name;
+  std::weak_ptr<Sprite> dropped;
+  {
+    auto shown = Tags()->CrossPromoPicture(shownTitle, true);
+    ASSERT_TRUE(shown && shown->valid());
+    EXPECT_EQ(shown->texture->width, 4096);
+    EXPECT_EQ(shown->texture->at(0, 0), (Color32{200, 30, 30, 255}));
+    EXPECT_EQ(Tags()->CrossPromoPicture(shownTitle, true), shown);
+    dropped = shown;
+  }
+  EXPECT_TRUE(dropped.expired());
+  EXPECT_FALSE(Tags()->GetCrossPromoGame(shownTitle)->GalleryCrosspromoSprite);
+}
+
+TEST_F(CrossPromoLimitsTest, PicturesPastTheCountAreReadFromDiskAndTheFolderDropsItsOldestFiles) {
+  const auto picture = PngBytes({9, 9, 9, 255});
+  for (int i = 0; i < 4; ++i)
+    server.SetBytes("/g" + std::to_string(i) + ".png", picture, "image/png");
+  disk.WriteRemote(ManyTitles(server, 4, true));
+  // A picture of an earlier list, older than any of this one.
+  auto folder = disk.persistent() / "data" / "Images";
+  fs::create_directories(folder);
+  auto stale = folder / "earlier-00000000";
+  std::ofstream(stale, std::ios::binary) << picture;
+  fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(24));
+  TAGsManager::pictureLimits.keptPictures = 2;
+  TAGsManager::pictureLimits.cacheBytes = 4 * picture.size();
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "downloaded" : "read from disk");
+    test::CoreRun game(disk);
+    LogCapture log;
+    game.StartController();
+    ASSERT_TRUE(game.StepUntil([&] { return AllSaved(4, true) && KeptPictures().first == 2; }));
+    game.Step(3);
+    EXPECT_EQ(KeptPictures().first, 2);
+    int shown = 0;
+    for (int i = 0; i < 4; ++i)
+      shown += Tags()->CrossPromoPicture("t" + std::to_string(i), true) != nullptr;
+    EXPECT_EQ(shown, 4);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_EQ(PersistentFiles().size(), 4u);
+    if (run == 0) EXPECT_TRUE(log.Contains("1 oldest pictures removed"));
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(server.HitCount("/g" + std::to_string(i) + ".png"), 1) << i;
 }
 
 TEST(JsonHelperTest, ItemsListsRoundTripAndAnythingElseGivesNothing) {
