@@ -1,5 +1,7 @@
 #include "platform/services/LocalRemoteConfig.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <system_error>
 #include <utility>
@@ -137,7 +139,13 @@ void LocalRemoteConfig::SaveCache(const Values& values) {
 }
 
 bool LocalRemoteConfig::IsUrl() const {
-  return source_.starts_with("http://") || source_.starts_with("https://");
+  auto scheme = source_.substr(0, source_.find("://"));
+  auto is = [&](std::string_view name) {
+    return std::equal(scheme.begin(), scheme.end(), name.begin(), name.end(), [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+  };
+  return source_.find("://") != std::string::npos && (is("http") || is("https"));
 }
 
 std::optional<std::string> LocalRemoteConfig::GetString(std::string_view key) const {

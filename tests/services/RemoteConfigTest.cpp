@@ -75,11 +75,16 @@ TEST_F(RemoteConfigTest, AnswersFromALoopbackUrl) {
   test::LoopbackServer server;
   server.SetText("/config.json", kDocument, "application/json");
   server.SetStatus("/gone.json", 404);
-  auto config = Make(server.Url("/config.json"));
-  config->Fetch({}, {});
-  ASSERT_TRUE(test::PumpUntil([&] { return !answers.empty(); }));
-  EXPECT_EQ(answers.back(), ConfigOrigin::Remote);
-  EXPECT_EQ(config->GetString("title"), "Hello");
+  // Schemes are case-blind: none of these is a file name.
+  for (std::string scheme : {"http", "HTTP", "Http"}) {
+    SCOPED_TRACE(scheme);
+    answers.clear();
+    auto config = Make(scheme + server.Url("/config.json").substr(4));
+    config->Fetch({}, {});
+    ASSERT_TRUE(test::PumpUntil([&] { return !answers.empty(); }));
+    EXPECT_EQ(answers.back(), ConfigOrigin::Remote);
+    EXPECT_EQ(config->GetString("title"), "Hello");
+  }
 
   LogCapture log;
   answers.clear();
