@@ -219,5 +219,35 @@ TEST(ButtonsPanel, AfterTheRouteEndedNextGoesOnUntilTheFinalScriptWasShown) {
   }
 }
 
+// Replay reloads the location being played, by its build index, and says where from.
+TEST(ButtonsPanel, ReplayReloadsTheRunningLocation) {
+  InAttic a;
+  ASSERT_TRUE(a.ok);
+  ASSERT_TRUE(a.MoveTo(3, "Library"));
+  a.h.log().Clear();
+  a.panel->Replay();
+  EXPECT_EQ(a.app->LevelToLoad(), 3);
+  EXPECT_TRUE(a.h.log().Contains("Log Event ReplayLevel"));
+  EXPECT_TRUE(a.h.log().Contains("{From, WinScreen Replay}"));
+  EXPECT_FALSE(a.app->forceLoadMap);
+  a.panel->InvokeReplay();  // a load runs: a second press starts nothing
+  EXPECT_EQ(a.h.log().Count("Log Event ReplayLevel"), 1);
+}
+
+// After the route has ended, skip goes on to the next location itself instead of the map (by
+// the loading screen while the final script is due).
+TEST(ButtonsPanel, SkipAfterTheRouteEndedLeavesForTheNextLocation) {
+  InAttic a;
+  ASSERT_TRUE(a.ok);
+  a.app->CurrentStep("routeEnded");
+  a.h.log().Clear();
+  a.panel->Skip();
+  a.h.Step(40);
+  EXPECT_EQ(a.h.log().Count("AppCtrl: LoadLevel:"), 0);  // a second passes first
+  a.h.Step(10);
+  EXPECT_EQ(a.app->LevelToLoad(), 3);
+  EXPECT_EQ(a.h.log().Count("AppCtrl: LoadLevel: 3 scene:Library"), 1);
+}
+
 }  // namespace
 }  // namespace hr
