@@ -160,6 +160,12 @@ void GameLogicFind::DrawInactiveFromTables(const std::string& sceneName, int pas
 
 void GameLogicFind::InitGameLogic() {
   BrelUtils::BrelDebugOut("GameLogicFind : InitGameLogicFind()");
+  // The panel fit calls again on every screen-size change: the play already built keeps its
+  // count and its multiplier, and only the task words follow the new panel.
+  if (logicInitialized) {
+    if (auto* list = TextPanelList()) list->ArrangeWords();
+    return;
+  }
   auto* app = AppController::Instance.get();
   std::string sceneName = HelpFunctions::GetSceneName(-1);
   auto params = app ? app->GetLevelParameters(sceneName) : std::nullopt;
@@ -179,10 +185,6 @@ void GameLogicFind::InitGameLogic() {
     return;
   }
   countClick = 0.8f;
-  if (logicInitialized) {
-    if (auto* list = TextPanelList()) list->ArrangeWords();
-    return;
-  }
   logicInitialized = true;
   SetupClock();
   if (params) {

@@ -6,6 +6,7 @@
 
 #include "app/Game.h"
 #include "core/AppController.h"
+#include "core/GUIParameters.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
@@ -89,6 +90,34 @@ TEST(FindEndToEnd, EveryListedObjectTappedEndsTheAtticWithItsScore) {
   EXPECT_EQ(std::count(played.begin(), played.end(), ','), n);
   EXPECT_EQ(h.game().prefs().GetInt("FindGameAttic"), 1);
   EXPECT_TRUE(h.log().Contains("EndGame: LevelEnded"));
+}
+
+// A resize or a switch to full screen lays the panel out anew and nothing else: the count of
+// objects, the multiplier's pace and its bar go on as they were.
+TEST(FindEndToEnd, AScreenSizeChangeKeepsTheCountAndTheMultiplierOfThePlay) {
+  test::GameHarness h({}, {"--window", "640x360"});
+  ASSERT_TRUE(h.ok());
+  ASSERT_TRUE(h.EnterLocation("Attic"));
+  h.Step(5);
+  auto* logic = GameLogicFind::Instance.get();
+  ASSERT_NE(logic, nullptr);
+  auto targets = objects::Raw(logic->activeItems);
+  ASSERT_GE(targets.size(), 2u);
+  h.Tap(test::GameHarness::ScreenRect(*targets[0]).center());
+  h.Step(20);
+  const int count = logic->itemsToFind, left = logic->selectedItemsCount;
+  const float pace = logic->countClick, bar = logic->timeScore, full = logic->timeScoreFull;
+  ASSERT_GT(pace, 0.8f);
+  auto* gui = GUIParameters::Instance.get();
+  ASSERT_NE(gui, nullptr);
+  for (auto size : {Vec2{800, 600}, Vec2{640, 360}}) {
+    gui->OnScreenSizeChanged(size.y, size.x, gui->DPI());
+    EXPECT_EQ(logic->itemsToFind, count);
+    EXPECT_EQ(logic->selectedItemsCount, left);
+    EXPECT_FLOAT_EQ(logic->countClick, pace);
+    EXPECT_FLOAT_EQ(logic->timeScoreFull, full);
+    EXPECT_FLOAT_EQ(logic->timeScore, bar);
+  }
 }
 
 // A location is first drawn after its Start calls: the intro panel, which its builder hides at
