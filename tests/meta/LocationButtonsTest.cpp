@@ -199,6 +199,19 @@ TEST(LocationButtons, StarsMasteredBadgeAndCounters) {
   EXPECT_FALSE(bridge.countText->activeSelf());
 }
 
+// Stars earned show on the location buttons; the map carries no total that nothing would count.
+TEST(LocationButtons, TheMapShowsNoStarTotalThatStaysAtZero) {
+  Map m;
+  ASSERT_EQ(m.buttons.size(), 4u);
+  m.prefs().SetFloat("Stars_LAttic", 3);
+  m.prefs().SetInt("FindGameAttic", 1);
+  m.Refresh();
+  m.h.Step(2);
+  for (auto* text : SceneObject::FindObjectsOfType<Text>())
+    if (text->gameObject().activeInHierarchy())
+      EXPECT_NE(text->text, "0") << text->gameObject().path();
+}
+
 TEST(LocationButtons, BunchMembersStayHiddenAndOpenAllOpensTheRest) {
   Map m;
   ASSERT_EQ(m.buttons.size(), 4u);
