@@ -235,18 +235,15 @@ bool GUIPanelResizer::FitButton(SceneObject& button, const ButtonFit& fit) {
 }
 
 void GUIPanelResizer::FitButtons() {
+  // A missing piece is logged and the rest of the row still fits.
   auto* menu = MenuImage.get();
   if (!menu || !FitButton(*menu, {menuSizeMultiplier, &menuButtonSize, &menuAnchoredPosition,
-                                  &menuStartSize, &menuStarted_})) {
+                                  &menuStartSize, &menuStarted_}))
     BrelUtils::BrelDebugError("MenuImage is empty");
-    return;
-  }
   auto* hint = HintButton.get();
   if (!hint || !FitButton(*hint, {hintSizeMultiplier, &hintButtonSize, &hintAnchoredPosition,
-                                  &hintStartSize, &hintStarted_})) {
+                                  &hintStartSize, &hintStarted_}))
     BrelUtils::BrelDebugError("HintButton is empty");
-    return;
-  }
   if (auto* scope = ScopeButton.get(); Shown(scope))
     if (!FitButton(*scope, {scopeSizeMultiplier, &scopeButtonSize, &scopeAnchoredPosition,
                             &scopeStartSize, &scopeStarted_}))
@@ -282,28 +279,33 @@ void GUIPanelResizer::FitLevelPanels(float s) {
     s = 1 - levelPanelSize;
     bottomPanelHeightInPercent = s;
   }
-  if (!LevelPanel.get() && !FirstLevelPanel.get() && !SecondLevelPanel.get()) {
+  if (!LevelPanel.get() && !FirstLevelPanel.get() && !SecondLevelPanel.get())
     BrelUtils::BrelDebugError("LevelPanel is empty");
-    return;
-  }
-  auto place = [s](SceneObject* panel) {
+  auto missing = [](const std::string& what) {
+    BrelUtils::BrelDebugError("LevelPanel is empty: " + what);
+  };
+  auto place = [s, &missing](SceneObject* panel, const char* what) {
     auto* r = panel ? panel->rect() : nullptr;
-    if (!r) return;
+    if (!r) return missing(std::string(what) + " has no rectangle");
     r->anchorMin = {0, s};
     r->setOffsetMin({0, 0});
   };
   auto* level = LevelPanel.get();
   if (Shown(level)) {
-    place(level);
+    place(level, "LevelPanel");
     if (IsFindOrPairScene())
       if (auto* mask = level->GetComponentInParent<RectMask2D>()) mask->setEnabled(true);
   }
-  if (auto* first = FirstLevelPanel.get(); Shown(first)) place(first);
-  if (auto* second = SecondLevelPanel.get(); Shown(second)) place(second);
-  for (const auto& layer : parallax) place(layer.get());
-  for (auto* panel : {level, FirstLevelPanel.get(), SecondLevelPanel.get()})
-    if (Shown(panel))
-      if (auto* scaler = panel->GetComponentInParent<CanvasScaler>()) scaler->scaleFactor = 1 - s;
+  if (auto* first = FirstLevelPanel.get(); Shown(first)) place(first, "FirstLevelPanel");
+  if (auto* second = SecondLevelPanel.get(); Shown(second)) place(second, "SecondLevelPanel");
+  for (const auto& layer : parallax) place(layer.get(), "a parallax layer");
+  for (auto* panel : {level, FirstLevelPanel.get(), SecondLevelPanel.get()}) {
+    if (!Shown(panel)) continue;
+    if (auto* scaler = panel->GetComponentInParent<CanvasScaler>())
+      scaler->scaleFactor = 1 - s;
+    else
+      missing(panel->name() + " has no canvas scaler");
+  }
 }
 
 void GUIPanelResizer::FitExtraHintPanel(float unitsHigh, float s) {

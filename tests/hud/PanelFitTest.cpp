@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "core/GUIParameters.h"
@@ -9,7 +10,12 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "play/GameLogicDifference.h"
+#include "play/GameLogicFind.h"
+#include "play/GameLogicFindPair.h"
+#include "play/GameLogicPuzzle.h"
 #include "tests/support/SceneFixture.h"
 
 namespace hr {
@@ -194,6 +200,114 @@ TEST(PanelFit, AMissingRowIsLoggedAndKeepsTheSmallestZoom) {
   EXPECT_FLOAT_EQ(p.screen->minZoom, 0.9f);
   EXPECT_NEAR(p.fit->GetBottomPanelHeightInPercent(), 0.13f, 1e-4);
   EXPECT_NEAR(p.level->rect()->anchorMin.y, 0.13f, 1e-4);
+}
+
+// A missing piece of the panel is logged by name and every later step still runs: the buttons
+// after it, the level panels and the extra-hint panel.
+TEST(PanelFit, EachMissingPieceIsLoggedAndTheRestStillFits) {
+  struct Case {
+    const char* what;
+    std::function<void(PanelScene&)> spoil;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"no menu picture", [](PanelScene& p) { p.fit->MenuImage = nullptr; }, "MenuImage is empty"},
+      {"a menu without its picture",
+       [](PanelScene& p) { p.menu->GetComponent<UIImage>()->SetSprite(nullptr); },
+       "MenuImage is empty"},
+      {"no hint button", [](PanelScene& p) { p.fit->HintButton = nullptr; }, "HintButton is empty"},
+      {"a level panel under no canvas scaler",
+       [](PanelScene& p) { p.level->SetParent(SceneObject::Create("BareCanvas", nullptr, true)); },
+       "LevelPanel is empty: LevelPanel has no canvas scaler"},
+      {"no level panel at all", [](PanelScene& p) { p.fit->LevelPanel = nullptr; },
+       "LevelPanel is empty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PanelScene p;
+    auto* counter = Pictured("Counter", p.fit->BottomPanel->parent(), 64, 64);
+    p.fit->ItemCountPanel = counter;
+    p.fit->ExtraHintPanel = Pictured("ExtraHint", p.fit->BottomPanel->parent(), 400, 100);
+    p.Screen(1920, 1080, 6.5f);
+    c.spoil(p);
+    LogCapture log;
+    p.Fit();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged));
+    const float k = 58.5f / 320;
+    if (p.fit->HintButton) EXPECT_NEAR(p.fit->hintButtonSize, 128 * k, 1e-3);
+    EXPECT_NEAR(p.fit->counterSize, 64 * k, 1e-3);
+    if (p.fit->LevelPanel) EXPECT_NEAR(p.level->rect()->anchorMin.y, 0.13f, 1e-4);
+    EXPECT_NEAR(p.fit->ExtraHintPanel->rect()->size().y, 58.5f, 1e-3);
+    EXPECT_NEAR(p.fit->TaskPanel->rect()->size().y, 58.5f * 0.85f, 1e-3);
+  }
+}
+
+// What the scene's kind does to the row: a pairs scene has no found counter, the photo hint has
+// no place in a puzzle or a differences scene, and the counter's width is kept free only when the
+// scene asks for it.
+TEST(PanelFit, TheCounterAndThePhotoHintFollowTheKindOfScene) {
+  enum class Kind { Find, Pairs, Differences, Puzzle };
+  struct Case {
+    Kind kind;
+    bool counterShown, scopeShown;
+  };
+  for (auto c : {Case{Kind::Find, true, true}, Case{Kind::Pairs, false, true},
+                 Case{Kind::Differences, true, false}, Case{Kind::Puzzle, true, false}}) {
+    SCOPED_TRACE(int(c.kind));
+    PanelScene p;
+    auto* logic = SceneObject::Create("Logic", nullptr, false);
+    if (c.kind == Kind::Pairs)
+      GameLogicFindPair::Instance = Handle(logic->AddComponent<GameLogicFindPair>());
+    if (c.kind == Kind::Differences)
+      GameLogicDifference::Instance = Handle(logic->AddComponent<GameLogicDifference>());
+    if (c.kind == Kind::Puzzle)
+      GameLogicPuzzle::Instance = Handle(logic->AddComponent<GameLogicPuzzle>());
+    auto* row = p.fit->BottomPanel->parent();
+    p.fit->ItemCountPanel = Pictured("Counter", row, 64, 64);
+    auto* scope = Pictured("ScopeButton", row, 96, 96);
+    auto* count = SceneObject::Create("Count", scope, true)->AddComponent<Text>();
+    p.fit->ScopeButton = scope;
+    p.fit->taskPanelCounterMultiplier = 1;
+    p.screen->TextParams.ScopeSize = 23;
+    p.Screen(1920, 1080, 6.5f);
+    p.Fit();
+    const float k = 58.5f / 320;
+    EXPECT_EQ(p.fit->ItemCountPanel->activeSelf(), c.counterShown);
+    EXPECT_NEAR(p.fit->counterSize, c.counterShown ? 64 * k : 0, 1e-3);
+    EXPECT_NEAR(p.fit->TaskPanel->rect()->size().x,
+                800 - (112 + 128 + (c.counterShown ? 64 : 0)) * k, 1e-3);
+    EXPECT_EQ(scope->activeSelf(), c.scopeShown);
+    EXPECT_EQ(count->fontSize, 23);
+    GameLogicFindPair::Instance = {};
+    GameLogicDifference::Instance = {};
+    GameLogicPuzzle::Instance = {};
+  }
+}
+
+// Parallax layers found by their tag stand above the panel as the level panel does; the
+// extra-hint panel keeps its picture's proportions at the height its factors give.
+TEST(PanelFit, ParallaxLayersAndTheExtraHintPanelFollowTheShare) {
+  PanelScene p;
+  auto* layer = SceneObject::Create("Far", &p.scaler->gameObject(), true);
+  layer->setTag("ParallaxPanel");
+  layer->rect()->anchorMin = {0, 0};
+  layer->rect()->anchorMax = {1, 1};
+  layer->rect()->sizeDelta = {0, 0};
+  layer->rect()->setOffsetMin({5, 40});
+  auto* hint = Pictured("ExtraHint", p.fit->BottomPanel->parent(), 400, 100);
+  hint->rect()->anchoredPosition = {30, 30};
+  p.fit->ExtraHintPanel = hint;
+  p.fit->extraHintModifier = {0.5f, 2};
+  p.Screen(1920, 1080, 6.5f);
+  p.fit->Start();
+  EXPECT_NEAR(layer->rect()->anchorMin.y, 0.13f, 1e-4);
+  EXPECT_NEAR(layer->rect()->offsetMin().x, 0, 1e-4);
+  EXPECT_NEAR(layer->rect()->offsetMin().y, 0, 1e-4);
+  // 450 units high, a share of 0.13, twice that high and half the width its picture gives.
+  EXPECT_NEAR(hint->rect()->size().y, 117, 1e-3);
+  EXPECT_NEAR(hint->rect()->size().x, 0.5f * 117 * 4, 1e-3);
+  EXPECT_EQ(hint->rect()->anchoredPosition.x, 0);
+  EXPECT_EQ(hint->rect()->anchoredPosition.y, 0);
 }
 
 }  // namespace
