@@ -79,6 +79,22 @@ TEST(ConsentFlow, WithoutTheConsentSwitchNothingIsAskedAndTheServiceStartsAfterT
   EXPECT_EQ(ServicesRun::Dialog(), nullptr);
 }
 
+// A second start asked while the first is under way, or after it has answered, starts nothing.
+TEST(ConsentFlow, TheServiceIsStartedOnceHoweverOftenItIsAsked) {
+  test::Disk disk;
+  ServicesRun s(disk, R"({"showAdmobConsent": "false", "admobInitDelay": "60"})");
+  s.Start();
+  s.Step();
+  s.ads().InitMobileAds();
+  s.ads().InitMobileAds();
+  EXPECT_EQ(s.Calls("Initialize"), 1);
+  s.Step(5);
+  ASSERT_TRUE(ServiceStarted(s));
+  s.ads().InitMobileAds();
+  s.Step(5);
+  EXPECT_EQ(s.Calls("Initialize"), 1);
+}
+
 TEST(ConsentFlow, ADeviceWithTooLittleMemoryStartsNothing) {
   test::Disk disk;
   ServicesRun s(disk, R"({"adsLimitRam": "2000000000"})");
