@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -233,7 +234,9 @@ class AppController : public Component {
   std::string PlayingMusic() const;
   // True when an offer dialog took over the change.
   bool OfferChain(int levelNum);
-  void OpenOffer(const TemplateRef& prefab, const std::string& name, std::string_view event);
+  // Opens the offer and holds the change; false, with one log line, for an offer that nothing in
+  // this build can take, so the chain goes on as after a decline.
+  bool OpenOffer(const TemplateRef& prefab, const std::string& name, std::string_view event);
   bool PreScriptDue(int levelNum, const std::string& name);
   bool FinalScriptDue(int levelNum, bool preScript);
   SceneObject* InstantiateDialog(const TemplateRef& prefab, const std::string& name, bool stretch);
@@ -253,6 +256,8 @@ class AppController : public Component {
   Subscription sceneLoaded_;
   std::shared_ptr<AsyncOperation> loadingOp_;  // the background load under way
   bool changeHeld_ = false;  // an offer or an interstitial holds the accepted change
+  // Offers skipped on the way of the change now asked for: not asked again until it loads.
+  std::set<std::string> skippedOffers_;
 };
 
 }  // namespace hr

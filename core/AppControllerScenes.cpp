@@ -14,6 +14,7 @@
 #include "core/TAGsManager.h"
 #include "core/XmlResource.h"
 #include "core/standins/LevelCarousel.h"
+#include "core/standins/OfferDialogStandIn.h"
 #include "platform/base/Log.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/Engine.h"
@@ -105,6 +106,7 @@ void AppController::HelperCallbackLoadLevel() {
 }
 
 void AppController::BreakLoadingLevel() {
+  skippedOffers_.clear();
   ShowSpinner(false);
   StopSequences();
   loadingOp_.reset();
@@ -142,17 +144,17 @@ bool AppController::OfferChain(int levelNum) {
     if (first) SetInt("isOpenAllDialogShown", 1);
     // A bound that cannot be read is no bound at all: it opens nothing, not every change.
     const auto second = ReadIntConfig(TAGsManager::feature_ScenesWithSecondOpenAllDialog);
-    if (first || (second && levelToLoad - 1 >= *second)) {
-      OpenOffer(openAllDialogPrefab, "OpenAllDialog", {});
+    if ((first || (second && levelToLoad - 1 >= *second)) &&
+        OpenOffer(openAllDialogPrefab, "OpenAllDialog", {}))
       return true;
-    }
   }
   if (HelpFunctions::ShowMasterSpecial() && !masterPackSpecialPrefab.empty() && !goldMaster &&
-      !SceneObject::Find("MasterPackSpecialPanel") && !(levelNum == 0 && IsSkipMap())) {
+      !SceneObject::Find("MasterPackSpecialPanel") &&
+      !skippedOffers_.contains("MasterPackSpecialPanel") && !(levelNum == 0 && IsSkipMap())) {
     SetInt("isMasterPackSpecialShown", GetInt("isMasterPackSpecialShown") + 1);
     if (Store()) Store()->Save();
-    OpenOffer(masterPackSpecialPrefab, "MasterPackSpecialPanel", "OpenMasterPackSpecialDialog");
-    return true;
+    if (OpenOffer(masterPackSpecialPrefab, "MasterPackSpecialPanel", "OpenMasterPackSpecialDialog"))
+      return true;
   }
   bool mapSkipped = levelNum == 1 && IsSkipMap();
   if (location == IntConfig(TAGsManager::feature_ScenesWithHintDialog) &&
@@ -161,8 +163,8 @@ bool AppController::OfferChain(int levelNum) {
         SceneObject::Find("InstantHintBonusDialog") || mapSkipped)
       return false;
     SetInt("isInstantHintBonusShown", 1);
-    OpenOffer(hintBonusPanelPrefab, "InstantHintBonusDialog", "OpenInstantHintBonusDialog");
-    return true;
+    if (OpenOffer(hintBonusPanelPrefab, "InstantHintBonusDialog", "OpenInstantHintBonusDialog"))
+      return true;
   }
   if (location == IntConfig(TAGsManager::feature_ScenesWithPhotoHintDialog) &&
       !HasKey("isPhotoHintBonusShown")) {
@@ -170,25 +172,38 @@ bool AppController::OfferChain(int levelNum) {
         SceneObject::Find("PhotoHintBonusDialog") || mapSkipped)
       return false;
     SetInt("isPhotoHintBonusShown", 1);
-    OpenOffer(hintBonusPanelPrefab, "PhotoHintBonusDialog", "OpenPhotoHintBonusDialog");
-    return true;
+    if (OpenOffer(hintBonusPanelPrefab, "PhotoHintBonusDialog", "OpenPhotoHintBonusDialog"))
+      return true;
   }
   if (HelpFunctions::GetBoolConfig(TAGsManager::showFinalCrossPromo) &&
       HelpFunctions::IsLoadingScreen() && !HasKey(kLastDialogShown) &&
       !SceneObject::Find("LastDialog")) {
     SetInt(kLastDialogShown, 1);
-    OpenOffer(hintBonusPanelPrefab, "LastDialog", "OpenLastDialog");
-    return true;
+    if (OpenOffer(hintBonusPanelPrefab, "LastDialog", "OpenLastDialog")) return true;
   }
   return false;
 }
 
-void AppController::OpenOffer(const TemplateRef& prefab, const std::string& name,
+bool AppController::OpenOffer(const TemplateRef& prefab, const std::string& name,
                               std::string_view event) {
+  if (skippedOffers_.contains(name)) return false;
+  auto* dialog = InstantiateDialog(prefab, name, true);
+  // The stand-in can only decline: this build sells nothing and shows no advertisement. A
+  // dialog that could not be made holds nothing either.
+  if (!dialog || dialog->GetComponent<OfferDialogStandIn>()) {
+    if (dialog) {
+      dialog->SetActive(false);
+      dialog->Destroy();
+    }
+    skippedOffers_.insert(name);
+    BrelUtils::BrelDebugOut("AppCtrl: skipped the offer " + name + ": nothing here can take it");
+    return false;
+  }
   loadSceneInProgress = false;
   changeHeld_ = true;
-  if (auto* dialog = InstantiateDialog(prefab, name, true)) PushDialog(dialog);
+  PushDialog(dialog);
   if (!event.empty()) AnalyticsLink::LogEvent(event, ActiveLevel());
+  return true;
 }
 
 SceneObject* AppController::InstantiateDialog(const TemplateRef& prefab, const std::string& name,
@@ -224,6 +239,7 @@ void AppController::PushDialog(SceneObject* dialog) {
 }
 
 Sequence AppController::SafeApplicationLoadLevel(int levelNum) {
+  skippedOffers_.clear();
   ShowSpinner(true);
   co_await Wait::Seconds(0.1f);
   std::string name = GetLevelNameByIndex(levelNum - 2);

@@ -73,14 +73,16 @@ TEST(Autoplay, ListedObjectsOutOfReachEndTheRunWithNothingToTap) {
   EXPECT_EQ(bot->taps(), mapTaps);
 }
 
-// Leaving the harbour offers the hint bonus on the way to the map: the bot says no and goes on.
-TEST(Autoplay, DeclinesTheOfferOnTheWayOutOfTheHarbourAndGoesOnToTheCellar) {
+// Leaving the harbour would offer the hint bonus, which nothing in this build can give: the way
+// to the map goes on without it, and the bot on to the cellar.
+TEST(Autoplay, LeavesTheHarbourWithoutAnOfferAndGoesOnToTheCellar) {
   test::GameHarness h({}, {"--autoplay"});
   ASSERT_TRUE(h.ok());
   ASSERT_TRUE(h.JumpToLocation("Harbour", "harbour"));
   ASSERT_TRUE(h.StepUntilScene("MainMenu", 45 * 120));
   ASSERT_TRUE(h.StepUntilScene("Cellar", 45 * 60));
-  EXPECT_TRUE(h.log().Contains("Next; declined the offer InstantHintBonusDialog"));
+  EXPECT_EQ(h.log().Count("skipped the offer InstantHintBonusDialog"), 1);
+  EXPECT_FALSE(h.log().Contains("declined the offer"));
   EXPECT_TRUE(h.log().Contains("Autoplay: MainMenu: tapped Cellar"));
   EXPECT_FALSE(h.game().autoplay()->finished());
 }

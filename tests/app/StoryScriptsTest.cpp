@@ -157,12 +157,9 @@ TEST_F(StoryEndToEnd, StartMapCellarAndFinalScriptsOfAFirstPlay) {
     EXPECT_TRUE(h->log().Contains("filepath to start script: Images/Map/FinalScript"));
     EXPECT_EQ(h->game().prefs().GetInt("finalScriptShown"), 1);
     ASSERT_TRUE(StepUntilScriptEnds(*h, 10));
-    // The last offer of the route comes first; declined, the map follows.
-    h->Step(Frames(0.5f));
-    auto* no = SceneObject::Find("DialogCanvas/LastDialog/Panel/NoButton");
-    ASSERT_NE(no, nullptr);
-    h->Tap(*no);
+    // The route's last offer has nothing to give in this build: the map follows at once.
     ASSERT_TRUE(h->StepUntilScene("MainMenu", Frames(20)));
+    EXPECT_EQ(h->log().Count("skipped the offer LastDialog"), 1);
   }
   // The next launch plays the start script of every later launch.
   auto h = Launch();

@@ -60,6 +60,17 @@ class LogicProbe : public Component {
 };
 REGISTER_COMPONENT(LogicProbe);
 
+// An offer the player could take: declining it resumes the change it held, as the offer
+// dialogs do.
+class OfferProbe : public Component {
+ public:
+  void NoButton() {
+    AppController::Instance->MoveToLevel(AppController::Instance->levelToLoad, false, "", false);
+    KeyInputManager::Instance->DeactivateDialog(&gameObject(), true);
+  }
+};
+REGISTER_COMPONENT(OfferProbe);
+
 const std::vector<std::string> kScenes = {"PreMenu", "MainMenu", "A", "B", "C", "LoadScreen"};
 
 // Three locations A, B, C (build indices 2-4), a scene file for each with a "DialogCanvas", and the
@@ -85,18 +96,22 @@ class SceneChangeTest : public ::testing::Test {
                             R"(Root"}, {"name": "DialogCanvas", "rect": {}}]})");
     disk.WriteContent("Templates/HintBonusPanel.json",
                       R"({"name": "HintBonusPanel", "rect": {},
+                          "components": [{"type": "OfferProbe"}]})");
+    disk.WriteContent("Templates/StandIn.json", R"({"name": "StandIn", "rect": {},
                           "components": [{"type": "OfferDialogStandIn"}]})");
   }
 
-  void Start(const std::string& remote = "{}", bool withRoute = false) {
+  void Start(const std::string& remote = "{}", bool withRoute = false,
+             const std::string& masterPack = "HintBonusPanel",
+             const std::string& hintBonus = "HintBonusPanel") {
     disk.WriteRemote(remote);
     if (withRoute)
       disk.WriteContent("Resources/Images/Map/route.xml",
                         "<route><routePoint step='s1' location='A'/>"
                         "<routePoint step='s2' location='B'/></route>");
     run.fx.scenes.SetBuildList(kScenes);
-    run.StartController(R"("hintBonusPanelPrefab": "HintBonusPanel",
-                           "masterPackSpecialPrefab": "HintBonusPanel")");
+    run.StartController(R"("hintBonusPanelPrefab": ")" + hintBonus +
+                        R"(", "masterPackSpecialPrefab": ")" + masterPack + "\"");
     SceneObject::Create("KeyInputManager")->AddComponent<KeyInputManager>();
     auto* controller = SceneObject::Find("AppController");
     auto* music = SceneObject::Create("Music", controller)->AddComponent<AudioSource>();
@@ -192,7 +207,7 @@ TEST_F(SceneChangeTest, TheHintOfferHoldsTheChangeOnceAndDecliningResumesIt) {
   EXPECT_EQ(events->events.back(), "OpenInstantHintBonusDialog(LevelName=A, LevelIndex=0)");
   run.Step(30);
   EXPECT_EQ(scene(), "A");
-  dialog->GetComponent<OfferDialogStandIn>()->NoButton();
+  dialog->GetComponent<OfferProbe>()->NoButton();
   ASSERT_TRUE(Settle());
   EXPECT_EQ(scene(), "MainMenu");
   // Once only.
@@ -209,6 +224,37 @@ TEST_F(SceneChangeTest, TheHintOfferHoldsTheChangeOnceAndDecliningResumesIt) {
   EXPECT_EQ(disk.prefs.GetInt("isMasterPackSpecialShown"), 1);
 }
 
+// An offer whose dialog can only decline is not shown: one line says so and the chain goes on
+// as after a decline, to the next offer or to the scene.
+TEST_F(SceneChangeTest, AnOfferThatCannotBeTakenIsSkippedAndTheChainGoesOn) {
+  Start(R"({"feature_ScenesWithHintDialog": "1", "feature_ScenesWithMasterPackSpecial": "1"})",
+        false, "StandIn");
+  ASSERT_TRUE(Move(2));
+  LogCapture log;
+  app().MoveToLevel(1, false, "", false);
+  EXPECT_EQ(log.Count("skipped the offer MasterPackSpecialPanel"), 1);
+  EXPECT_EQ(disk.prefs.GetInt("isMasterPackSpecialShown"), 1);
+  run.Step(2);
+  EXPECT_EQ(SceneObject::Find("DialogCanvas/MasterPackSpecialPanel"), nullptr);
+  auto* hint = SceneObject::Find("DialogCanvas/InstantHintBonusDialog");
+  ASSERT_NE(hint, nullptr);
+  hint->GetComponent<OfferProbe>()->NoButton();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(scene(), "MainMenu");
+  EXPECT_EQ(log.Count("skipped the offer"), 1);
+}
+
+TEST_F(SceneChangeTest, WithNothingElseToOfferASkippedOfferLetsTheChangeGoStraightOn) {
+  Start(R"({"feature_ScenesWithHintDialog": "1"})", false, "StandIn", "StandIn");
+  ASSERT_TRUE(Move(2));
+  LogCapture log;
+  ASSERT_TRUE(Move(1, "", false));
+  EXPECT_EQ(scene(), "MainMenu");
+  EXPECT_EQ(log.Count("skipped the offer InstantHintBonusDialog"), 1);
+  EXPECT_EQ(disk.prefs.GetInt("isInstantHintBonusShown"), 1);
+  EXPECT_EQ(KeyInputManager::Instance->currentActiveDialog.get(), nullptr);
+}
+
 // With the open-all product offered (not in this build), whether its offer opens on the way from A
 // to B with the second threshold as given.
 class OpenAllOffer : public SceneChangeTest {
@@ -217,7 +263,7 @@ class OpenAllOffer : public SceneChangeTest {
   bool OpensWith(const std::string& second) {
     GameSettings::haveOpenAllIAP = true;
     disk.WriteContent("Templates/OpenAll.json", R"({"name": "OpenAll", "rect": {},
-                        "components": [{"type": "OfferDialogStandIn"}]})");
+                        "components": [{"type": "OfferProbe"}]})");
     disk.WriteRemote(R"({"feature_ScenesWithFirstOpenAllDialog": "x",
                          "feature_ScenesWithSecondOpenAllDialog": ")" +
                      second + "\"}");
