@@ -1,8 +1,10 @@
 #include "play/RepositoryDescription.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include "core/BrelUtils.h"
+#include "platform/resources/XmlText.h"
 
 namespace hr {
 namespace {
@@ -17,7 +19,12 @@ void Fault(std::string_view repoID, std::string_view what) {
 void RepositoryDescription::Parse(pugi::xml_document& doc, std::string_view text) {
   // Comments are kept so that one among an item's children can be told apart as a fault.
   auto flags = pugi::parse_default | pugi::parse_comments;
-  if (!doc.load_buffer(text.data(), text.size(), flags)) doc.reset();
+  auto result = doc.load_buffer(text.data(), text.size(), flags);
+  if (result) return;
+  doc.reset();
+  BrelUtils::BrelDebugError(std::string("In: ") + kPath + " error: " +
+                            TextPlace(text, size_t(std::max<ptrdiff_t>(0, result.offset))) + ": " +
+                            result.description() + "; no repository pictures are read");
 }
 
 void RepositoryDescription::Read(const pugi::xml_document& doc, std::string_view repoID,

@@ -21,7 +21,8 @@ class RepositoryDescription {
  public:
   static constexpr const char* kPath = "Images/Map/repository";
 
-  // A text that does not parse gives an empty document, as a missing description gives nothing.
+  // A text that does not parse gives an empty document, as a missing description gives nothing,
+  // and is logged with its place.
   static void Parse(pugi::xml_document& doc, std::string_view text);
   // `pictures.image` is only filled when it comes in empty.
   static void Read(const pugi::xml_document& doc, std::string_view repoID,

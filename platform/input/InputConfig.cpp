@@ -1,7 +1,10 @@
 #include "platform/input/InputConfig.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -74,8 +77,14 @@ float ReadFloat(const nlohmann::json& entry, const char* field, float fallback,
                 const std::string& where) {
   auto it = entry.find(field);
   if (it == entry.end()) return fallback;
-  if (it->is_number()) return it->get<float>();
-  Warn(where, std::string(field) + " is not a number");
+  if (!it->is_number()) {
+    Warn(where, std::string(field) + " is not a number");
+    return fallback;
+  }
+  double value = it->get<double>();
+  if (std::isfinite(value) && std::abs(value) <= std::numeric_limits<float>::max())
+    return static_cast<float>(value);
+  Warn(where, std::string(field) + " is out of range");
   return fallback;
 }
 
@@ -137,6 +146,7 @@ AxisBinding ReadAxis(const nlohmann::json& entry, const std::string& where) {
       ReadNames<GamepadButton>(entry, "positiveGamepadButtons", where, GamepadButtonFromName);
   auto stick = ReadNames<GamepadAxis>(entry, "gamepadAxis", where, GamepadAxisFromName);
   if (!stick.empty()) a.gamepadAxis = stick.front();
+  if (stick.size() > 1) Warn(where, "gamepadAxis takes one name; the first is used");
   a.invertGamepadAxis = ReadBool(entry, "invertGamepadAxis", where);
   a.deadZone = std::clamp(ReadFloat(entry, "deadZone", a.deadZone, where), 0.f, 0.99f);
   a.mouseWheel = ReadWheel(entry, where);
@@ -185,6 +195,10 @@ bool InputConfig::Load(const nlohmann::json& doc) {
     Log::Error("Input config: no \"buttons\" or \"axes\" object; keeping the current bindings");
     return false;
   }
+  for (auto [section, name, has] :
+       {std::tuple{buttons, "buttons", hasButtons}, std::tuple{axes, "axes", hasAxes}})
+    if (!has && section != doc.end())
+      Warn(std::string("\"") + name + "\"", "is not an object; none are configured");
   buttons_ = hasButtons ? ReadSection<ButtonBinding>(*buttons, "button", ReadButton)
                         : decltype(buttons_){};
   axes_ = hasAxes ? ReadSection<AxisBinding>(*axes, "axis", ReadAxis) : decltype(axes_){};

@@ -248,8 +248,9 @@ void ApplySidecar(Sprite& sprite, const nlohmann::json& doc, std::string_view wh
     }
   }
   if (auto it = doc.find("pixelsPerUnit"); it != doc.end()) {
-    if (it->is_number() && it->get<float>() > 0) {
-      sprite.pixelsPerUnit = it->get<float>();
+    double ppu = it->is_number() ? it->get<double>() : 0;
+    if (ppu > 0 && ppu <= std::numeric_limits<float>::max()) {
+      sprite.pixelsPerUnit = static_cast<float>(ppu);
     } else {
       Log::Warning("Resources: " + std::string(where) +
                    ": pixelsPerUnit must be a positive number");

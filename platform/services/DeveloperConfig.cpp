@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
@@ -12,6 +13,9 @@
 
 namespace hr {
 namespace {
+
+// Far past any screen; a larger figure is a typing slip.
+constexpr double kMaxDpi = 10000;
 
 using nlohmann::json;
 
@@ -64,14 +68,19 @@ class Reader {
     Bad(key, "expected true or false");
   }
 
-  std::optional<float> Number(const json& object, const char* key) const {
+  std::optional<float> Number(const json& object, const char* key,
+                              double max = std::numeric_limits<float>::max()) const {
     auto it = object.find(key);
     if (it == object.end()) return std::nullopt;
-    if (it->is_number() && std::isfinite(it->get<double>()) && it->get<double>() >= 0) {
-      return static_cast<float>(it->get<double>());
+    if (!it->is_number() || !(it->get<double>() >= 0)) {
+      Bad(key, "expected a number of at least 0");
+      return std::nullopt;
     }
-    Bad(key, "expected a number of at least 0");
-    return std::nullopt;
+    if (it->get<double>() > max) {
+      Bad(key, "out of range (at most " + JsonText(max) + ")");
+      return std::nullopt;
+    }
+    return static_cast<float>(it->get<double>());
   }
 
   void Bad(const char* key, const std::string& message) const {
@@ -116,7 +125,7 @@ DeveloperConfig DeveloperConfig::Parse(std::string_view text, const std::string&
   read.Bool("review", config.reviewShows);
   read.Bool("crashDependencies", config.crashDependencies);
   read.Bool("developmentBuild", config.developmentBuild);
-  config.dpi = read.Number(doc, "dpi");
+  config.dpi = read.Number(doc, "dpi", kMaxDpi);
   if (auto remote = doc.find("remoteConfig"); remote != doc.end()) {
     if (remote->is_object()) {
       read.WarnUnknown(*remote, {"mode", "seconds", "source"});

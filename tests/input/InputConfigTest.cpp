@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <initializer_list>
 
@@ -186,6 +187,33 @@ TEST(InputConfig, LoadedConfigReplacesBindingsAndSkipsBadEntries) {
   EXPECT_LT(in.GetAxis("Turn"), 0.f);  // inverted, default dead zone kept
   Frame(in, {GamepadAxisEvent{0, GamepadAxis::RightX, 0.1f}, KeyEvent{Key::E, true}});
   EXPECT_EQ(in.GetAxis("Turn"), 1.f);
+}
+
+// Each is read past with a warning that names it; what is left of the file still loads.
+TEST(InputConfig, WrongTypesAndOutOfRangeNumbersAreWarnedAbout) {
+  struct Case {
+    const char* doc;
+    const char* said;
+  };
+  const Case cases[] = {
+      {R"({"buttons": {"Jump": {"keys": "Space"}}, "axes": 5})", "\"axes\": is not an object"},
+      {R"({"buttons": [1], "axes": {"Turn": {"positiveKeys": "E"}}})",
+       "\"buttons\": is not an object"},
+      {R"({"axes": {"Turn": {"sensitivity": 1e300}}})", "sensitivity is out of range"},
+      {R"({"axes": {"Turn": {"deadZone": -1e39}}})", "deadZone is out of range"},
+      {R"({"axes": {"Turn": {"gamepadAxis": ["LeftX", "RightX"]}}})", "gamepadAxis takes one name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.doc);
+    LogCapture log;
+    Input in;
+    EXPECT_TRUE(in.LoadConfig(nlohmann::json::parse(c.doc)));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, c.said));
+    if (auto* turn = in.config().axis("Turn")) {
+      EXPECT_TRUE(std::isfinite(turn->sensitivity));
+      EXPECT_EQ(turn->deadZone, AxisBinding{}.deadZone);
+    }
+  }
 }
 
 TEST(InputConfig, UnusableDocumentsKeepTheCurrentBindings) {

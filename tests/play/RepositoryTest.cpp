@@ -138,11 +138,11 @@ TEST(Repository, DescriptionRules) {
        "",
        {{"A", "p"}},
        true},
-      {"a document that does not parse is empty",
+      {"a document that does not parse is empty, and said so",
        R"(<r><item id="k"><s slot="A" image="p"/>)",
        "",
        {},
-       false},
+       true},
   };
   for (auto& c : cases) {
     LogCapture log;
@@ -154,6 +154,10 @@ TEST(Repository, DescriptionRules) {
     EXPECT_EQ(pictures.bySlot, c.bySlot) << c.name;
     EXPECT_EQ(log.Contains(LogLevel::Error, "Images/Map/repository"), c.fault) << c.name;
   }
+  LogCapture log;
+  pugi::xml_document doc;
+  RepositoryDescription::Parse(doc, "<r>\n<item id=\"k\"><s slot=\"A\" image=\"p\"/></r>");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Images/Map/repository error: line 2, column "));
 }
 
 TEST(Repository, TutorialBubbleOpensOnceOnTheFirstCellForAWaitingActiveSlot) {

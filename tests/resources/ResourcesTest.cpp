@@ -452,6 +452,8 @@ TEST_F(ResourcesTest, BadSidecarIsLoggedAndDefaultsKept) {
       {R"({"rect":[0,0,9,9],"pivot":[0,0]})", "rect outside the picture"},
       {R"({"pivot":[0,"top"],"rect":[0,0,3,2]})", "\"pivot\" needs 2 numbers"},
       {R"({"pivot":[1e300,0.5]})", "\"pivot\" needs 2 numbers"},
+      {R"({"pixelsPerUnit":1e300})", "pixelsPerUnit must be a positive number"},
+      {R"({"pixelsPerUnit":0})", "pixelsPerUnit must be a positive number"},
       {R"({"border":[2,0,2,0]})", "border larger than the picture"},
       {R"({"border":[0,1,0,1.5]})", "border larger than the picture"},
       {R"({"rect": [)", "In: Images/panel.sprite.json error: "},
@@ -465,6 +467,7 @@ TEST_F(ResourcesTest, BadSidecarIsLoggedAndDefaultsKept) {
     auto sprite = res.LoadSprite("Images/panel");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->rect, (Rect{0, 0, 3, 2}));
+    EXPECT_EQ(sprite->pixelsPerUnit, Sprite{}.pixelsPerUnit);
     EXPECT_TRUE(log.Contains(c.logged));
   }
 }

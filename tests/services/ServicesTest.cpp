@@ -63,15 +63,20 @@ TEST_F(ServicesTest, TheDensityIsTheConfigsElseTheDisplaysElseTheDefault) {
     const char* developerConfig;
     float display;
     float dpi;
+    const char* said = nullptr;
   };
   for (auto c : {Case{R"({"dpi":320})", 96, 320}, Case{"", 96, 96}, Case{R"({"dpi":0})", 0, 160},
-                 Case{"", -5, DeviceInfo::kDefaultDpi}}) {
+                 Case{"", -5, DeviceInfo::kDefaultDpi},
+                 Case{R"({"dpi":1e308})", 96, 96, "'dpi': out of range"},
+                 Case{R"({"dpi":-1})", 96, 96, "'dpi': expected a number of at least 0"}}) {
+    LogCapture log;
     ServicesConfig config;
     config.developerConfig = c.developerConfig;
     config.displayDpi = c.display;
     config.screenSize = {800, 600};
     auto services = MakeLocalServices(config);
     EXPECT_EQ(services->device->dpi(), c.dpi) << c.developerConfig << " " << c.display;
+    if (c.said) EXPECT_TRUE(log.Contains(LogLevel::Warning, c.said)) << c.developerConfig;
     EXPECT_EQ(services->device->screenSize().x, 800);
   }
 }
