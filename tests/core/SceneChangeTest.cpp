@@ -493,5 +493,56 @@ TEST_F(SceneChangeTest, TheZoomTutorialShowsOnceInTheFirstTutorialLocationAndOnc
   }
 }
 
+TEST_F(SceneChangeTest, TheCrashReportNamesTheSceneBeingLoadedWhileItLoads) {
+  Start();
+  app().MoveToLevel(3, false, "", true);
+  ASSERT_TRUE(app().loadSceneInProgress);
+  app().UpdateMetaData();
+  EXPECT_EQ(run.crash().metadata().at("GameStats").at("levelToLoad"), "B");
+  EXPECT_EQ(run.crash().metadata().at("GameStats").at("loadSceneInProgress"), "True");
+  ASSERT_TRUE(Settle());
+  app().UpdateMetaData();
+  EXPECT_EQ(run.crash().metadata().at("GameStats").at("levelToLoad"), "");
+  EXPECT_EQ(run.crash().metadata().at("GameStats").at("currentSceneName"), "B");
+}
+
+// One start of the game per case, for tests that need a controller of their own each time.
+class FreshStart : public SceneChangeTest {
+ public:
+  void TestBody() override {}
+  using SceneChangeTest::app;
+  using SceneChangeTest::disk;
+  using SceneChangeTest::Move;
+  using SceneChangeTest::scene;
+  using SceneChangeTest::Start;
+};
+
+// The final script plays through the loading screen once: after the route's end, or without a
+// route when the last location is left; never again once it was shown.
+TEST(SceneChanges, TheFinalScriptComesOnceAtTheEndOfTheRoad) {
+  struct Case {
+    bool route;
+    int from;  // build index left, 0 for the start scene
+    bool shown;
+    const char* lands;
+  } cases[] = {
+      {true, 0, false, "LoadScreen"}, {true, 0, true, "A"},   {false, 4, false, "LoadScreen"},
+      {false, 4, true, "A"},          {false, 3, false, "A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.route ? "route" : "no route") + ", from " + std::to_string(c.from) +
+                 (c.shown ? ", shown" : ""));
+    FreshStart f;
+    f.disk.WriteContent("Resources/Images/Map/FinalScript.xml", "<story/>");
+    f.Start(R"({"showFinalScript": "true"})", c.route);
+    if (c.route) f.app().CurrentStep("routeEnded");
+    if (c.from) ASSERT_TRUE(f.Move(c.from));
+    if (c.shown) f.disk.prefs.SetInt("finalScriptShown", 1);
+    ASSERT_TRUE(f.Move(2));
+    EXPECT_EQ(f.scene(), c.lands);
+    if (std::string(c.lands) == "LoadScreen") EXPECT_EQ(f.app().LastPlayedLevel(), 2);
+  }
+}
+
 }  // namespace
 }  // namespace hr
