@@ -530,12 +530,12 @@ TEST(SceneChanges, TheFinalScriptComesOnceAtTheEndOfTheRoad) {
       {false, 4, true, "A"},          {false, 3, false, "A"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.route ? "route" : "no route") + ", from " + std::to_string(c.from) +
+    SCOPED_TRACE(std::string(c.step ? c.step : "no route") + ", from " + std::to_string(c.from) +
                  (c.shown ? ", shown" : ""));
     FreshStart f;
     f.disk.WriteContent("Resources/Images/Map/FinalScript.xml", "<story/>");
-    f.Start(R"({"showFinalScript": "true"})", c.route);
-    if (c.route) f.app().CurrentStep("routeEnded");
+    f.Start(R"({"showFinalScript": "true"})", c.step != nullptr);
+    if (c.step) f.app().CurrentStep(c.step);
     if (c.from) ASSERT_TRUE(f.Move(c.from));
     if (c.shown) f.disk.prefs.SetInt("finalScriptShown", 1);
     ASSERT_TRUE(f.Move(2));
