@@ -521,13 +521,17 @@ class FreshStart : public SceneChangeTest {
 // route when the last location is left; never again once it was shown.
 TEST(SceneChanges, TheFinalScriptComesOnceAtTheEndOfTheRoad) {
   struct Case {
-    bool route;
-    int from;  // build index left, 0 for the start scene
+    const char* step;  // the route's step, or nullptr without a route
+    int from;          // build index left, 0 for the start scene
     bool shown;
     const char* lands;
   } cases[] = {
-      {true, 0, false, "LoadScreen"}, {true, 0, true, "A"},   {false, 4, false, "LoadScreen"},
-      {false, 4, true, "A"},          {false, 3, false, "A"},
+      {"routeEnded", 0, false, "LoadScreen"},
+      {"routeEnded", 0, true, "A"},
+      {"s2", 0, false, "A"},
+      {nullptr, 4, false, "LoadScreen"},
+      {nullptr, 4, true, "A"},
+      {nullptr, 3, false, "A"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.step ? c.step : "no route") + ", from " + std::to_string(c.from) +
