@@ -138,5 +138,25 @@ TEST(GameLogicFacadeTest, AnActiveItemIsOneTheMousePointerHovers) {
   Canvas::SetScreenSize({0, 0});
 }
 
+// With more than one controller live, the last of find, pairs and differences decides.
+TEST(GameLogicFacadeTest, TheLastLiveControllerDecidesWhetherAnObjectIsActive) {
+  test::Disk disk;
+  test::CoreRun run(disk);
+  auto* cup = SceneObject::Create("Cup");
+  auto* find = SceneObject::Create("Find")->AddComponent<FakeLogic>();
+  find->Enter(Slot::Find);
+  find->findable = {"Cup"};
+  EXPECT_TRUE(HelpFunctions::IsActiveItemAmong({cup}));
+  auto* pairs = SceneObject::Create("Pairs")->AddComponent<FakeLogic>();
+  pairs->Enter(Slot::Pair);
+  EXPECT_FALSE(HelpFunctions::IsActiveItemAmong({cup}));
+  auto* diff = SceneObject::Create("Difference")->AddComponent<FakeLogic>();
+  diff->Enter(Slot::Difference);
+  diff->findable = {"Cup"};
+  EXPECT_TRUE(HelpFunctions::IsActiveItemAmong({cup}));
+  find->findable.clear();
+  EXPECT_TRUE(HelpFunctions::IsActiveItemAmong({cup}));
+}
+
 }  // namespace
 }  // namespace hr
