@@ -61,8 +61,12 @@ TEST_F(HelpersTest, ThePlayersPreviewHintsStartAtThreeOrUnlimitedWithTheGoldMast
   EXPECT_TRUE(BrelPlayer::HaveGoldMasterIAP());
   EXPECT_EQ(fresh.FeaturePreviewHint(), 999);
   EXPECT_FALSE(BrelPlayer::GetFeature(BrelPlayer::FeatureId_UnlockNoAds));
-  disk.prefs.SetInt("UnlockNoAds", 1);
-  EXPECT_TRUE(BrelPlayer::GetFeature(BrelPlayer::FeatureId_UnlockNoAds));
+  for (int stored : {1, 2, -1}) {
+    disk.prefs.SetInt("UnlockNoAds", stored);
+    EXPECT_TRUE(BrelPlayer::GetFeature(BrelPlayer::FeatureId_UnlockNoAds)) << stored;
+  }
+  disk.prefs.SetInt("UnlockNoAds", 0);
+  EXPECT_FALSE(BrelPlayer::GetFeature(BrelPlayer::FeatureId_UnlockNoAds));
 }
 
 TEST_F(HelpersTest, TheMasterPackOfferComesFirstInOneLocationThenInTheOther) {
