@@ -8,6 +8,7 @@
 #include "platform/base/Log.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
 
 namespace hr {
 namespace {
@@ -110,11 +111,25 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 void AppController::ParseCatalogue() {
   auto doc = std::make_shared<pugi::xml_document>();
   auto r = XmlResource::Read(kCataloguePath, *doc);
-  if (!r.found) return;
-  xmlGamemap = doc;
   // A broken catalogue still gives the locations before the fault.
   if (!r.error.empty())
     BrelUtils::BrelDebugError(std::string("In: ") + kCataloguePath + " error: " + r.error);
+  if (!doc->select_node("//location[@name]")) {
+    // Without a location the map has nothing to open: the scenes of the build list are played,
+    // in their order, with the defaults of every value.
+    BrelUtils::BrelDebugError(
+        std::string("In: ") + kCataloguePath + " error: " +
+        (r.found ? "no location element with a name" : "the file is missing or cannot be read") +
+        "; the locations of the build list are played");
+    auto root = doc->child("gamemap") ? doc->child("gamemap") : doc->append_child("gamemap");
+    if (auto* scenes = SceneManager::Current()) {
+      const auto& list = scenes->buildList();
+      // After "PreMenu" and "MainMenu", before "LoadScreen".
+      for (size_t i = 2; i + 1 < list.size(); ++i)
+        root.append_child("location").append_attribute("name") = list[i].c_str();
+    }
+  }
+  xmlGamemap = doc;
   SetSkipMap();
   locations_.clear();
   for (auto& n : xmlGamemap->select_nodes("//location")) locations_.push_back(n.node());
@@ -141,10 +156,17 @@ void AppController::ReadLocation(const pugi::xml_node& location, int index) {
   int roundToMax = IntAttribute(location.attribute("roundToMax"), 12, kCataloguePath);
   pugi::xml_document doc;
   auto r = XmlResource::Read(descPath, doc);
-  if (!r.found) return;
   if (!r.error.empty()) BrelUtils::BrelDebugError("In: " + descPath + " error: " + r.error);
   auto scene = doc.select_node("//scene").node();
-  if (!scene) return;
+  if (!scene) {
+    // Unknown to the controller, the location's map button would lead nowhere: it plays as
+    // a find scene with the defaults of every value.
+    BrelUtils::BrelDebugError(
+        "In: " + descPath +
+        " error: " + (r.found ? "no scene element" : "the file is missing or cannot be read") +
+        "; the location plays with default values");
+    scene = doc.append_child("level").append_child("scene");
+  }
   if (LevelsData.count(name)) {
     BrelUtils::BrelDebugError("AppCtrl: location \"" + name +
                               "\" is listed twice; the first entry is kept");

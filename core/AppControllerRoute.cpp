@@ -52,6 +52,13 @@ bool AppController::LoadRoute() {
                        p.attribute("hideOnMap").value(), p.attribute("showImageOnMap").value(),
                        p.attribute("hideImageOnMap").value(), p.attribute("message").value());
   }
+  if (route.empty()) {
+    // A route of no step would open no location at all.
+    BrelUtils::BrelDebugError(std::string("In: ") + kRoutePath +
+                              " error: no routePoint with a step and a location; the game is "
+                              "played without a route");
+    return false;
+  }
   return true;
 }
 

@@ -339,6 +339,16 @@ void SetupLoadscreenSceneManager::SetupLoadscreen(Pictures pictures) {
   }
   BrelUtils::BrelDebugOut("filepath to start script: " + path);
   auto text = path.empty() ? nullptr : HelpFunctions::LoadAsset<std::string>(path);
+  if (!text && (HelpFunctions::IsPreMenu() || HelpFunctions::IsLoadingScreen())) {
+    // Only the end of a script leads on from these screens: without one, it ends at once.
+    if (!path.empty())
+      BrelUtils::BrelDebugError("In: " + path + " error: the story script is missing; the " +
+                                HelpFunctions::GetSceneName(-1) + " goes on without it");
+    filepath.clear();
+    script_ = std::make_shared<pugi::xml_document>();
+    BuildAndPlay();
+    return;
+  }
   if (!text) {
     NoScript();
     filepath.clear();

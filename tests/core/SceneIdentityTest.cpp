@@ -64,7 +64,8 @@ TEST(SceneIdentityTest, ALocationWithoutDescriptionKeepsItsPlaceInTheNumbering) 
   test::CoreRun run(disk);
   run.StartController();
   EXPECT_EQ(HelpFunctions::GetLocationIndex("First"), 0);
-  EXPECT_EQ(HelpFunctions::GetLocationIndex("Second"), -1);
+  // Played with default values, so that its map button leads somewhere.
+  EXPECT_EQ(HelpFunctions::GetLocationIndex("Second"), 1);
   EXPECT_EQ(HelpFunctions::GetLocationIndex("Third"), 2);
   EXPECT_EQ(HelpFunctions::GetSceneIndex("Third"), 4);
   EXPECT_EQ(HelpFunctions::GetSceneCountInGame(), 6);
