@@ -111,16 +111,18 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 void AppController::ParseCatalogue() {
   auto doc = std::make_shared<pugi::xml_document>();
   auto r = XmlResource::Read(kCataloguePath, *doc);
+  const bool located = doc->select_node("//location[@name]");
   // A broken catalogue still gives the locations before the fault.
-  if (!r.error.empty())
+  if (!r.error.empty() && located)
     BrelUtils::BrelDebugError(std::string("In: ") + kCataloguePath + " error: " + r.error);
-  if (!doc->select_node("//location[@name]")) {
+  if (!located) {
     // Without a location the map has nothing to open: the scenes of the build list are played,
     // in their order, with the defaults of every value.
-    BrelUtils::BrelDebugError(
-        std::string("In: ") + kCataloguePath + " error: " +
-        (r.found ? "no location element with a name" : "the file is missing or cannot be read") +
-        "; the locations of the build list are played");
+    const std::string why = !r.found          ? "the file is missing or cannot be read"
+                            : r.error.empty() ? "no location element with a name"
+                                              : r.error + ", and no location before it";
+    BrelUtils::BrelDebugError(std::string("In: ") + kCataloguePath + " error: " + why +
+                              "; the locations of the build list are played");
     auto root = doc->child("gamemap") ? doc->child("gamemap") : doc->append_child("gamemap");
     if (auto* scenes = SceneManager::Current()) {
       const auto& list = scenes->buildList();
@@ -156,15 +158,17 @@ void AppController::ReadLocation(const pugi::xml_node& location, int index) {
   int roundToMax = IntAttribute(location.attribute("roundToMax"), 12, kCataloguePath);
   pugi::xml_document doc;
   auto r = XmlResource::Read(descPath, doc);
-  if (!r.error.empty()) BrelUtils::BrelDebugError("In: " + descPath + " error: " + r.error);
   auto scene = doc.select_node("//scene").node();
+  if (!r.error.empty() && scene)
+    BrelUtils::BrelDebugError("In: " + descPath + " error: " + r.error);
   if (!scene) {
     // Unknown to the controller, the location's map button would lead nowhere: it plays as
     // a find scene with the defaults of every value.
-    BrelUtils::BrelDebugError(
-        "In: " + descPath +
-        " error: " + (r.found ? "no scene element" : "the file is missing or cannot be read") +
-        "; the location plays with default values");
+    const std::string why = !r.found          ? "the file is missing or cannot be read"
+                            : r.error.empty() ? "no scene element"
+                                              : r.error + ", and no scene element before it";
+    BrelUtils::BrelDebugError("In: " + descPath + " error: " + why +
+                              "; the location plays with default values");
     scene = doc.append_child("level").append_child("scene");
   }
   if (LevelsData.count(name)) {

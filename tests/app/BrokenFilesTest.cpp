@@ -48,7 +48,11 @@ TEST(BrokenFiles, EachIsSaidOnceAndThePlayerGoesOn) {
        "build list are played",
        IntoTheAtticFromTheStart},
       {"Images/Map/gamemap.xml", "",
-       "In: Images/Map/gamemap error: no location element with a name", IntoTheAtticFromTheStart},
+       "In: Images/Map/gamemap error: line 1, column 1: No document element found, and no "
+       "location before it; the locations of the build list are played",
+       IntoTheAtticFromTheStart},
+      {"Images/Map/gamemap.xml", "<gamemap><location name='Attic'/><location name='Lib",
+       "In: Images/Map/gamemap error: line 1, column 50: ", IntoTheAtticFromTheStart},
       {"Images/Map/gamemap.xml", "<gamemap><map skip_map='no'/></gamemap>",
        "In: Images/Map/gamemap error: no location element with a name", IntoTheAtticByTheMap},
       {"Images/Map/route.xml", "<route/>",
@@ -62,6 +66,10 @@ TEST(BrokenFiles, EachIsSaidOnceAndThePlayerGoesOn) {
        "default values",
        IntoTheAtticByTheMap},
       {"Levels/Attic.xml", "<level/>", "In: Levels/Attic error: no scene element",
+       IntoTheAtticByTheMap},
+      {"Levels/Attic.xml", "",
+       "In: Levels/Attic error: line 1, column 1: No document element found, and no scene "
+       "element before it; the location plays with default values",
        IntoTheAtticByTheMap},
       {"Images/Map/FinalScript.xml", std::nullopt,
        "In: Images/Map/FinalScript error: the story script is missing; the LoadScreen goes on",
