@@ -39,8 +39,8 @@ std::optional<size_t> BadUtf8At(std::string_view text) {
   return std::nullopt;
 }
 
-// Where the first element past the depth limit opens, by a scan of the tags; the text has parsed,
-// so quotes, comments and sections are closed where the scan expects them.
+// Where the first element past the depth limit opens, by a scan of the tags that steps over
+// quoted values, comments and sections.
 size_t TooDeepAt(std::string_view text) {
   int depth = 0;
   for (size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i)) {
@@ -60,12 +60,15 @@ size_t TooDeepAt(std::string_view text) {
     } else {
       const size_t open = i;
       char quote = 0;
-      for (++i; i < text.size() && (quote || text[i] != '>'); ++i)
-        if (text[i] == '"' || text[i] == '\'')
-          quote = quote == text[i] ? 0 : quote ? quote : text[i];
-      const bool empty = i > 0 && i < text.size() && text[i - 1] == '/';
-      if (!empty && ++depth > kMaxXmlDepth) return open;
-      if (empty && depth + 1 > kMaxXmlDepth) return open;
+      for (++i; i < text.size() && (quote || text[i] != '>'); ++i) {
+        if (!quote && (text[i] == '"' || text[i] == '\''))
+          quote = text[i];
+        else if (text[i] == quote)
+          quote = 0;
+      }
+      if (depth + 1 > kMaxXmlDepth) return open;
+      const bool empty = i < text.size() && text[i - 1] == '/';
+      if (!empty) ++depth;
     }
   }
   return 0;
