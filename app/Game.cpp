@@ -112,6 +112,33 @@ std::filesystem::path Game::DefaultDataDir() {
   return std::filesystem::path(home ? home : ".") / ".local/share/hidden-route";
 }
 
+namespace {
+
+// A size no display shows, or one whose frames would not fit in memory, is made smaller.
+void FitDrawingSize(Options& o, bool video) {
+  int displayWidth = 0, displayHeight = 0;
+  SDL_DisplayMode mode;
+  const std::string driver =
+      video && SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  // Drivers without a screen report a made-up one.
+  if (!driver.empty() && driver != "dummy" && driver != "offscreen" &&
+      SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    displayWidth = mode.w;
+    displayHeight = mode.h;
+  }
+  long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGE_SIZE);
+  uint64_t memory = pages > 0 && pageSize > 0 ? uint64_t(pages) * uint64_t(pageSize) : 0;
+  auto fit = FitWindow(o.width, o.height, displayWidth, displayHeight, memory);
+  if (fit.reason.empty()) return;
+  Log::Warning("Game: --window " + std::to_string(o.width) + "x" + std::to_string(o.height) + " " +
+               fit.reason + "; drawing at " + std::to_string(fit.width) + "x" +
+               std::to_string(fit.height));
+  o.width = fit.width;
+  o.height = fit.height;
+}
+
+}  // namespace
+
 bool Game::Init() {
   Log::SetDevelopmentBuild(!options_.release);
   Random::Seed(options_.seed);
@@ -161,6 +188,7 @@ bool Game::Init() {
     if (!sdlVideo_)
       Log::Warning(std::string("Game: no video, running headless: ") + SDL_GetError());
   }
+  FitDrawingSize(options_, sdlVideo_);
   Time::setTargetFrameRate(GameSettings::targetFrameRate);
   if (sdlVideo_) {
     WindowSettings ws;

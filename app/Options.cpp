@@ -1,6 +1,8 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace hr {
 namespace {
@@ -97,6 +99,29 @@ Options ParseOptions(const std::vector<std::string>& args) {
       fail("unknown option " + a);
   }
   return o;
+}
+
+WindowFit FitWindow(int width, int height, int displayWidth, int displayHeight,
+                    uint64_t memoryBytes) {
+  WindowFit fit{width, height, {}};
+  double scale = 1;
+  if (displayWidth > 0 && displayHeight > 0 && (width > displayWidth || height > displayHeight)) {
+    scale = std::min(double(displayWidth) / width, double(displayHeight) / height);
+    fit.reason = "is larger than the display (" + std::to_string(displayWidth) + "x" +
+                 std::to_string(displayHeight) + ")";
+  }
+  const double frameBytes = 4.0 * width * height * scale * scale;
+  const double budget = double(memoryBytes) / 8;
+  if (memoryBytes > 0 && frameBytes > budget) {
+    scale *= std::sqrt(budget / frameBytes);
+    fit.reason = (fit.reason.empty() ? "" : fit.reason + " and ") +
+                 "needs more than an eighth of the memory (" + std::to_string(memoryBytes >> 20) +
+                 " MB) for one frame";
+  }
+  if (fit.reason.empty()) return fit;
+  fit.width = std::max(64, static_cast<int>(width * scale));
+  fit.height = std::max(64, static_cast<int>(height * scale));
+  return fit;
 }
 
 std::string UsageText() {

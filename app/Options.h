@@ -34,6 +34,16 @@ struct Options {
 };
 
 Options ParseOptions(const std::vector<std::string>& args);
+
+// A drawing size scaled down, keeping its shape, to fit the display (0x0: none known) and so that
+// one frame of it takes at most an eighth of `memoryBytes` (0: not known). `reason` says why it
+// was made smaller; empty when the size fits as asked.
+struct WindowFit {
+  int width = 0, height = 0;
+  std::string reason;
+};
+WindowFit FitWindow(int width, int height, int displayWidth, int displayHeight,
+                    uint64_t memoryBytes);
 std::string UsageText();
 
 }  // namespace hr

@@ -42,10 +42,16 @@ std::string TrimmedLine(std::string text) {
 std::string LoadOrCreateDeviceId(const std::filesystem::path& dataDir) {
   if (dataDir.empty()) return NewDeviceId();
   auto file = dataDir / "device_id";
-  if (auto text = ReadFileText(file)) {
+  std::string readError;
+  if (auto text = ReadFileText(file, kMaxFileBytes, &readError)) {
     auto id = TrimmedLine(*text);
     if (IsDeviceId(id)) return id;
     Log::Warning("DeviceInfo: " + file.string() + " holds no device id; making a new one");
+  } else if (std::error_code ec; std::filesystem::symlink_status(file, ec).type() !=
+                                 std::filesystem::file_type::not_found) {
+    // Whatever stands there (a pipe, a folder) is replaced: the player should know why.
+    Log::Warning("DeviceInfo: " + file.string() + " cannot be read (" + readError +
+                 "); making a new one");
   }
   auto id = NewDeviceId();
   std::error_code ec;

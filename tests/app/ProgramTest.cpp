@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/Options.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "tests/support/game/GameHarness.h"
 
@@ -91,6 +92,36 @@ TEST(Program, BadCommandLineIsRefusedWithUsage) {
     auto r = test::RunProgram(args);
     EXPECT_EQ(r.exitCode, 2) << args[0];
     EXPECT_NE(r.err.find("Usage:"), std::string::npos);
+  }
+}
+
+// Scaled down keeping its shape, never below the smallest size the command line takes.
+TEST(Program, TheDrawingSizeFitsTheDisplayAndTheMemory) {
+  constexpr uint64_t kGB = uint64_t(1) << 30;
+  struct Case {
+    int width, height, displayWidth, displayHeight;
+    uint64_t memory;
+    int fitWidth, fitHeight;
+    const char* said;  // "" when it fits
+  };
+  const Case cases[] = {
+      {1280, 720, 1920, 1080, 8 * kGB, 1280, 720, ""},
+      {1920, 1080, 1920, 1080, 0, 1920, 1080, ""},
+      {3840, 2160, 1920, 1080, 8 * kGB, 1920, 1080, "larger than the display (1920x1080)"},
+      {4000, 1000, 1920, 1080, 0, 1920, 480, "larger than the display"},
+      {16384, 16384, 0, 0, 8 * kGB, 16384, 16384, ""},
+      {16384, 16384, 0, 0, 2 * kGB, 8192, 8192, "more than an eighth of the memory (2048 MB)"},
+      {16384, 64, 0, 0, uint64_t(1) << 20, 2896, 64, "more than an eighth of the memory"},
+      {64, 16384, 0, 0, uint64_t(1) << 20, 64, 2896, "more than an eighth of the memory"},
+      {16384, 16384, 1920, 1080, 0, 1080, 1080, "larger than the display"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    auto fit = FitWindow(c.width, c.height, c.displayWidth, c.displayHeight, c.memory);
+    EXPECT_EQ(fit.width, c.fitWidth);
+    EXPECT_EQ(fit.height, c.fitHeight);
+    EXPECT_EQ(fit.reason.empty(), std::string(c.said).empty()) << fit.reason;
+    EXPECT_NE(fit.reason.find(c.said), std::string::npos) << fit.reason;
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,13 +28,31 @@ TEST(DeviceInfoTest, DeviceIdIsMadeOnceAndKept) {
   test::TempDir other;
   EXPECT_NE(LocalDeviceInfo("0.1.0", other.path()).deviceUniqueId(), first);
 
+  // Whatever stands in the id's place is replaced, and said so; a pipe is never opened.
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"garbage", [&](const auto&) { dir.Write("device_id", "garbage\n"); }, "holds no device id"},
+      {"a pipe", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "cannot be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir / "device_id");
+    c.make(dir / "device_id");
+    LogCapture log;
+    std::string replaced = LocalDeviceInfo("0.1.0", dir.path()).deviceUniqueId();
+    EXPECT_TRUE(IsHexId(replaced));
+    EXPECT_NE(replaced, first);
+    EXPECT_EQ(LocalDeviceInfo("0.1.0", dir.path()).deviceUniqueId(), replaced);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, c.said));
+  }
   LogCapture log;
-  dir.Write("device_id", "garbage\n");
-  std::string replaced = LocalDeviceInfo("0.1.0", dir.path()).deviceUniqueId();
-  EXPECT_TRUE(IsHexId(replaced));
-  EXPECT_NE(replaced, first);
-  EXPECT_EQ(LocalDeviceInfo("0.1.0", dir.path()).deviceUniqueId(), replaced);
-  EXPECT_TRUE(log.Contains("holds no device id"));
+  std::filesystem::remove(dir / "device_id");
+  LocalDeviceInfo("0.1.0", dir.path());
+  EXPECT_TRUE(log.messages().empty()) << "a first start says nothing";
 }
 
 TEST(DeviceInfoTest, UnwritableFolderKeepsTheIdInMemory) {
