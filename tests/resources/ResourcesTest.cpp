@@ -222,6 +222,7 @@ TEST(XmlText, ErrorsSayWhere) {
             "line 3, column 6: not valid UTF-8"},
            {"<a>\xED\xA0\x80</a>", "line 1, column 4: not valid UTF-8"},  // a surrogate
            {"<a>\xC0\xAF</a>", "line 1, column 4: not valid UTF-8"},      // overlong
+           {"<a>\xE0\x80\xAF</a>", "line 1, column 4: not valid UTF-8"},  // overlong too
            {"<a>\xF0\x9F\x98</a>", "line 1, column 4: not valid UTF-8"},  // cut short
            {deep, "line 3, column 3: nested deeper than 128 levels"},
            {"<a>\xF0\x9F\x98\x80 \xE2\x82\xAC</a>", ""},
