@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,10 @@ TEST(FolderLock, WhatTheLockFileIsDecidesTheResult) {
   const Case cases[] = {
       {"nothing yet", [](const fs::path&) {}, Result::Locked, ""},
       {"a plain file", [](const fs::path& f) { std::ofstream(f) << "x"; }, Result::Locked, ""},
+      // Either still excludes a second holder.
+      {"a named pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+       Result::Locked, ""},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }, Result::Locked, ""},
       {"a symlink to a file", [&](const fs::path& f) { fs::create_symlink(target, f); },
        Result::Refused, "is a symbolic link"},
       {"a dangling symlink", [&](const fs::path& f) { fs::create_symlink(dir / "none", f); },
