@@ -89,6 +89,7 @@ std::unique_ptr<SceneObject> ObjectCloner::Copy(const SceneObject& from, SceneOb
   o->tag_ = from.tag_;
   o->activeSelf_ = from.activeSelf_;
   o->parent_ = parent;  // temporary, so rect parents and paths read right while copying
+  o->RefreshHierarchy();
   CopyTransform(from, *o);
   job.copies.try_emplace(from.path(), o.get());
   for (auto& c : from.components_) {

@@ -361,6 +361,7 @@ void SceneLoader::ChangePart(const nlohmann::json& j, SceneObject& part, Build& 
     return;
   }
   ApplyObjectFields(j, part, b);
+  part.RefreshHierarchy();
   if (auto c = j.find("components"); c != j.end()) ApplyComponents(*c, part, b);
   AddChildren(j, part, b, depth);
 }
@@ -397,6 +398,7 @@ std::unique_ptr<SceneObject> SceneLoader::MakeObject(const nlohmann::json& j, Sc
   b.errors += ctx.errors;
   o->parent_ = parent;  // temporary, so paths and rect parents read right while building
   ApplyObjectFields(j, *o, b);
+  o->RefreshHierarchy();
   if (auto c = j.find("components"); c != j.end()) ApplyComponents(*c, *o, b);
   return o;
 }

@@ -228,6 +228,7 @@ void SceneManager::ActivateScene(std::unique_ptr<Scene> scene,
   active_ = std::move(scene);
   for (auto& r : roots) {
     r->scene_ = active_.get();
+    r->RefreshHierarchy();
     active_->roots_.push_back(std::move(r));
   }
   for (auto* r : active_->roots())
@@ -336,6 +337,7 @@ void SceneManager::OnObjectDeactivated(SceneObject& o) {
 void SceneManager::QueueDestroy(SceneObject& o) {
   if (o.destroyMarked_ || o.destroyPending_) return;
   o.destroyMarked_ = true;
+  o.RefreshHierarchy();
   destroyObjects_.emplace_back(&o);
 }
 
@@ -372,6 +374,7 @@ void SceneManager::DestroyNow(SceneObject& o, std::vector<SceneObject*>* freed) 
   for (size_t i = 0; i < subtree.size(); ++i)
     for (auto& ch : subtree[i]->children_) subtree.push_back(ch.get());
   for (auto* n : subtree) n->destroyPending_ = true;
+  o.RefreshHierarchy();
   // Disable calls for the whole subtree first, then destroy calls, then free.
   if (wasActive) DeactivateTree(o);
   for (auto* n : subtree)

@@ -112,23 +112,22 @@ std::string SceneObject::path() const {
   return p;
 }
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
-}
-
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  RefreshHierarchy();
   UpdateHierarchyActive(was);
 }
 
-bool SceneObject::destroyed() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (o->destroyMarked_ || o->destroyPending_) return true;
-  return false;
+void SceneObject::RefreshHierarchy() {
+  const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  const bool gone =
+      destroyMarked_ || destroyPending_ || (parent_ && parent_->destroyedInHierarchy_);
+  if (active == activeInHierarchy_ && gone == destroyedInHierarchy_) return;  // nothing below moves
+  activeInHierarchy_ = active;
+  destroyedInHierarchy_ = gone;
+  for (auto& c : children_) c->RefreshHierarchy();
 }
 
 bool SceneObject::dying() const {
@@ -210,6 +209,8 @@ void SceneObject::Attach(std::unique_ptr<SceneObject> self, SceneObject* parent,
   if (index < 0 || index > static_cast<int>(siblings.size()))
     index = static_cast<int>(siblings.size());
   siblings.insert(siblings.begin() + index, std::move(self));
+  ++parentChanges_;
+  RefreshHierarchy();
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {

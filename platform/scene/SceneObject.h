@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,7 +57,7 @@ class SceneObject {
   std::string path() const;  // "Root/Child/Me"
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   SceneObject* parent() const { return parent_; }
@@ -70,6 +71,9 @@ class SceneObject {
   bool IsChildOf(const SceneObject* ancestor) const;
 
   void SetParent(SceneObject* parent, bool keepWorldPosition = true);
+  // Counts every placement of an object under a parent or as a root, for caches of what lies
+  // above an object.
+  static uint64_t ParentChanges() { return parentChanges_; }
   int siblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsLastSibling();
@@ -104,7 +108,7 @@ class SceneObject {
 
   // Marks the object (and so its children) destroyed at once; the frame's end frees it.
   void Destroy();
-  bool destroyed() const;
+  bool destroyed() const { return destroyedInHierarchy_; }
   bool destroyPending() const { return destroyed(); }
   // Keeps a root and its tree across scene loads; a child is moved out to be a root of its own.
   void DontDestroyOnLoad();
@@ -119,6 +123,8 @@ class SceneObject {
   friend class ObjectCloner;
 
   void UpdateHierarchyActive(bool wasActive);
+  // Recomputes the flags kept from the parent chain, here and below where they change.
+  void RefreshHierarchy();
   // Being torn down, or in a scene that is unloading: gets no more creation or enable calls.
   bool dying() const;
   template <class T>
@@ -131,12 +137,16 @@ class SceneObject {
   bool activeSelf_ = true;
   bool destroyMarked_ = false;   // Destroy() was called
   bool destroyPending_ = false;  // its teardown has begun
+  // Kept from the parent chain so the per-frame walk reads them without climbing it.
+  bool activeInHierarchy_ = true;      // this object and every parent active
+  bool destroyedInHierarchy_ = false;  // this object or a parent marked or being torn down
   SceneObject* parent_ = nullptr;
   Scene* scene_ = nullptr;  // set on roots; children ask their root
   std::unique_ptr<Transform> transform_;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+  static inline uint64_t parentChanges_ = 0;
 };
 
 // A loaded scene: its root objects in draw order.

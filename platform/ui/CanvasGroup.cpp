@@ -1,5 +1,8 @@
 #include "platform/ui/CanvasGroup.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
 
@@ -15,6 +18,17 @@ void CanvasGroup::Fields(FieldVisitor& f) {
 }
 
 namespace {
+
+// Every group in existence: there are a handful, so checking them all is cheaper than a walk up
+// the parents of every widget.
+struct GroupRegistry {
+  std::vector<CanvasGroup*> groups;
+  uint64_t revision = 0;
+};
+GroupRegistry& Groups() {
+  static GroupRegistry r;
+  return r;
+}
 
 // Visits enabled groups from the object up, stopping after one that ignores its parents.
 template <class Fn>
@@ -39,6 +53,29 @@ float CanvasGroup::EffectiveAlpha(const SceneObject& obj) {
     return true;
   });
   return a;
+}
+
+CanvasGroup::CanvasGroup() {
+  Groups().groups.push_back(this);
+  ++Groups().revision;
+}
+
+CanvasGroup::~CanvasGroup() {
+  std::erase(Groups().groups, this);
+  ++Groups().revision;
+}
+
+uint64_t CanvasGroup::InteractionRevision() {
+  auto& r = Groups();
+  for (auto* g : r.groups) {
+    const unsigned now = unsigned(g->enabled()) | unsigned(g->destroyed()) << 1 |
+                         unsigned(g->interactable) << 2 | unsigned(g->ignoreParentGroups) << 3;
+    if (now != g->seen_) {
+      g->seen_ = now;
+      ++r.revision;
+    }
+  }
+  return r.revision + SceneObject::ParentChanges();
 }
 
 bool CanvasGroup::Interactable(const SceneObject& obj) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 
@@ -15,6 +17,8 @@ class CanvasGroup : public Component {
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
 
+  CanvasGroup();
+  ~CanvasGroup() override;
   void Fields(FieldVisitor& f) override;
 
   // Product of the enabled groups on the object and its parents.
@@ -23,6 +27,13 @@ class CanvasGroup : public Component {
   static bool Interactable(const SceneObject& obj);
   // False when any enabled group on the object or its parents does not block ray casts.
   static bool BlocksRaycasts(const SceneObject& obj);
+  // Grows whenever what Interactable() answers may have changed anywhere: a group made, freed,
+  // switched on or off or set, or an object moved to another parent. Widgets compare it instead
+  // of walking their parents every frame.
+  static uint64_t InteractionRevision();
+
+ private:
+  unsigned seen_ = 0;  // the fields InteractionRevision last saw
 };
 
 }  // namespace hr

@@ -120,7 +120,15 @@ void Selectable::OnDisable() {
 }
 
 // Groups and the interactable flag can change from anywhere; the tint follows within a frame.
-void Selectable::Update() { RefreshState(false); }
+// Pointer and selection changes refresh as they come, so only these and a press flash are checked.
+void Selectable::Update() {
+  const bool flashing = pressedUntil_ >= 0;
+  if (flashing && Time::unscaledTime() >= pressedUntil_) pressedUntil_ = -1;
+  if (!flashing && interactable == seenInteractable_ &&
+      seenGroups_ == CanvasGroup::InteractionRevision())
+    return;
+  RefreshState(false);
+}
 
 bool Selectable::IsInteractable() const {
   return interactable && CanvasGroup::Interactable(gameObject());
@@ -136,6 +144,8 @@ SelectionState Selectable::currentSelectionState() const {
 }
 
 void Selectable::RefreshState(bool instant) {
+  seenInteractable_ = interactable;
+  seenGroups_ = CanvasGroup::InteractionRevision();
   SelectionState s = currentSelectionState();
   if (stateShown_ && s == shown_ && !instant) return;
   shown_ = s;

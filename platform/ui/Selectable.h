@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -102,6 +103,9 @@ class Selectable : public Component,
   float pressedUntil_ = -1;
   SelectionState shown_ = SelectionState::Normal;
   bool stateShown_ = false;
+  // What the shown state was worked out from, so a frame with no change costs no parent walk.
+  bool seenInteractable_ = true;
+  uint64_t seenGroups_ = 0;
 };
 
 }  // namespace hr

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
@@ -112,6 +114,51 @@ TEST_F(LifecycleTest, SiblingOrderAndReparenting) {
   x->SetParent(SceneObject::Find("Q"));
   EXPECT_FLOAT_EQ(x->transform().position().x, 5);
   EXPECT_FLOAT_EQ(x->transform().localPosition().x, -5);
+}
+
+// The state an object reads from its parents follows every change above it, however it came.
+TEST_F(LifecycleTest, ActiveAndDestroyedStateFollowEveryChangeAbove) {
+  fx.LoadJson(R"({"objects": [
+    {"name": "P", "children": [{"name": "C", "children": [
+      {"name": "G", "components": [{"type": "Recorder"}]}]}]},
+    {"name": "Q", "children": [{"name": "Shut", "active": false}]},
+    {"name": "Off", "active": false, "children": [{"name": "Deep"}]}]})");
+  fx.Step();
+  auto* p = SceneObject::Find("P");
+  auto* c = SceneObject::Find("P/C");
+  auto* g = SceneObject::Find("P/C/G");
+  auto* q = SceneObject::Find("Q");
+  auto* off = SceneObject::Find("Q")->scene()->roots().back();
+  Handle<Recorder> rec = g->GetComponent<Recorder>();
+  EXPECT_FALSE(off->FindChild("Deep")->activeInHierarchy());  // built under an inactive root
+  EXPECT_FALSE(SceneObject::Create("Made", off)->activeInHierarchy());
+  EXPECT_FALSE(SceneObject::Instantiate(*q, off->FindChild("Deep"))->activeInHierarchy());
+  EXPECT_FALSE(SceneObject::Instantiate(*q)->FindChild("Shut")->activeInHierarchy());
+
+  struct Row {
+    const char* step;
+    std::function<void()> change;
+    bool active, destroyed;
+  };
+  const Row rows[] = {
+      {"grandparent hidden", [&] { p->SetActive(false); }, false, false},
+      {"moved out from under it", [&] { g->SetParent(q); }, true, false},
+      {"moved back under it", [&] { g->SetParent(c); }, false, false},
+      {"grandparent shown", [&] { p->SetActive(true); }, true, false},
+      {"parent hidden then shown", [&] { c->SetActive(false), c->SetActive(true); }, true, false},
+      {"moved to be a root", [&] { g->SetParent(nullptr); }, true, false},
+      {"moved under an object being destroyed", [&] { c->Destroy(), g->SetParent(c); }, true, true},
+      {"moved out again", [&] { g->SetParent(q); }, true, false},
+      {"its new parent destroyed", [&] { q->Destroy(); }, true, true},
+  };
+  for (const auto& row : rows) {
+    row.change();
+    EXPECT_EQ(g->activeInHierarchy(), row.active) << row.step;
+    EXPECT_EQ(g->destroyed(), row.destroyed) << row.step;
+    EXPECT_EQ(rec->isActiveAndEnabled(), row.active && !row.destroyed) << row.step;
+  }
+  fx.Step();
+  EXPECT_FALSE(rec);
 }
 
 TEST_F(LifecycleTest, KeptObjectsSurviveSceneLoadsAndOthersAreDestroyed) {

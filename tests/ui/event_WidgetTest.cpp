@@ -110,9 +110,27 @@ TEST_F(WidgetTest, TintFollowsHoverPressAndGroupState) {
   EXPECT_EQ(g->tint(), (Color{1, 0, 0, 1}));
   Frame({MouseButtonEvent{0, true, p}});
   EXPECT_EQ(g->tint(), (Color{0, 1, 0, 1}));
+  const Color disabled{0, 0, 1, 128 / 255.f};
   Get<CanvasGroup>("Canvas/Button")->interactable = false;
   Frame();
-  EXPECT_EQ(g->tint(), (Color{0, 0, 1, 128 / 255.f}));
+  EXPECT_EQ(g->tint(), disabled);
+  // Each other way a button stops being interactable shows within a frame too.
+  Frame({MouseButtonEvent{0, false, p}, MouseMoveEvent{Screen({10, 10})}});
+  const Color selected = Get<Button>("Canvas/Button")->colors.selectedColor;  // since the press
+  Get<CanvasGroup>("Canvas/Button")->interactable = true;
+  Frame();
+  EXPECT_EQ(g->tint(), selected);
+  Get<Button>("Canvas/Button")->interactable = false;
+  Frame();
+  EXPECT_EQ(g->tint(), disabled);
+  Get<Button>("Canvas/Button")->interactable = true;
+  auto* shut = SceneObject::Create("Shut", Find("Canvas"), true);
+  shut->AddComponent<CanvasGroup>()->interactable = false;
+  Frame();
+  EXPECT_EQ(g->tint(), selected);
+  Find("Canvas/Button")->SetParent(shut);
+  Frame();
+  EXPECT_EQ(g->tint(), disabled);
 }
 
 TEST_F(WidgetTest, SliderTakesItsValueFromWhereItIsPressedAndDragged) {
