@@ -124,21 +124,20 @@ void GameLogicFind::CreateSelectedItemsList() {
       keepPreviewHintCount = player->FeaturePreviewHint();
 
     // Pass windows.
-    std::vector<SceneObject*> removal;
+    ObjectList removal;
+    ObjectSet removed;
     auto collect = [&](SceneObject* o, bool contourTest) {
       auto* p = Pick(o);
-      if (!p || std::find(removal.begin(), removal.end(), o) != removal.end()) return;
+      if (!p || removed.count(o)) return;
       bool early = p->fromPass != 0 && passes < p->fromPass - 1;
       bool late = p->untilPass != 0 && p->untilPass - 1 < passes;
-      if (early || late || (contourTest && isFindImage && p->noContour)) removal.push_back(o);
+      if (early || late || (contourTest && isFindImage && p->noContour)) AddTo(removal, removed, o);
     };
     for (const auto& h : allActiveItems) collect(objects::Present(h), true);
     for (const auto& h : routeItems) collect(objects::Present(h), true);
     for (const auto& h : nonselectedItems) collect(objects::Present(h), false);
-    for (auto* o : removal) {
-      objects::Remove(allActiveItems, o);
-      HideWithShadows(o);
-    }
+    std::erase_if(allActiveItems, [&](const auto& h) { return removed.count(h.get()) > 0; });
+    for (const auto& h : removal) HideWithShadows(h.get());
 
     const ObjectList* designer[] = {&firstElements, &secondElements, &thirdElements,
                                     &fourthElements};

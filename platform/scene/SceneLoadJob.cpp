@@ -135,7 +135,11 @@ bool SceneLoadJob::Step(SliceBudget budget) {
     slices_->build = loader_.BeginSlices(std::move(p.doc), file_.string());
   }
   if (!slices_) return true;
-  return loader_.BuildSlice(*slices_->build, budget);
+  if (!loader_.BuildSlice(*slices_->build, budget)) return false;
+  // A large document takes a frame's time to free; the game thread does not wait for it.
+  if (auto doc = SceneLoader::TakeDocument(*slices_->build); doc && !freeing_.valid())
+    freeing_ = std::async(std::launch::async, [doc = std::move(doc)]() mutable { doc.reset(); });
+  return true;
 }
 
 float SceneLoadJob::progress() const {

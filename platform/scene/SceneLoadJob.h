@@ -68,7 +68,8 @@ class SceneLoadJob {
   std::shared_ptr<Progress> progress_ = std::make_shared<Progress>();
   std::future<std::unique_ptr<Prepared>> worker_;
   std::unique_ptr<SliceState> slices_;
-  bool taken_ = false;                            // the worker's results are on the game thread
+  std::future<void> freeing_;  // the built document, freed on a thread of its own
+  bool taken_ = false;         // the worker's results are on the game thread
   std::vector<std::shared_ptr<Sprite>> sprites_;  // the pictures the worker decoded
   size_t prepared_ = 0;
   bool failed_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "platform/base/FileText.h"
 #include "platform/base/JsonText.h"
@@ -181,6 +182,10 @@ bool SceneLoader::BuildSlice(SliceBuild& s, SliceBudget budget) {
 float SceneLoader::SliceProgress(const SliceBuild& s) {
   if (s.done || s.total == 0) return 1.f;
   return std::min(1.f, float(s.built) / float(s.total));
+}
+
+std::shared_ptr<const nlohmann::json> SceneLoader::TakeDocument(SliceBuild& s) {
+  return s.done ? std::move(s.doc) : nullptr;
 }
 
 std::vector<std::unique_ptr<SceneObject>> SceneLoader::TakeRoots(SliceBuild& s) {
@@ -570,7 +575,44 @@ std::unique_ptr<Component> SceneLoader::CreateGuarded(const std::string& type, F
   return nullptr;
 }
 
+namespace {
+
+// Children by name, indexed per parent the first time a path passes through it: a scene of many
+// siblings resolves its references in time linear in them. The first child of a name wins, as
+// FindChild has it; nothing is destroyed while a build resolves.
+class ChildIndex {
+ public:
+  SceneObject* Find(SceneObject* from, std::string_view path) {
+    SceneObject* o = from;
+    while (o && !path.empty()) {
+      auto slash = path.find('/');
+      auto part = path.substr(0, slash);
+      path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+      if (part.empty()) continue;
+      auto& names = ChildrenOf(*o);
+      auto it = names.find(part);
+      o = it == names.end() ? nullptr : it->second;
+    }
+    return o;
+  }
+
+ private:
+  const std::unordered_map<std::string_view, SceneObject*>& ChildrenOf(SceneObject& o) {
+    auto [it, made] = index_.try_emplace(&o);
+    if (made)
+      for (int i = 0; i < o.childCount(); ++i)
+        it->second.try_emplace(o.GetChild(i)->name(), o.GetChild(i));
+    return it->second;
+  }
+  std::unordered_map<const SceneObject*, std::unordered_map<std::string_view, SceneObject*>> index_;
+};
+
+}  // namespace
+
 void SceneLoader::ResolveRefs(Build& b, const std::vector<SceneObject*>& roots, bool templateRoot) {
+  ChildIndex children;
+  std::unordered_map<std::string_view, std::vector<SceneObject*>> rootsByName;
+  for (auto* root : roots) rootsByName[root->name()].push_back(root);
   for (auto& r : b.refs) {
     SceneObject* hit = nullptr;
     std::string_view path = r.path;
@@ -580,20 +622,22 @@ void SceneLoader::ResolveRefs(Build& b, const std::vector<SceneObject*>& roots, 
       if (path == "." || path == root->name())
         hit = root;
       else if (path.starts_with("./"))
-        hit = root->FindChild(path.substr(2));
+        hit = children.Find(root, path.substr(2));
       else
-        hit = root->FindChild(path);
+        hit = children.Find(root, path);
       if (!hit && path.starts_with(root->name() + "/"))
-        hit = root->FindChild(path.substr(root->name().size() + 1));
+        hit = children.Find(root, path.substr(root->name().size() + 1));
     } else {
       if (path.starts_with("/")) path.remove_prefix(1);
       auto slash = path.find('/');
       auto first = path.substr(0, slash);
-      for (auto* root : roots) {
-        if (root->name() != first) continue;
-        hit = slash == std::string_view::npos ? root : root->FindChild(path.substr(slash + 1));
-        if (hit) break;
-      }
+      // Roots may share a name: the first under which the path goes on wins.
+      if (auto it = rootsByName.find(first); it != rootsByName.end())
+        for (auto* root : it->second) {
+          hit =
+              slash == std::string_view::npos ? root : children.Find(root, path.substr(slash + 1));
+          if (hit) break;
+        }
     }
     if (!hit) {
       Log::Error(r.where + ": dangling reference '" + r.path + "'");

@@ -54,6 +54,8 @@ class SceneLoader {
                                           std::string file);
   bool BuildSlice(SliceBuild& slices, SliceBudget budget);
   static float SliceProgress(const SliceBuild& slices);  // 0..1 of the objects built
+  // Once built, the document is no longer needed: the caller may free it where it likes.
+  static std::shared_ptr<const nlohmann::json> TakeDocument(SliceBuild& slices);
   std::vector<std::unique_ptr<SceneObject>> TakeRoots(SliceBuild& slices);
   // Objects in a scene document, nested ones included.
   static size_t CountObjects(const nlohmann::json& doc);

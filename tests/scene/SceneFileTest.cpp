@@ -103,6 +103,38 @@ TEST_F(SceneFileTest, FieldsOfEveryKindAreRead) {
   EXPECT_EQ(p->popup.name, "Popup");
 }
 
+// Among objects of one name the first is meant; roots of one name are each tried in turn.
+TEST_F(SceneFileTest, ReferencesResolveByPathTakingTheFirstOfAName) {
+  LogCapture log;
+  fx.LoadJson(R"({"objects": [
+    {"name": "Twin", "children": [{"name": "Only"}]},
+    {"name": "Twin", "children": [{"name": "Kid", "tag": "second root"}]},
+    {"name": "Root", "children": [
+      {"name": "Same", "tag": "first", "children": [{"name": "Leaf", "tag": "deep"}]},
+      {"name": "Same", "tag": "second", "children": [{"name": "Other"}]},
+      {"name": "Refs", "children": [
+        {"name": "a", "components": [{"type": "Probe", "target": "Root/Same"}]},
+        {"name": "b", "components": [{"type": "Probe", "target": "/Root/Same/Leaf"}]},
+        {"name": "c", "components": [{"type": "Probe", "target": "Twin/Kid"}]},
+        {"name": "d", "components": [{"type": "Probe", "target": "Root"}]},
+        {"name": "e", "components": [{"type": "Probe", "target": "Root/Same/Other"}]},
+        {"name": "f", "components": [{"type": "Probe", "target": "Root//Same/"}]}]}]}]})");
+  const std::pair<const char*, const char*> expected[] = {{"a", "first"},       {"b", "deep"},
+                                                          {"c", "second root"}, {"d", ""},
+                                                          {"e", nullptr},       {"f", "first"}};
+  auto* refs = SceneObject::Find("Root/Refs");
+  for (auto [name, tag] : expected) {
+    auto* probe = refs->FindChild(name)->GetComponent<Probe>();
+    if (!tag) {
+      EXPECT_FALSE(probe->target) << name;
+      continue;
+    }
+    ASSERT_TRUE(probe->target) << name;
+    EXPECT_EQ(probe->target->tag(), tag) << name;
+  }
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "dangling reference 'Root/Same/Other'"));
+}
+
 TEST_F(SceneFileTest, BadEntriesAreLoggedWithTheirPathAndTheRestLoads) {
   LogCapture log;
   fx.scenes.LoadSceneFromJson("Bad", 0, R"({"objects": [
