@@ -21,8 +21,13 @@ class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
 
-  // Loads once per path. Null (logged) when the file is missing or cannot be decoded.
+  // Loads once per path. Null (logged) when the file is missing or cannot be decoded. Waits for a
+  // decode that Preload started.
   virtual ClipPtr LoadClip(const std::string& path) = 0;
+  // Starts decoding a file off the game thread, so that a later LoadClip does not wait.
+  virtual void Preload(const std::string& /*path*/) {}
+  // True when LoadClip of the path would not wait for a decode.
+  virtual bool Decoded(const std::string& /*path*/) const { return true; }
   // kNoVoice when the clip cannot be played.
   virtual VoiceId Play(const ClipPtr& clip, AudioChannel channel, float volume, bool loop) = 0;
   virtual void Stop(VoiceId voice) = 0;

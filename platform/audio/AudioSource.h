@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+#include <string>
+
 #include "platform/audio/AudioDevice.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
@@ -22,6 +25,8 @@ class AudioSource : public Component {
   void OnDestroy() override;
   void Update() override;
 
+  // Starts at once when the clip is decoded; else its decode starts and the voice follows in the
+  // first frame after it is done (it counts as playing meanwhile).
   void Play();
   void Stop();
   void Pause();
@@ -33,8 +38,12 @@ class AudioSource : public Component {
   void SetVolume(float v);
 
  private:
+  std::optional<std::string> FileOf(const std::string& path) const;  // logged when there is none
   ClipPtr Load(const std::string& path) const;
+  void StartVoice(const std::string& file);
   VoiceId voice_ = kNoVoice;
+  std::string waiting_;         // the file whose decode a Play waits for
+  bool waitingPaused_ = false;  // paused before its voice began
   float appliedVolume_ = -1;
 };
 

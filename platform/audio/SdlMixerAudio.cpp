@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/base/Background.h"
 #include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 #include "platform/base/Math.h"
@@ -44,6 +45,7 @@ SdlMixerAudio::~SdlMixerAudio() {
   if (fallback_) return;
   Mix_HaltChannel(-1);
   for (auto& [path, loaded] : clips_) {
+    if (loaded.decoding.valid()) loaded.chunk = loaded.decoding.get().chunk;
     if (loaded.chunk) Mix_FreeChunk(loaded.chunk);
   }
   Mix_CloseAudio();
@@ -81,26 +83,48 @@ bool SdlMixerAudio::Open() {
   return true;
 }
 
-ClipPtr SdlMixerAudio::LoadClip(const std::string& path) {
-  if (fallback_) return fallback_->LoadClip(path);
-  if (auto it = clips_.find(path); it != clips_.end()) return it->second.clip;
+void SdlMixerAudio::Preload(const std::string& path) {
+  if (fallback_ || clips_.contains(path)) return;
+  clips_[path].decoding = std::async(std::launch::async, [path] {
+    Decode d;
+    d.chunk = LoadChunk(path);
+    if (!d.chunk) d.error = Mix_GetError();  // the error text is per thread
+    return d;
+  });
+}
+
+bool SdlMixerAudio::Decoded(const std::string& path) const {
+  if (fallback_) return true;
+  auto it = clips_.find(path);
+  // Headless runs wait here, so the frame a sound starts in depends on the work alone.
+  return it != clips_.end() &&
+         (!it->second.decoding.valid() || Background::Done(it->second.decoding));
+}
+
+SdlMixerAudio::LoadedClip& SdlMixerAudio::Finish(const std::string& path, LoadedClip& loaded) {
+  if (!loaded.decoding.valid()) return loaded;
+  Decode d = loaded.decoding.get();
+  loaded.chunk = d.chunk;
   // A failure is remembered too, so a missing sound played every frame logs once.
-  LoadedClip& loaded = clips_[path];
-  loaded.chunk = LoadChunk(path);
   if (!loaded.chunk) {
-    Log::Error("Audio: cannot load " + path + ": " + Mix_GetError());
-    return nullptr;
+    Log::Error("Audio: cannot load " + path + ": " + d.error);
+    return loaded;
   }
   AudioClip clip{path, std::nullopt};
   if (frequency_ > 0 && frameBytes_ > 0)
     clip.duration = float(double(loaded.chunk->alen) / frameBytes_ / frequency_);
   loaded.clip = std::make_shared<AudioClip>(clip);
-  return loaded.clip;
+  return loaded;
+}
+
+ClipPtr SdlMixerAudio::LoadClip(const std::string& path) {
+  if (fallback_) return fallback_->LoadClip(path);
+  Preload(path);
+  return Finish(path, clips_[path]).clip;
 }
 
 Mix_Chunk* SdlMixerAudio::ChunkFor(const AudioClip& clip) {
   // A clip made elsewhere (another device, a test) is loaded here by its path.
-  if (auto it = clips_.find(clip.path); it != clips_.end()) return it->second.chunk;
   LoadClip(clip.path);
   return clips_[clip.path].chunk;
 }

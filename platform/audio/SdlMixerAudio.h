@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,7 +13,7 @@ struct Mix_Chunk;
 namespace hr {
 
 // SDL_mixer output. Every clip, music included, is decoded whole into memory (our music is short),
-// which lets two music voices overlap for a crossfade. Mixer channels grow as voices need them.
+// which lets two music voices overlap for a crossfade. Decoding runs on threads of its own. Mixer channels grow as voices need them.
 // One per process: SDL_mixer's state is global. When the device cannot be opened it logs once
 // and behaves as the silent recording device.
 class SdlMixerAudio : public AudioDevice {
@@ -27,6 +28,8 @@ class SdlMixerAudio : public AudioDevice {
   int mixerChannelCount() const { return static_cast<int>(slots_.size()); }
 
   ClipPtr LoadClip(const std::string& path) override;
+  void Preload(const std::string& path) override;
+  bool Decoded(const std::string& path) const override;
   VoiceId Play(const ClipPtr& clip, AudioChannel channel, float volume, bool loop) override;
   void Stop(VoiceId voice) override;
   void Pause(VoiceId voice) override;
@@ -49,13 +52,19 @@ class SdlMixerAudio : public AudioDevice {
     bool paused = false;
     ClipPtr clip;  // held while it sounds
   };
+  struct Decode {
+    Mix_Chunk* chunk = nullptr;
+    std::string error;
+  };
   struct LoadedClip {
     ClipPtr clip;
     Mix_Chunk* chunk = nullptr;
+    std::future<Decode> decoding;  // valid until the game thread takes its result
   };
 
   bool Open();
-  int FindSlot(VoiceId voice) const;  // live voice only
+  LoadedClip& Finish(const std::string& path, LoadedClip& loaded);  // waits for its decode
+  int FindSlot(VoiceId voice) const;                                // live voice only
   int FreeSlot();
   Mix_Chunk* ChunkFor(const AudioClip& clip);
   void ApplyVolume(int index);

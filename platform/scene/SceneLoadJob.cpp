@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneObject.h"
 
@@ -49,6 +52,7 @@ struct SceneLoadJob::Prepared {
   std::string error;
   std::map<std::string, nlohmann::json> templates;
   std::vector<std::shared_ptr<Sprite>> sprites;
+  std::vector<std::string> sounds;  // files
 };
 
 struct SceneLoadJob::SliceState {
@@ -97,6 +101,8 @@ std::unique_ptr<SceneLoadJob::Prepared> SceneLoadJob::Prepare(std::filesystem::p
     // Quietly nothing when it is not a picture.
     if (auto sprite = resources->LoadSprite(p); sprite && sprite->valid())
       out.sprites.push_back(std::move(sprite));
+    else if (auto sound = resources->FindSound(p))
+      out.sounds.push_back(sound->string());
     ++progress->picturesDone;
   }
   return result;
@@ -127,6 +133,9 @@ bool SceneLoadJob::Step(SliceBudget budget) {
     }
     for (auto& [name, doc] : p.templates) loader_.AdoptTemplate(name, std::move(doc));
     sprites_ = std::move(p.sprites);
+    sounds_ = std::move(p.sounds);
+    if (Engine::audio)
+      for (const auto& file : sounds_) Engine::audio->Preload(file);
     if (!buildScene_) {
       loader_.AdoptTemplate(file_.stem().string(), std::move(*p.doc));
       return true;
@@ -168,6 +177,12 @@ bool SceneLoadJob::PrepareImages(const ImagePreparer& prepare,
       return prepared_ == sprites_.size();
   }
   return true;
+}
+
+bool SceneLoadJob::SoundsDecoded() const {
+  return !Engine::audio || std::all_of(sounds_.begin(), sounds_.end(), [](const std::string& f) {
+    return Engine::audio->Decoded(f);
+  });
 }
 
 std::vector<std::unique_ptr<SceneObject>> SceneLoadJob::TakeRoots() {

@@ -46,6 +46,9 @@ class SceneLoadJob {
   // once all are. `didWork` says whether anything was done.
   bool PrepareImages(const ImagePreparer& prepare, std::chrono::steady_clock::time_point deadline,
                      bool& didWork);
+  // Game thread, once built: true when every sound the scene names is decoded (their decodes
+  // started when the worker's results were taken).
+  bool SoundsDecoded() const;
 
   // Strings in a scene document that can name a picture ("Images/Map/gamemap").
   static bool LooksLikeResourcePath(const std::string& s);
@@ -71,6 +74,7 @@ class SceneLoadJob {
   std::future<void> freeing_;  // the built document, freed on a thread of its own
   bool taken_ = false;         // the worker's results are on the game thread
   std::vector<std::shared_ptr<Sprite>> sprites_;  // the pictures the worker decoded
+  std::vector<std::string> sounds_;               // the sound files the scene names
   size_t prepared_ = 0;
   bool failed_ = false;
   std::string error_;

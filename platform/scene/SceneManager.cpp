@@ -165,7 +165,8 @@ void SceneManager::ProcessLoads() {
             p.job->PrepareImages(prepareImage, SliceBudget::ForFrame().deadline(), worked);
         if (worked || !p.imagesReady) return;  // like a build slice, not in the activating frame
       }
-      if (!p.op->allowSceneActivation) return;
+      // The scene's sounds decode on threads of their own; it starts once they are in.
+      if (!p.op->allowSceneActivation || !p.job->SoundsDecoded()) return;
       roots = p.job->TakeRoots();
     }
   } else {

@@ -32,6 +32,8 @@ class SdlMixerAudioTest : public testing::Test {
 };
 
 TEST_F(SdlMixerAudioTest, LoadsAWavAndPlaysStopsWithVolumes) {
+  audio_->Preload(tone_);  // decoded on a thread of its own, then taken by the load
+  EXPECT_TRUE(audio_->Decoded(tone_));
   ClipPtr clip = audio_->LoadClip(tone_);
   ASSERT_NE(clip, nullptr);
   ASSERT_TRUE(clip->duration.has_value());
@@ -106,6 +108,8 @@ TEST_F(SdlMixerAudioTest, BadFilesAreLoggedOnceAndNeverPlay) {
   EXPECT_EQ(audio_->LoadClip(junk), nullptr);
   EXPECT_EQ(audio_->LoadClip(junk), nullptr);
   EXPECT_EQ(audio_->LoadClip((dir_ / "missing.ogg").string()), nullptr);
+  audio_->Preload(junk);
+  EXPECT_EQ(audio_->LoadClip(junk), nullptr);
   EXPECT_EQ(log.Count("junk.wav"), 1);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "missing.ogg"));
   // A pipe with no writer is refused at once, never waited on.
