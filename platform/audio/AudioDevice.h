@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 
@@ -28,6 +29,9 @@ class AudioDevice {
   virtual void Preload(const std::string& /*path*/) {}
   // True when LoadClip of the path would not wait for a decode.
   virtual bool Decoded(const std::string& /*path*/) const { return true; }
+  // Frees the decoded sounds that nothing sounds or holds, except those kept (at a scene change);
+  // they decode again when next loaded.
+  virtual void ReleaseUnused(const std::vector<std::string>& /*keep*/) {}
   // kNoVoice when the clip cannot be played.
   virtual VoiceId Play(const ClipPtr& clip, AudioChannel channel, float volume, bool loop) = 0;
   virtual void Stop(VoiceId voice) = 0;

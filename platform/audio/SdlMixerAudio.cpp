@@ -117,6 +117,27 @@ SdlMixerAudio::LoadedClip& SdlMixerAudio::Finish(const std::string& path, Loaded
   return loaded;
 }
 
+void SdlMixerAudio::ReleaseUnused(const std::vector<std::string>& keep) {
+  if (fallback_) return;
+  // A finished voice's slot lets go of its clip; a sounding one (paused too) holds it.
+  for (size_t i = 0; i < slots_.size(); ++i)
+    if (!Mix_Playing(int(i))) slots_[i] = {};
+  std::erase_if(clips_, [&](auto& entry) {
+    auto& [path, loaded] = entry;
+    // Being decoded, remembered as failed, kept, or held by a caller or a voice: it stays.
+    if (loaded.decoding.valid() || !loaded.chunk || loaded.clip.use_count() > 1) return false;
+    if (std::find(keep.begin(), keep.end(), path) != keep.end()) return false;
+    Mix_FreeChunk(loaded.chunk);
+    return true;
+  });
+}
+
+size_t SdlMixerAudio::decodedCount() const {
+  return size_t(std::count_if(clips_.begin(), clips_.end(), [](auto& e) {
+    return e.second.chunk != nullptr || e.second.decoding.valid();
+  }));
+}
+
 ClipPtr SdlMixerAudio::LoadClip(const std::string& path) {
   if (fallback_) return fallback_->LoadClip(path);
   Preload(path);

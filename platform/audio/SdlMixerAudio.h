@@ -30,6 +30,8 @@ class SdlMixerAudio : public AudioDevice {
   ClipPtr LoadClip(const std::string& path) override;
   void Preload(const std::string& path) override;
   bool Decoded(const std::string& path) const override;
+  void ReleaseUnused(const std::vector<std::string>& keep) override;
+  size_t decodedCount() const;  // sounds held in memory; for tests
   VoiceId Play(const ClipPtr& clip, AudioChannel channel, float volume, bool loop) override;
   void Stop(VoiceId voice) override;
   void Pause(VoiceId voice) override;
@@ -70,7 +72,7 @@ class SdlMixerAudio : public AudioDevice {
   void ApplyVolume(int index);
 
   std::unique_ptr<RecordingAudio> fallback_;
-  // Kept until the device closes: a chunk freed while a channel plays it would cut the sound.
+  // A chunk is freed only when no channel plays it: freeing it would cut the sound.
   std::map<std::string, LoadedClip> clips_;
   std::vector<Slot> slots_;  // index is the mixer channel
   VoiceId nextVoice_ = 1;

@@ -502,6 +502,30 @@ void Resources::ClearCache() {
   json_.clear();
 }
 
+size_t Resources::ReleaseUnusedPictures() {
+  std::lock_guard lock(spriteMutex_);
+  // A picture is unused when every reference to it is one of the cache's own.
+  struct Holds {
+    long cache = 0, all = 0;
+  };
+  std::unordered_map<const Sprite*, Holds> holds;
+  auto count = [&](const std::shared_ptr<Sprite>& sprite) {
+    auto& h = holds[sprite.get()];
+    ++h.cache;
+    h.all = sprite.use_count();
+  };
+  for (auto& [file, sprite] : sprites_) count(sprite);
+  for (auto& [name, sprite] : spriteRequests_) count(sprite);
+  auto unused = [&](auto& entry) {
+    const auto& h = holds[entry.second.get()];
+    return h.all == h.cache;
+  };
+  std::erase_if(spriteRequests_, unused);
+  size_t before = sprites_.size();
+  std::erase_if(sprites_, unused);
+  return before - sprites_.size();
+}
+
 std::vector<std::string> Resources::List(std::string_view folder) const {
   return Collect(folder, false);
 }

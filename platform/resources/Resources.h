@@ -63,6 +63,9 @@ class Resources {
   std::optional<std::filesystem::path> FindSound(std::string_view path) const;
   std::optional<std::filesystem::path> FindFont(std::string_view path) const;
   void ClearCache();
+  // Lets go of the pictures that only the cache still holds (at a scene change, once the old
+  // scene is gone); they decode again from the disk when next asked for. Returns how many.
+  size_t ReleaseUnusedPictures();
 
   // Resource names ('/'-separated, no extension) of the files in a folder, sorted, no duplicates.
   std::vector<std::string> List(std::string_view folder) const;

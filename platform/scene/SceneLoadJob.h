@@ -49,6 +49,7 @@ class SceneLoadJob {
   // Game thread, once built: true when every sound the scene names is decoded (their decodes
   // started when the worker's results were taken).
   bool SoundsDecoded() const;
+  const std::vector<std::string>& sounds() const { return sounds_; }
 
   // Strings in a scene document that can name a picture ("Images/Map/gamemap").
   static bool LooksLikeResourcePath(const std::string& s);

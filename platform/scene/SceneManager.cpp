@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/SceneLoadJob.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/sequence/SequenceRunner.h"
@@ -183,7 +186,8 @@ void SceneManager::ProcessLoads() {
     return;
   }
   if (doc) roots = loader_->BuildScene(*doc, file);
-  ActivateScene(std::make_unique<Scene>(load->name, load->buildIndex), std::move(roots));
+  ActivateScene(std::make_unique<Scene>(load->name, load->buildIndex), std::move(roots),
+                load->job ? load->job->sounds() : std::vector<std::string>{});
   if (load->op) {
     load->op->progress = 1;
     load->op->isDone = true;
@@ -217,7 +221,8 @@ void SceneManager::UnloadActive() {
 }
 
 void SceneManager::ActivateScene(std::unique_ptr<Scene> scene,
-                                 std::vector<std::unique_ptr<SceneObject>> roots) {
+                                 std::vector<std::unique_ptr<SceneObject>> roots,
+                                 const std::vector<std::string>& sounds) {
   if (teardown_ > 0) {
     // Unloading under a dying object's hooks would free the objects those hooks run on.
     Log::Error("SceneManager: scene '" + scene->name() +
@@ -225,6 +230,9 @@ void SceneManager::ActivateScene(std::unique_ptr<Scene> scene,
     return;
   }
   UnloadActive();
+  // What only the old scene used goes with it; the disk has it when it is needed again.
+  if (resources_) resources_->ReleaseUnusedPictures();
+  if (Engine::audio) Engine::audio->ReleaseUnused(sounds);
   ++activations_;
   active_ = std::move(scene);
   for (auto& r : roots) {

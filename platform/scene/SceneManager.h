@@ -112,7 +112,9 @@ class SceneManager {
   struct PendingLoad;
   void Track(Component& c);
   void Forget(Component& c);
-  void ActivateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<SceneObject>> roots);
+  // `sounds`: those the new scene named, decoded ahead for it.
+  void ActivateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<SceneObject>> roots,
+                     const std::vector<std::string>& sounds = {});
   void UnloadActive();
   template <class Fn>
   void ForEachLive(Fn&& fn);

@@ -57,6 +57,24 @@ TEST_F(SdlMixerAudioTest, LoadsAWavAndPlaysStopsWithVolumes) {
   audio_->Stop(v);
 }
 
+// At a scene change the sounds nothing holds, plays or keeps are freed; they load again.
+TEST_F(SdlMixerAudioTest, SoundsNothingHoldsAreFreedAndLoadAgain) {
+  auto loose = dir_.Write("loose.wav", test::MakeWav(22050, 1, 16, 0.2f)).string();
+  auto kept = dir_.Write("kept.wav", test::MakeWav(22050, 1, 16, 0.2f)).string();
+  ClipPtr held = audio_->LoadClip(tone_);
+  VoiceId v = audio_->Play(audio_->LoadClip(blip_), AudioChannel::Music, 1.f, true);
+  audio_->Pause(v);  // a paused voice still holds its sound
+  audio_->LoadClip(loose);
+  audio_->Preload(kept);
+  audio_->LoadClip(kept);
+  ASSERT_EQ(audio_->decodedCount(), 4u);
+  audio_->ReleaseUnused({kept});
+  EXPECT_EQ(audio_->decodedCount(), 3u);  // only the loose one went
+  EXPECT_TRUE(audio_->IsPaused(v));
+  ASSERT_NE(audio_->LoadClip(loose), nullptr);
+  EXPECT_EQ(audio_->decodedCount(), 4u);
+}
+
 TEST_F(SdlMixerAudioTest, PauseOneAndPauseAllCombine) {
   ClipPtr clip = audio_->LoadClip(tone_);
   VoiceId a = audio_->Play(clip, AudioChannel::Music, 1.f, true);

@@ -349,6 +349,25 @@ TEST_F(ResourcesTest, CachedPicturesAreServedWithoutTheDiskAndAcrossThreads) {
   EXPECT_EQ(res.LoadSprite("Images/Map/pin"), nullptr);
 }
 
+// Only pictures that nothing but the cache holds are let go, under every name they were asked by;
+// the disk has them again when next asked for.
+TEST_F(ResourcesTest, UnusedPicturesAreLetGoAndDecodeAgainWhenAskedFor) {
+  for (auto name : {"held", "loose", "twice"})
+    ASSERT_TRUE(Resources::SavePng(Checker(), Res() / "Images" / (std::string(name) + ".png")));
+  auto held = res.LoadSprite("Images/held");
+  std::weak_ptr<Sprite> loose = res.LoadSprite("Images/loose");
+  std::weak_ptr<Sprite> twice = res.LoadSprite("Images/twice");
+  ASSERT_EQ(res.LoadSprite("Images/twice.png"), twice.lock());
+  EXPECT_EQ(res.ReleaseUnusedPictures(), 2u);
+  EXPECT_TRUE(loose.expired());
+  EXPECT_TRUE(twice.expired());
+  EXPECT_EQ(res.LoadSprite("Images/held"), held);
+  auto again = res.LoadSprite("Images/twice.png");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(res.LoadSprite("Images/twice"), again);
+  EXPECT_EQ(res.ReleaseUnusedPictures(), 0u);  // both are held now
+}
+
 // Decoded together ahead of use: each one asked for afterwards comes from the cache.
 TEST_F(ResourcesTest, PicturesLoadedTogetherAreAllInTheCache) {
   std::vector<std::string> paths;

@@ -214,6 +214,20 @@ TEST_F(SceneFileTest, AnInstanceChangesTheTemplatesChildrenByNameAndAddsTheRest)
   EXPECT_EQ(fx.scenes.loader().errorCount(), 0);
 }
 
+// A scene change lets go of the pictures only the old scene drew.
+TEST_F(SceneFileTest, PicturesOnlyTheOldSceneUsedGoWithIt) {
+  for (auto name : {"old", "kept"})
+    ASSERT_TRUE(Resources::SavePng(Image(2, 2, {9, 9, 9, 255}),
+                                   dir.path() / "Resources/Images" / (std::string(name) + ".png")));
+  auto kept = resources.LoadSprite("Images/kept");
+  fx.LoadJson(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "text": "x"}]}]})");
+  std::weak_ptr<Sprite> old = resources.LoadSprite("Images/old");
+  ASSERT_FALSE(old.expired());
+  fx.LoadJson(R"({"objects": []})", "Next", 1);
+  EXPECT_TRUE(old.expired());
+  EXPECT_EQ(resources.LoadSprite("Images/kept"), kept);
+}
+
 TEST_F(SceneFileTest, BuildListLoadsByIndexAndNameAtFrameEnd) {
   ASSERT_TRUE(fx.scenes.LoadBuildList());
   EXPECT_EQ(fx.scenes.sceneCountInBuildSettings(), 4);
