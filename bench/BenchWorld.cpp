@@ -50,7 +50,7 @@ void WriteFile(const fs::path& file, const std::string& text) {
 
 }  // namespace
 
-std::string GridSceneJson(int objects, bool background, bool mover) {
+std::string GridSceneJson(int objects, bool background, bool mover, bool buttons) {
   std::string s =
       R"({"objects": [{"name": "Canvas", "rect": {"anchors": [0, 0, 1, 1], "sizeDelta": [0, 0]},
  "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
@@ -66,13 +66,17 @@ std::string GridSceneJson(int objects, bool background, bool mover) {
   for (int i = 0; i < objects; ++i) {
     float x = cellW * (float(i % columns) + 0.5f) - 640.f;
     float y = cellH * (float(i / columns) + 0.5f) - 360.f;
-    char item[512];
+    char button[96] = "";
+    if (buttons)
+      std::snprintf(button, sizeof button,
+                    R"(, {"type": "Button", "targetGraphic": "Canvas/Item%d"})", (i + 1) % objects);
+    char item[640];
     std::snprintf(
         item, sizeof item,
         R"(%s{"name": "Item%d", "rect": {"anchoredPosition": [%.1f, %.1f], "sizeDelta": [%.1f, %.1f]},
-  "components": [{"type": "Image", "sprite": "Images/Bench/p%d"}%s]})",
+  "components": [{"type": "Image", "sprite": "Images/Bench/p%d"}%s%s]})",
         i ? "," : "", i, x, y, cellW * 0.8f, cellH * 0.8f, i % 8,
-        mover ? R"(, {"type": "BenchMover"})" : "");
+        mover ? R"(, {"type": "BenchMover"})" : "", button);
     s += item;
   }
   if (background && objects == 0) s.pop_back();  // the trailing comma
@@ -94,6 +98,9 @@ const fs::path& BenchContent() {
     for (int n : {200, 1000, 5000}) {
       std::string name = "Load" + std::to_string(n);
       WriteFile(dir / "Scenes" / (name + ".json"), GridSceneJson(n, true, false));
+      list += ", \"" + name + "\"";
+      name = "Buttons" + std::to_string(n);
+      WriteFile(dir / "Scenes" / (name + ".json"), GridSceneJson(n, true, false, true));
       list += ", \"" + name + "\"";
     }
     WriteFile(dir / "Scenes" / "BuildList.json", list + "]}");

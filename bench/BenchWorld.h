@@ -17,8 +17,9 @@ namespace hr::bench {
 const std::filesystem::path& BenchContent();
 
 // Scene file text: a screen canvas with the background and `objects` images using the eight
-// pictures in turn, laid out in a grid. `mover` adds a per-frame component to each image.
-std::string GridSceneJson(int objects, bool background, bool mover);
+// pictures in turn, laid out in a grid. `mover` adds a per-frame component to each image;
+// `buttons` a button whose graphic is the next image's, a reference by path to a sibling.
+std::string GridSceneJson(int objects, bool background, bool mover, bool buttons = false);
 
 // The engine parts a frame needs, on the bench content, drawing into a software screen.
 class BenchWorld {

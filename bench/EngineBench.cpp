@@ -2,13 +2,18 @@
 // Run by hand: `make bench` (or build/bin/hr-bench --benchmark_filter=Draw).
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "bench/BenchWorld.h"
+#include "platform/base/Background.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Raycaster.h"
 #include "platform/ui/Text.h"
 
 namespace hr::bench {
@@ -21,10 +26,12 @@ double MsSince(Clock::time_point start) {
 }
 
 // Background load of a scene until its first frame has run: total time and the worst frame, with
-// every picture decoded afresh.
+// every picture decoded afresh. Timed as in a window: slices by time, no waits for the worker.
+// The second argument gives each image a button that names a sibling by path.
 void SceneLoadAndActivate(benchmark::State& state) {
   BenchWorld world;
-  const std::string name = "Load" + std::to_string(state.range(0));
+  Background::SetWaitsForWork(false);
+  const std::string name = (state.range(1) ? "Buttons" : "Load") + std::to_string(state.range(0));
   double worst = 0, worstUpdate = 0, frames = 0;
   auto frame = [&] {
     worst = std::max(worst, world.FrameMs());
@@ -48,13 +55,53 @@ void SceneLoadAndActivate(benchmark::State& state) {
   state.counters["worst_frame_ms"] = worst;
   state.counters["worst_update_ms"] = worstUpdate;  // the load's own work, without drawing
   state.counters["frames"] = frames / double(state.iterations());
+  Background::SetWaitsForWork(true);
 }
 BENCHMARK(SceneLoadAndActivate)
+    ->ArgsProduct({{200, 1000, 5000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A scene document built into objects at once, references by path included: each image's button
+// names the next image.
+void ReferenceResolution(benchmark::State& state) {
+  BenchWorld world;
+  const int n = int(state.range(0));
+  const auto doc = nlohmann::json::parse(GridSceneJson(n, false, false, true));
+  for (auto _ : state) {
+    auto start = Clock::now();
+    auto roots = world.scenes.loader().BuildScene(doc, "bench");
+    state.SetIterationTime(MsSince(start) / 1000.0);
+    state.PauseTiming();
+    roots.clear();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(ReferenceResolution)
     ->Arg(200)
     ->Arg(1000)
     ->Arg(5000)
     ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// Where a pointer lands among 200 buttons on a canvas: the ray cast each pointer event makes.
+void RaycastPointerOverButtons(benchmark::State& state) {
+  BenchWorld world;
+  world.scenes.LoadSceneFromJson("Buttons", -1,
+                                 GridSceneJson(int(state.range(0)), true, false, true));
+  world.Update();
+  long i = 0, hits = 0;
+  for (auto _ : state) {
+    // A walk over the screen in steps that never repeat a grid cell in a row.
+    Vec2 p{float((i * 97) % 1280), float((i * 61) % 720)};
+    ++i;
+    hits += long(Raycaster::RaycastAll(p).size());
+  }
+  benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(RaycastPointerOverButtons)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void SceneUnload(benchmark::State& state) {
   BenchWorld world;

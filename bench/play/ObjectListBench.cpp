@@ -19,7 +19,7 @@ namespace {
 
 // A location of n findable objects after many plays, so the choice is the random fill: a fifth
 // of the pool to find, every tenth object in a group of three, a few twins, half of the pool
-// played before.
+// played before, a quarter out of play by its pass window.
 struct Location {
   explicit Location(int n) {
     SceneManager::SetCurrent(&scenes);
@@ -36,7 +36,9 @@ struct Location {
       auto* o = SceneObject::Create(name, root, true);
       o->AddComponent<UIImage>()->sprite.sprite = Sprite::FromImage(picture, "Images/" + name);
       o->AddComponent<Button>();
-      o->AddComponent<PickItem>()->itemName = i % 50 == 0 ? "twin" : name;
+      auto* pick = o->AddComponent<PickItem>();
+      pick->itemName = i % 50 == 0 ? "twin" : name;
+      if (i % 4 == 3) pick->untilPass = 2;  // out of play after the second pass
       logic->allActiveItems.push_back(o);
       if (i % 2) played += name + ",";
     }
@@ -78,8 +80,8 @@ void BM_ObjectListBuild(benchmark::State& state) {
   state.SetLabel(std::to_string(n) + " objects");
 }
 BENCHMARK(BM_ObjectListBuild)
-    ->Arg(50)
-    ->Arg(500)
+    ->Arg(200)
+    ->Arg(1000)
     ->Arg(5000)
     ->Arg(20000)
     ->Unit(benchmark::kMicrosecond)
