@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <set>
 
 #include "platform/audio/AudioDevice.h"
@@ -43,6 +44,19 @@ void Collect(const nlohmann::json& doc, std::set<std::string>& pictures,
       }
     }
   }
+}
+
+// A large document takes a frame's time to free: a thread of its own frees it, and neither the
+// game thread nor the job that built it waits for that (only the program's end does).
+void FreeInBackground(std::shared_ptr<const nlohmann::json> doc) {
+  static std::mutex mutex;
+  static std::vector<std::future<void>> freeing;
+  std::lock_guard lock(mutex);
+  std::erase_if(freeing, [](const std::future<void>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  freeing.push_back(
+      std::async(std::launch::async, [doc = std::move(doc)]() mutable { doc.reset(); }));
 }
 
 }  // namespace
@@ -145,9 +159,7 @@ bool SceneLoadJob::Step(SliceBudget budget) {
   }
   if (!slices_) return true;
   if (!loader_.BuildSlice(*slices_->build, budget)) return false;
-  // A large document takes a frame's time to free; the game thread does not wait for it.
-  if (auto doc = SceneLoader::TakeDocument(*slices_->build); doc && !freeing_.valid())
-    freeing_ = std::async(std::launch::async, [doc = std::move(doc)]() mutable { doc.reset(); });
+  if (auto doc = SceneLoader::TakeDocument(*slices_->build)) FreeInBackground(std::move(doc));
   return true;
 }
 

@@ -72,8 +72,7 @@ class SceneLoadJob {
   std::shared_ptr<Progress> progress_ = std::make_shared<Progress>();
   std::future<std::unique_ptr<Prepared>> worker_;
   std::unique_ptr<SliceState> slices_;
-  std::future<void> freeing_;  // the built document, freed on a thread of its own
-  bool taken_ = false;         // the worker's results are on the game thread
+  bool taken_ = false;                            // the worker's results are on the game thread
   std::vector<std::shared_ptr<Sprite>> sprites_;  // the pictures the worker decoded
   std::vector<std::string> sounds_;               // the sound files the scene names
   size_t prepared_ = 0;
