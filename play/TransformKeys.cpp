@@ -153,7 +153,17 @@ void TransformKeys::TakeTaps(bool on) {
 void TransformKeys::Lift() {
   auto* p = gameObject().parent();
   for (int up = 0; up < 2 && p && p->parent(); ++up) p = p->parent();
-  if (p) gameObject().SetParent(p);
+  if (!p) return;
+  auto* rt = gameObject().rect();
+  const Vec2 size = rt ? rt->size() : Vec2{};
+  gameObject().SetParent(p);
+  if (!rt) return;
+  // Stretched over its cell, it would stretch over the far larger new parent: it keeps the
+  // size it had, pinned at the point where it is.
+  const Vec3 at = transform().position();
+  rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+  rt->sizeDelta = size;
+  transform().setPosition(at);
 }
 
 bool TransformKeys::AcceptedBy(const SceneObject* slot) const {
