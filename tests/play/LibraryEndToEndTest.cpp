@@ -87,31 +87,28 @@ TEST(LibraryEndToEnd, CollectedObjectsDraggedIntoBothSlotsEndTheLibraryAndStoreI
   auto* candle = SceneObject::Find("candle")->GetComponent<TransformKeys>();
   ASSERT_NE(book, nullptr);
   ASSERT_NE(candle, nullptr);
-  // Picked up, dragged and flying, an entry keeps the size it has in its cell.
+  // Picked up, dragged and flying, an entry keeps the size it has in its cell; a drag ends
+  // `flying` frames into the flight that follows it.
   auto sizeOf = [](TransformKeys* k) { return test::GameHarness::ScreenRect(k->gameObject()); };
-  const Rect candleInCell = sizeOf(candle), bookInCell = sizeOf(book);
-  auto keepsItsSize = [&](TransformKeys* k, const Rect& inCell, const char* when) {
-    EXPECT_NEAR(sizeOf(k).width, inCell.width, 1) << k->gameObject().name() << " " << when;
-    EXPECT_NEAR(sizeOf(k).height, inCell.height, 1) << k->gameObject().name() << " " << when;
+  auto dragKeepingItsSize = [&](TransformKeys* key, SceneObject& to, int flying) {
+    const Rect inCell = sizeOf(key);
+    auto same = [&](const char* when) {
+      EXPECT_NEAR(sizeOf(key).width, inCell.width, 1) << key->gameObject().name() << " " << when;
+      EXPECT_NEAR(sizeOf(key).height, inCell.height, 1) << key->gameObject().name() << " " << when;
+    };
+    h.Drag(test::GameHarness::ScreenCentre(key->gameObject()), test::GameHarness::ScreenCentre(to),
+           20, [&] { same("dragged"); });
+    h.Step(flying);
+    EXPECT_EQ(key->currentState, TransformKeys::ItemState::isMoving);
+    same("flying");
+    h.Step(45 - flying);
   };
   // The candle cannot go first: its place still sleeps.
-  h.Drag(test::GameHarness::ScreenCentre(candle->gameObject()),
-         test::GameHarness::ScreenCentre(holder->gameObject()), 20,
-         [&] { keepsItsSize(candle, candleInCell, "dragged"); });
-  h.Step(2);
-  ASSERT_EQ(candle->currentState, TransformKeys::ItemState::isMoving);
-  keepsItsSize(candle, candleInCell, "flying home");
-  h.Step(43);
+  dragKeepingItsSize(candle, holder->gameObject(), 2);
   EXPECT_EQ(candle->currentState, TransformKeys::ItemState::inRepository);
   EXPECT_EQ(SceneObject::Find("RepositoryTutorial"), nullptr);  // closed by the pick-up
 
-  h.Drag(test::GameHarness::ScreenCentre(book->gameObject()),
-         test::GameHarness::ScreenCentre(bookStand->gameObject()), 20,
-         [&] { keepsItsSize(book, bookInCell, "dragged"); });
-  h.Step(1);
-  ASSERT_EQ(book->currentState, TransformKeys::ItemState::isMoving);
-  keepsItsSize(book, bookInCell, "flying to its place");
-  h.Step(44);
+  dragKeepingItsSize(book, bookStand->gameObject(), 1);
   EXPECT_EQ(book->currentState, TransformKeys::ItemState::inSlot);
   EXPECT_EQ(bookStand->keyAtThePlace.get(), &book->gameObject());
   auto* picture = book->GetComponent<UIImage>()->sprite.sprite.get();
