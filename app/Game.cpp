@@ -222,6 +222,7 @@ bool Game::Init() {
   sc.dataDir = dataDir_;
   sc.contentDir = contentDir_;
   sc.appVersion = HR_VERSION;
+  sc.packageName = GameSettings::currentGameBundleID;
   sc.remoteConfigSource = options_.remoteConfig;
   sc.videoAvailable = sdlVideo_;
   if (window_) sc.displayDpi = window_->displayDpi();

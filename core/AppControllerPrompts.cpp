@@ -2,6 +2,7 @@
 #include "core/BrelUtils.h"
 #include "core/DialogPanelManager.h"
 #include "core/HelpFunctions.h"
+#include "core/KeyRouteTargets.h"
 #include "core/TAGsManager.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/Engine.h"
@@ -42,8 +43,11 @@ void AppController::CheckRateDialog() {
       BrelUtils::BrelDebugWarning("AppCtrl: CheckRateDialog - Open");
       auto* dialog = SceneObject::Find("RateDialog");
       if (!dialog) dialog = InstantiateDialog(rateDialogPrefab, "RateDialog", true);
-      // The rate dialog fills its own texts once it exists.
-      PushDialog(dialog);
+      if (auto* r = dialog ? dialog->rect() : nullptr) r->pivot = {0.5f, 0.5f};
+      if (auto* rate = dialog ? dialog->GetComponent<keys::RatePanelManager>() : nullptr)
+        rate->OpenRateDialog();
+      else
+        PushDialog(dialog);
     }
   }
   BrelUtils::BrelDebugWarning("AppCtrl: CheckRateDialog - return");

@@ -4,6 +4,7 @@
 #include "core/AppController.h"
 #include "core/AudioManager.h"
 #include "core/BrelUtils.h"
+#include "core/CoinsLink.h"
 #include "core/HelpFunctions.h"
 #include "core/TAGsManager.h"
 #include "platform/prefs/Preferences.h"
@@ -122,7 +123,10 @@ int AppController::CoinsCount() {
 
 void AppController::CoinsCount(int value) {
   WriteFrom(coinsCount, "coinsCount", value);
-  // The coin counter and the rewarded-video panel refresh themselves once they exist.
+  auto* panel = SceneObject::Find("CoinsPanel");
+  auto* counter = panel ? panel->GetComponentInChildren<CoinsLink>() : nullptr;
+  if (auto* c = dynamic_cast<Component*>(counter); c && c->isActiveAndEnabled())
+    counter->UpdateCoinsPanel(value);
 }
 
 float AppController::MusicVolume() {

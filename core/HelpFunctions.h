@@ -131,6 +131,11 @@ class HelpFunctions {
   static bool HaveInternetConnection();
   static bool JoystickPresent() { return false; }
   static void CopyToClipboard(std::string_view text);
+  // The store page of this game for the build's store, with the package id the device reports;
+  // nothing for a store without one.
+  static std::optional<std::string> GetRateURL();
+  // Opens a link with the system; false when it could not.
+  static bool OpenURL(std::string_view url);
 
   // ---- level progress ----
   static float GetStarsForLevel(std::string_view levelName);

@@ -117,4 +117,23 @@ void HelpFunctions::CopyToClipboard(std::string_view text) {
   if (Engine::services && Engine::services->clipboard) Engine::services->clipboard->SetText(text);
 }
 
+std::optional<std::string> HelpFunctions::GetRateURL() {
+  auto* app = AppController::Instance.get();
+  auto* device = Engine::services ? Engine::services->device.get() : nullptr;
+  if (!app || !device || device->packageName().empty()) return std::nullopt;
+  const std::string id = device->packageName();
+  using Store = GameSettings::AndroidSubPlatform;
+  switch (app->subPlatform) {
+    case Store::GooglePlay: return "market://details?id=" + id;
+    case Store::SamsungGalaxyApps: return "samsungapps://ProductDetail/" + id;
+    case Store::Amazon:
+    case Store::AmazonUnderground: return "amzn://apps/android?p=" + id;
+  }
+  return std::nullopt;
+}
+
+bool HelpFunctions::OpenURL(std::string_view url) {
+  return Engine::services && Engine::services->urlOpener && Engine::services->urlOpener->Open(url);
+}
+
 }  // namespace hr

@@ -84,6 +84,7 @@ class ShopPanelManager {
 class RatePanelManager {
  public:
   virtual ~RatePanelManager() = default;
+  virtual void OpenRateDialog() = 0;
   virtual void Rate() = 0;
 };
 

@@ -19,6 +19,8 @@ class DeviceInfo {
 
   virtual std::string platformName() const = 0;
   virtual std::string appVersion() const = 0;
+  // The application's own package id, as its store knows it; empty when the platform has none.
+  virtual std::string packageName() const = 0;
   virtual Language systemLanguage() const = 0;
   virtual int systemMemoryMB() const = 0;
   virtual std::string deviceUniqueId() const = 0;  // stable across runs where storage allows

@@ -17,6 +17,7 @@ class LocalDeviceInfo : public DeviceInfo {
 
   std::string platformName() const override { return "Linux"; }
   std::string appVersion() const override { return appVersion_; }
+  std::string packageName() const override { return packageName_; }
   Language systemLanguage() const override { return language_; }
   int systemMemoryMB() const override;
   std::string deviceUniqueId() const override { return deviceId_; }
@@ -35,10 +36,12 @@ class LocalDeviceInfo : public DeviceInfo {
   void SetReachability(Reachability r) { reachability_ = r; }
   void SetDevelopmentBuild(bool dev) { developmentBuild_ = dev; }
   void SetDpi(float dpi) { dpi_ = dpi; }
+  void SetPackageName(std::string name) { packageName_ = std::move(name); }
   void SetLanguage(Language language) { language_ = std::move(language); }
 
  private:
   std::string appVersion_;
+  std::string packageName_;
   Language language_;
   std::string deviceId_;
   Reachability reachability_ = Reachability::ViaLocalArea;

@@ -43,6 +43,7 @@ struct ServicesConfig {
   std::filesystem::path dataDir;     // device id, crash report, remote config cache; empty: memory
   std::filesystem::path contentDir;  // Resources/Localization/<code>.json
   std::string appVersion = "0.1.0";
+  std::string packageName;         // the game's own package id, as the device reports it
   std::string remoteConfigSource;  // a path or an http(s) URL; empty: no remote
   bool videoAvailable = false;     // SDL video runs: the real clipboard and browser
   std::string developerConfig;     // JSON text (see DeveloperConfig); empty: none

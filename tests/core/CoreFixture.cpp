@@ -31,6 +31,7 @@ std::unique_ptr<Services> MakeServices(Disk& disk, std::string remoteSource) {
   ServicesConfig config;
   config.dataDir = disk.services();
   config.contentDir = disk.content();
+  config.packageName = GameSettings::currentGameBundleID;
   config.remoteConfigSource = std::move(remoteSource);
   return MakeLocalServices(config);
 }

@@ -45,6 +45,7 @@ class FakeDialog : public Component,
   void ExitButton() override { Record("ExitButton"); }
   void ContinueButton() override { Record("ContinueButton"); }
   void CloseDialog() override { Record("CloseDialog"); }
+  void OpenRateDialog() override { Record("OpenRateDialog"); }
   void Rate() override { Record("Rate"); }
   void NoButton() override { Record("NoButton"); }
   void DownloadButton() override { Record("DownloadButton"); }
