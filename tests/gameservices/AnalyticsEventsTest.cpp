@@ -92,15 +92,20 @@ TEST(AnalyticsEvents, ASceneLoadLeavesItsStartInTheReportFile) {
   ASSERT_TRUE(s.StepUntil(Ready));
   app->MoveToLevel(2, false, "", true);
   ASSERT_TRUE(s.StepUntil([app] { return !app->loadSceneInProgress; }));
-  auto text = ReadFileText(disk.services() / "crash_report.json");
-  ASSERT_TRUE(text);
-  auto report = nlohmann::json::parse(*text);
-  std::vector<std::string> crumbs = report["breadcrumbs"];
-  EXPECT_NE(std::find(crumbs.begin(), crumbs.end(),
-                      "Log Event EventLevelStartAfterRouteEnded with parameters:\n"
-                      "{LevelName, A}\n{LevelIndex, 2}\n{PassCount, 2}\n"),
-            crumbs.end());
-  EXPECT_EQ(report["customKeys"]["currentSceneName"], "A");
+  // The report is written by a thread of its own: wait for the frame's changes to reach the file.
+  const std::string start =
+      "Log Event EventLevelStartAfterRouteEnded with parameters:\n"
+      "{LevelName, A}\n{LevelIndex, 2}\n{PassCount, 2}\n";
+  nlohmann::json report;
+  auto written = [&] {
+    auto text = ReadFileText(disk.services() / "crash_report.json");
+    report = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!report.is_object() || !report["breadcrumbs"].is_array()) return false;
+    std::vector<std::string> crumbs = report["breadcrumbs"];
+    return std::find(crumbs.begin(), crumbs.end(), start) != crumbs.end() &&
+           report["customKeys"]["currentSceneName"] == "A";
+  };
+  EXPECT_TRUE(s.StepUntil(written, 3000));
 }
 
 }  // namespace
