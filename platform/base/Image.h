@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,31 @@ struct Image {
   const Color32& at(int x, int y) const { return pixels[size_t(y) * width + x]; }
   // Bumped whenever pixels change after creation, so GPU copies know to refresh.
   uint64_t version = 0;
+
+  // Whether no texel lets anything show through. Worked out once per version.
+  bool FullyOpaque() const {
+    if (opacity_.version != version || !opacity_.known) {
+      opacity_.opaque =
+          std::all_of(pixels.begin(), pixels.end(), [](const Color32& c) { return c.a == 255; });
+      opacity_.version = version;
+      opacity_.known = true;
+    }
+    return opacity_.opaque;
+  }
+
+ private:
+  // Forgotten on copy: a copy's pixels may be changed before its first bump.
+  struct Opacity {
+    uint64_t version = 0;
+    bool known = false, opaque = false;
+    Opacity() = default;
+    Opacity(const Opacity&) {}
+    Opacity& operator=(const Opacity&) {
+      known = false;
+      return *this;
+    }
+  };
+  mutable Opacity opacity_;
 };
 
 // A picture: a rectangle of an image with a pivot (0..1 in the rectangle, 0,0 bottom-left as the

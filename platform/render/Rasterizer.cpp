@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -180,6 +181,7 @@ struct Setup {
   Texture tex;
   Plane u, v, r, g, b, a;
   uint32_t color = 0xFFFFFFFFu;
+  std::span<const PixelRect> hidden;
 };
 
 inline int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -264,49 +266,81 @@ void TexturedSpan(Tint tint, bool clamp, Color32* out, int count, const Setup& s
   }
 }
 
+// Calls draw(l, h) for each run of columns [lo, hi] on row y outside every hidden rectangle.
+template <class Draw>
+void Visible(std::span<const PixelRect> hidden, int y, int lo, int hi, const Draw& draw) {
+  for (size_t k = 0; k < hidden.size(); ++k) {
+    const PixelRect& r = hidden[k];
+    if (y < r.y0 || y >= r.y1 || r.x1 <= lo || r.x0 > hi) continue;
+    if (r.x0 > lo) Visible(hidden.subspan(k + 1), y, lo, r.x0 - 1, draw);
+    if (r.x1 <= hi) Visible(hidden.subspan(k + 1), y, r.x1, hi, draw);
+    return;
+  }
+  draw(lo, hi);
+}
+
 template <bool Textured, bool GrayTex, bool Gouraud, BlendMode Mode>
-void Fill(Image& target, const Setup& s) {
+int64_t Fill(Image& target, const Setup& s) {
   const int width = s.box.width();
   const Tint tint = Gouraud || s.color == 0xFFFFFFFFu    ? Tint::None
                     : (s.color & 0xFFFFFFu) == 0xFFFFFFu ? Tint::Alpha
                                                          : Tint::Full;
   [[maybe_unused]] const bool direct = Textured && s.u.fixedDx == 65536 && s.v.fixedDx == 0;
+  int64_t filled = 0;
   for (int j = 0; j < s.box.height(); ++j) {
     int lo = 0, hi = width - 1;
     for (const Edge& e : s.edges) Limit(e.start + e.stepY * j, e.stepX, lo, hi);
     if (lo > hi) continue;
-    Color32* out = &target.at(s.box.x0 + lo, s.box.y0 + j);
-    const int count = hi - lo + 1;
-    if constexpr (!Textured && !Gouraud) {
-      if (Mode == BlendMode::Opaque || (Mode != BlendMode::Additive && (s.color >> 24) == 255)) {
-        Color32 c{uint8_t(s.color), uint8_t(s.color >> 8), uint8_t(s.color >> 16),
-                  uint8_t(s.color >> 24)};
-        std::fill(out, out + count, c);
-        continue;
+    const int y = s.box.y0 + j;
+    // Every run starts from the values at the row's first pixel, so hiding part of a row cannot
+    // change a rounding in the rest of it.
+    SpanStart first;
+    if constexpr (Gouraud) {
+      const int x = s.box.x0 + lo;
+      first.cr = s.r.At(x, y), first.cg = s.g.At(x, y), first.cb = s.b.At(x, y);
+      first.ca = s.a.At(x, y);
+    }
+    if constexpr (Textured)
+      first.tu = s.u.At(s.box.x0 + lo, y), first.tv = s.v.At(s.box.x0 + lo, y);
+    auto run = [&](int l, int h) {
+      l -= s.box.x0, h -= s.box.x0;
+      Color32* out = &target.at(s.box.x0 + l, y);
+      const int count = h - l + 1;
+      filled += count;
+      if constexpr (!Textured && !Gouraud) {
+        if (Mode == BlendMode::Opaque || (Mode != BlendMode::Additive && (s.color >> 24) == 255)) {
+          Color32 c{uint8_t(s.color), uint8_t(s.color >> 8), uint8_t(s.color >> 16),
+                    uint8_t(s.color >> 24)};
+          std::fill(out, out + count, c);
+          return;
+        }
       }
-    }
-    SpanStart a;
-    const int x = s.box.x0 + lo, y = s.box.y0 + j;
-    if constexpr (Gouraud)
-      a.cr = s.r.At(x, y), a.cg = s.g.At(x, y), a.cb = s.b.At(x, y), a.ca = s.a.At(x, y);
-    if constexpr (!Textured) {
-      Span<false, false, Gouraud, Mode, false, Tint::None>(out, count, s, a);
-      continue;
-    } else {
-      a.tu = s.u.At(x, y), a.tv = s.v.At(x, y);
-      const int64_t n = count - 1;
-      const bool clamp =
-          !InsideTexture(s.tex, a.tu, a.tv, a.tu + s.u.fixedDx * n, a.tv + s.v.fixedDx * n);
-      if (direct && (((a.tu + 128) | (a.tv + 128)) & 0xFF00) == 0)
-        TexturedSpan<GrayTex, Gouraud, Mode, true>(tint, clamp, out, count, s, a);
-      else
-        TexturedSpan<GrayTex, Gouraud, Mode, false>(tint, clamp, out, count, s, a);
-    }
+      const int64_t skip = l - lo;
+      SpanStart a = first;
+      if constexpr (Gouraud) {
+        a.cr += s.r.fixedDx * skip, a.cg += s.g.fixedDx * skip, a.cb += s.b.fixedDx * skip;
+        a.ca += s.a.fixedDx * skip;
+      }
+      if constexpr (!Textured) {
+        Span<false, false, Gouraud, Mode, false, Tint::None>(out, count, s, a);
+      } else {
+        a.tu += s.u.fixedDx * skip, a.tv += s.v.fixedDx * skip;
+        const int64_t n = count - 1;
+        const bool clamp =
+            !InsideTexture(s.tex, a.tu, a.tv, a.tu + s.u.fixedDx * n, a.tv + s.v.fixedDx * n);
+        if (direct && (((a.tu + 128) | (a.tv + 128)) & 0xFF00) == 0)
+          TexturedSpan<GrayTex, Gouraud, Mode, true>(tint, clamp, out, count, s, a);
+        else
+          TexturedSpan<GrayTex, Gouraud, Mode, false>(tint, clamp, out, count, s, a);
+      }
+    };
+    Visible(s.hidden, y, s.box.x0 + lo, s.box.x0 + hi, run);
   }
+  return filled;
 }
 
 template <bool Textured, bool GrayTex, bool Gouraud>
-void DispatchBlend(Image& target, const Setup& s, BlendMode mode) {
+int64_t DispatchBlend(Image& target, const Setup& s, BlendMode mode) {
   switch (mode) {
     case BlendMode::Alpha: return Fill<Textured, GrayTex, Gouraud, BlendMode::Alpha>(target, s);
     case BlendMode::Additive:
@@ -315,26 +349,29 @@ void DispatchBlend(Image& target, const Setup& s, BlendMode mode) {
       return Fill<Textured, GrayTex, Gouraud, BlendMode::Premultiplied>(target, s);
     case BlendMode::Opaque: return Fill<Textured, GrayTex, Gouraud, BlendMode::Opaque>(target, s);
   }
+  return 0;
 }
 
-void Dispatch(Image& target, const Setup& s, bool textured, bool gray, bool gouraud,
-              BlendMode mode) {
+int64_t Dispatch(Image& target, const Setup& s, bool textured, bool gray, bool gouraud,
+                 BlendMode mode) {
   if (textured) {
     if (gray)
-      gouraud ? DispatchBlend<true, true, true>(target, s, mode)
-              : DispatchBlend<true, true, false>(target, s, mode);
-    else
-      gouraud ? DispatchBlend<true, false, true>(target, s, mode)
-              : DispatchBlend<true, false, false>(target, s, mode);
-  } else {
-    gouraud ? DispatchBlend<false, false, true>(target, s, mode)
-            : DispatchBlend<false, false, false>(target, s, mode);
+      return gouraud ? DispatchBlend<true, true, true>(target, s, mode)
+                     : DispatchBlend<true, true, false>(target, s, mode);
+    return gouraud ? DispatchBlend<true, false, true>(target, s, mode)
+                   : DispatchBlend<true, false, false>(target, s, mode);
   }
+  return gouraud ? DispatchBlend<false, false, true>(target, s, mode)
+                 : DispatchBlend<false, false, false>(target, s, mode);
 }
 
 struct Point {
   int64_t x, y;
 };
+
+// First pixel whose centre is at or after f (1/256 px), and last one whose centre is at or before.
+int64_t lowPixel(int64_t f) { return FloorDiv(f - kSub / 2 + kSub - 1, kSub); }
+int64_t highPixel(int64_t f) { return FloorDiv(f - kSub / 2, kSub); }
 
 bool ToFixed(Vec2 p, Point& out) {
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
@@ -371,23 +408,21 @@ Plane MakePlane(const Point p[3], const double f[3], Point ref, double det) {
 
 }  // namespace
 
-void Rasterizer::Triangle(Image& target, const PixelRect& clip, const Image* texture,
-                          const Vertex& a, const Vertex& b, const Vertex& c,
-                          const DrawState& state) {
+int64_t Rasterizer::Triangle(Image& target, const PixelRect& clip, const Image* texture,
+                             const Vertex& a, const Vertex& b, const Vertex& c,
+                             const DrawState& state, std::span<const PixelRect> hidden) {
   const Vertex* v[3] = {&a, &b, &c};
   Point p[3];
   for (int i = 0; i < 3; ++i)
-    if (!ToFixed(v[i]->pos, p[i])) return;
+    if (!ToFixed(v[i]->pos, p[i])) return 0;
   int64_t area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
-  if (area == 0) return;
+  if (area == 0) return 0;
   if (area < 0) {
     std::swap(p[1], p[2]);
     std::swap(v[1], v[2]);
     area = -area;
   }
 
-  auto lowPixel = [](int64_t f) { return FloorDiv(f - kSub / 2 + kSub - 1, kSub); };
-  auto highPixel = [](int64_t f) { return FloorDiv(f - kSub / 2, kSub); };
   int64_t minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
   int64_t minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
   Setup s;
@@ -396,7 +431,8 @@ void Rasterizer::Triangle(Image& target, const PixelRect& clip, const Image* tex
   s.box.y0 = int(std::max<int64_t>(lowPixel(minY), clip.y0));
   s.box.x1 = int(std::min<int64_t>(highPixel(maxX) + 1, clip.x1));
   s.box.y1 = int(std::min<int64_t>(highPixel(maxY) + 1, clip.y1));
-  if (s.box.empty()) return;
+  if (s.box.empty()) return 0;
+  s.hidden = hidden;
 
   Point origin{s.box.x0 * kSub + kSub / 2, s.box.y0 * kSub + kSub / 2};
   s.edges[0] = MakeEdge(p[0], p[1], origin);
@@ -432,7 +468,46 @@ void Rasterizer::Triangle(Image& target, const PixelRect& clip, const Image* tex
   } else {
     s.color = Pack(col[0]);
   }
-  Dispatch(target, s, textured, state.grayscale, gouraud, state.blend);
+  return Dispatch(target, s, textured, state.grayscale, gouraud, state.blend);
+}
+
+int64_t Rasterizer::Fill(Image& target, const PixelRect& rect, Color32 color,
+                         std::span<const PixelRect> hidden) {
+  int64_t filled = 0;
+  for (int y = rect.y0; y < rect.y1; ++y)
+    Visible(hidden, y, rect.x0, rect.x1 - 1, [&](int l, int h) {
+      std::fill_n(&target.at(l, y), h - l + 1, color);
+      filled += h - l + 1;
+    });
+  return filled;
+}
+
+PixelRect Rasterizer::QuadInterior(const Vertex* first[3], const Vertex* second[3]) {
+  Point p[6];
+  for (int i = 0; i < 3; ++i)
+    if (!ToFixed(first[i]->pos, p[i]) || !ToFixed(second[i]->pos, p[3 + i])) return {};
+  const int64_t x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x, p[4].x, p[5].x});
+  const int64_t x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x, p[4].x, p[5].x});
+  const int64_t y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y, p[4].y, p[5].y});
+  const int64_t y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y, p[4].y, p[5].y});
+  // Each triangle takes three different corners; together they leave out two opposite corners,
+  // so they meet on a diagonal and cover the rectangle once.
+  int left[2];
+  for (int t = 0; t < 2; ++t) {
+    int corners = 0, sum = 0;
+    for (int i = 3 * t; i < 3 * t + 3; ++i) {
+      if ((p[i].x != x0 && p[i].x != x1) || (p[i].y != y0 && p[i].y != y1)) return {};
+      const int corner = (p[i].x == x1 ? 1 : 0) + (p[i].y == y1 ? 2 : 0);
+      if (corners & (1 << corner)) return {};
+      corners |= 1 << corner;
+      sum += corner;
+    }
+    left[t] = 6 - sum;
+  }
+  if (left[0] + left[1] != 3 || left[0] == left[1]) return {};
+  // Pixels whose centres lie strictly inside; the fill rule takes those whatever the edges.
+  PixelRect r{int(highPixel(x0) + 1), int(highPixel(y0) + 1), int(lowPixel(x1)), int(lowPixel(y1))};
+  return r.empty() ? PixelRect{} : r;
 }
 
 }  // namespace hr

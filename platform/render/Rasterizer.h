@@ -1,5 +1,8 @@
 #pragma once
+#include <span>
+
 #include "platform/base/Image.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 
 namespace hr {
@@ -9,8 +12,17 @@ namespace hr {
 // same pixels.
 class Rasterizer {
  public:
-  static void Triangle(Image& target, const PixelRect& clip, const Image* texture, const Vertex& a,
-                       const Vertex& b, const Vertex& c, const DrawState& state);
+  // Pixels inside a hidden rectangle are left as they are (a later opaque draw covers them); the
+  // others come out exactly as without it. Returns how many pixels were written.
+  static int64_t Triangle(Image& target, const PixelRect& clip, const Image* texture,
+                          const Vertex& a, const Vertex& b, const Vertex& c, const DrawState& state,
+                          std::span<const PixelRect> hidden = {});
+  // Sets every pixel of the rectangle (inside the target) outside the hidden ones to the colour.
+  static int64_t Fill(Image& target, const PixelRect& rect, Color32 color,
+                      std::span<const PixelRect> hidden = {});
+  // The pixels Triangle is sure to cover with both triangles, when together they are an
+  // axis-aligned rectangle cut along a diagonal; otherwise an empty rectangle.
+  static PixelRect QuadInterior(const Vertex* first[3], const Vertex* second[3]);
 };
 
 }  // namespace hr

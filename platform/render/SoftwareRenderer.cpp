@@ -1,6 +1,7 @@
 #include "platform/render/SoftwareRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -16,6 +17,21 @@ constexpr int kMaxSide = 16384;
 // Below this many covered-box pixels a flush is cheaper to draw than to share out.
 constexpr double kParallelPixels = 24000;
 constexpr int kMinBandRows = 8;
+// Only rectangles this large are looked for as covers, and only the largest few, so that finding
+// what they hide stays cheap beside drawing it; small triangles are drawn without looking.
+constexpr int64_t kMinOccluderPixels = 4096;
+constexpr size_t kMaxOccluders = 64;
+constexpr int64_t kMinHiddenPixels = 1024;
+constexpr uint32_t kMaxHiddenPerTriangle = 16;
+
+int64_t Area(const PixelRect& r) { return r.empty() ? 0 : int64_t(r.width()) * r.height(); }
+bool Contains(const PixelRect& outer, const PixelRect& inner) {
+  return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 &&
+         inner.y1 <= outer.y1;
+}
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
 
 int PickThreads(int requested) {
   if (requested > 0) return std::min(requested, 64);
@@ -74,6 +90,7 @@ void SoftwareRenderer::DoClear(Color32 color) {
   c.isClear = true;
   c.clear = color;
   c.clip = {0, 0, current_->width, current_->height};
+  c.firstTriangle = triangles_.size();  // its place among the triangles, for what it hides
   commands_.push_back(c);
   pendingPixels_ += double(current_->width) * current_->height;
 }
@@ -100,8 +117,13 @@ void SoftwareRenderer::DoDraw(const Image* texture, std::span<const Vertex> vert
   for (size_t t = 0; t < count; ++t) {
     const uint32_t ia = indices[3 * t], ib = indices[3 * t + 1], ic = indices[3 * t + 2];
     const Vec2 a = vertices[ia].pos, b = vertices[ib].pos, d = vertices[ic].pos;
-    Triangle tri{base + ia, base + ib, base + ic, std::min({a.y, b.y, d.y}),
-                 std::max({a.y, b.y, d.y})};
+    Triangle tri{base + ia,
+                 base + ib,
+                 base + ic,
+                 std::min({a.y, b.y, d.y}),
+                 std::max({a.y, b.y, d.y}),
+                 std::min({a.x, b.x, d.x}),
+                 std::max({a.x, b.x, d.x})};
     float w = std::min(std::max({a.x, b.x, d.x}), float(clip.x1)) -
               std::max(std::min({a.x, b.x, d.x}), float(clip.x0));
     float h = std::min(tri.bottom, float(clip.y1)) - std::max(tri.top, float(clip.y0));
@@ -115,39 +137,118 @@ void SoftwareRenderer::DoDraw(const Image* texture, std::span<const Vertex> vert
   commands_.push_back(c);
 }
 
-void SoftwareRenderer::RunBand(const PixelRect& band) {
+uint64_t SoftwareRenderer::RunBand(const PixelRect& band) {
   const float top = float(band.y0) - 1.f, bottom = float(band.y1) + 1.f;
+  uint64_t filled = 0;
   for (const Command& c : commands_) {
     const PixelRect clip = c.clip.Intersect(band);
-    if (clip.empty()) continue;
+    if (clip.empty() || c.covered) continue;
     if (c.isClear) {
-      for (int y = clip.y0; y < clip.y1; ++y)
-        std::fill_n(&current_->at(clip.x0, y), clip.width(), c.clear);
+      filled += uint64_t(Rasterizer::Fill(
+          *current_, clip, c.clear,
+          std::span<const PixelRect>(hidden_.data() + c.firstHidden, c.hiddenCount)));
       continue;
     }
     if (c.bottom < top || c.top > bottom) continue;
     for (size_t t = c.firstTriangle; t < c.firstTriangle + c.triangles; ++t) {
       const Triangle& tri = triangles_[t];
-      if (tri.bottom < top || tri.top > bottom) continue;  // NaN never skips
-      Rasterizer::Triangle(*current_, clip, c.texture, vertices_[tri.a], vertices_[tri.b],
-                           vertices_[tri.c], c.state);
+      if (tri.covered || tri.bottom < top || tri.top > bottom) continue;  // NaN never skips
+      filled += uint64_t(Rasterizer::Triangle(
+          *current_, clip, c.texture, vertices_[tri.a], vertices_[tri.b], vertices_[tri.c], c.state,
+          std::span<const PixelRect>(hidden_.data() + tri.firstHidden, tri.hiddenCount)));
+    }
+  }
+  return filled;
+}
+
+// Whether triangles t and t + 1 of the command can only write opaque pixels.
+bool SoftwareRenderer::MayHide(const Command& c, size_t t) const {
+  if (c.state.blend == BlendMode::Additive) return false;
+  if (c.state.blend != BlendMode::Opaque) {
+    for (size_t i = t; i < t + 2; ++i)
+      for (uint32_t v : {triangles_[i].a, triangles_[i].b, triangles_[i].c})
+        if (vertices_[v].color.a != 255) return false;
+    if (c.texture && !c.texture->FullyOpaque()) return false;
+  }
+  return true;
+}
+
+void SoftwareRenderer::FindHidden() {
+  // Order: 2t + 1 for triangle t, 2f for a clear given before triangle f.
+  occluders_.clear();
+  hidden_.clear();
+  for (const Command& c : commands_) {
+    if (c.isClear) {
+      occluders_.push_back({c.clip, 2 * c.firstTriangle});
+      continue;
+    }
+    const size_t end = c.firstTriangle + c.triangles;
+    for (size_t t = c.firstTriangle; t + 1 < end; ++t) {
+      const Triangle &p = triangles_[t], &q = triangles_[t + 1];
+      const Vertex* first[3] = {&vertices_[p.a], &vertices_[p.b], &vertices_[p.c]};
+      const Vertex* second[3] = {&vertices_[q.a], &vertices_[q.b], &vertices_[q.c]};
+      const PixelRect r = Rasterizer::QuadInterior(first, second).Intersect(c.clip);
+      if (Area(r) < kMinOccluderPixels) continue;
+      if (MayHide(c, t)) occluders_.push_back({r, 2 * t + 1});
+      ++t;
+    }
+  }
+  if (occluders_.empty()) return;
+  if (occluders_.size() > kMaxOccluders) {
+    std::nth_element(
+        occluders_.begin(), occluders_.begin() + kMaxOccluders, occluders_.end(),
+        [](const Occluder& a, const Occluder& b) { return Area(a.rect) > Area(b.rect); });
+    occluders_.resize(kMaxOccluders);
+  }
+  // What the occluders after `order` hide of a box: all of it, or the rectangles appended here.
+  auto hide = [&](const PixelRect& box, size_t order, bool& covered, uint32_t& first,
+                  uint32_t& count) {
+    first = uint32_t(hidden_.size());
+    for (const Occluder& o : occluders_) {
+      if (o.order <= order || !Overlap(o.rect, box)) continue;
+      if (Contains(o.rect, box)) {
+        covered = true;
+        return;
+      }
+      if (count < kMaxHiddenPerTriangle) {
+        hidden_.push_back(o.rect);
+        ++count;
+      }
+    }
+  };
+  for (Command& c : commands_) {
+    if (c.isClear) {
+      hide(c.clip, 2 * c.firstTriangle, c.covered, c.firstHidden, c.hiddenCount);
+      continue;
+    }
+    for (size_t t = c.firstTriangle; t < c.firstTriangle + c.triangles; ++t) {
+      Triangle& tri = triangles_[t];
+      if (!(tri.top <= tri.bottom && tri.left <= tri.right))
+        continue;  // NaN: the rasteriser drops it
+      const auto side = [](float v) { return int(std::clamp(v, -1e6f, 1e6f)); };
+      const PixelRect box = PixelRect{side(std::floor(tri.left)), side(std::floor(tri.top)),
+                                      side(std::ceil(tri.right)), side(std::ceil(tri.bottom))}
+                                .Intersect(c.clip);
+      if (Area(box) >= kMinHiddenPixels)
+        hide(box, 2 * t + 1, tri.covered, tri.firstHidden, tri.hiddenCount);
     }
   }
 }
 
 void SoftwareRenderer::Flush() {
   if (commands_.empty()) return;
+  FindHidden();
   const PixelRect all{0, 0, current_->width, current_->height};
   const int bands = threads_ > 1 ? std::min(threads_ * 6, all.height() / kMinBandRows) : 1;
   if (pendingPixels_ < kParallelPixels || bands <= 1) {
-    RunBand(all);
+    filled_ += RunBand(all);
   } else {
     const int rowsPerBand = (all.height() + bands - 1) / bands;
     pool()->Run(bands, [&](int i) {
       PixelRect band = all;
       band.y0 = i * rowsPerBand;
       band.y1 = std::min(all.y1, band.y0 + rowsPerBand);
-      if (!band.empty()) RunBand(band);
+      if (!band.empty()) filled_ += RunBand(band);
     });
   }
   DropPending();

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,8 @@ class SoftwareRenderer final : public Renderer {
   void Resize(int width, int height);
 
   std::unique_ptr<RenderTarget> CreateTarget(int width, int height) override;
+  // Pixels written so far, clears included; what a later opaque draw covers is not drawn.
+  uint64_t filledPixels() const { return filled_.load(std::memory_order_relaxed); }
 
  protected:
   void DoClear(Color32 color) override;
@@ -39,7 +42,15 @@ class SoftwareRenderer final : public Renderer {
   friend class SoftwareTarget;
   struct Triangle {
     uint32_t a, b, c;  // into vertices_
-    float top, bottom;
+    float top, bottom, left, right;
+    // Later opaque rectangles over it: all of it, or these entries of hidden_.
+    bool covered = false;
+    uint32_t firstHidden = 0, hiddenCount = 0;
+  };
+  // A rectangle that a clear or an opaque quad fills; it hides what comes before `order`.
+  struct Occluder {
+    PixelRect rect;
+    size_t order;
   };
   // A clear (no triangles) or one draw call, waiting for the next flush.
   struct Command {
@@ -50,12 +61,18 @@ class SoftwareRenderer final : public Renderer {
     bool isClear = false;
     size_t firstTriangle = 0, triangles = 0;
     float top = 0, bottom = 0;
+    // A clear's part that later opaque draws fill: all of it, or these entries of hidden_.
+    bool covered = false;
+    uint32_t firstHidden = 0, hiddenCount = 0;
   };
   JobPool* pool();
   void Flush();
+  // Marks what later opaque rectangles cover, so that no band draws it.
+  void FindHidden();
+  bool MayHide(const Command& c, size_t t) const;
   // Forgets what waits for the current target; it is going away.
   void DropPending();
-  void RunBand(const PixelRect& band);
+  uint64_t RunBand(const PixelRect& band);
 
   Image screen_;
   Image* current_ = &screen_;
@@ -66,6 +83,9 @@ class SoftwareRenderer final : public Renderer {
   std::vector<Triangle> triangles_;
   std::vector<std::unique_ptr<Image>> copies_;  // of the target, for draws that read it
   double pendingPixels_ = 0;
+  std::vector<Occluder> occluders_;
+  std::vector<PixelRect> hidden_;
+  std::atomic<uint64_t> filled_{0};
 };
 
 }  // namespace hr

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -329,6 +331,113 @@ struct BusyScene {
     r.EndFrame();
   }
 };
+
+// What later opaque rectangles cover is not drawn, and every pixel comes out as if it were: each
+// case is drawn in one flush and again with a flush after every call (nothing can hide then).
+TEST(SoftwareRenderer, LeavesOutWhatLaterOpaqueRectanglesCover) {
+  using Step = std::function<void(Renderer&)>;
+  auto opaqueTex = std::make_shared<Image>(8, 8, Color32{10, 200, 30, 255});
+  auto holed = std::make_shared<Image>(*opaqueTex);
+  holed->at(3, 4).a = 0;
+  auto gradient = test::Gradient(9, 7);
+  for (auto& p : gradient->pixels) p.a = 255;
+  const Color32 red{220, 30, 30, 255}, blue{20, 40, 230, 255};
+  auto clear = [](Renderer& r) { r.Clear({0.2f, 0.3f, 0.4f, 1}); };
+  auto quad = [](Rect px, Color32 c, BlendMode b = BlendMode::Alpha, const Image* t = nullptr) {
+    return [=](Renderer& r) { Quad(r, px, c, b, t); };
+  };
+  // The rectangle's halves as given: 0,1,2 + 2,3,0 is a quad; other pairs are not.
+  auto halves = [](Rect px, Color32 c, std::array<uint16_t, 6> idx) {
+    return [=](Renderer& r) {
+      Vertex v[4] = {{{px.xMin(), px.yMin()}, {}, c},
+                     {{px.xMax(), px.yMin()}, {}, c},
+                     {{px.xMax(), px.yMax()}, {}, c},
+                     {{px.xMin(), px.yMax()}, {}, c}};
+      r.DrawTriangles(nullptr, v, std::span<const uint16_t>(idx));
+    };
+  };
+  // Wide enough that a run after a hidden part starting from its own rounding would show.
+  const Rect all{0, 0, 500, 128}, middle{32, 32, 64, 64};
+  constexpr uint64_t kAll = 500 * 128, kMiddle = 64 * 64;
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    uint64_t filled;  // in one flush; 0: not counted (the pixels tell)
+  };
+  const Case cases[] = {
+      {"clear under a full quad", {clear, quad(all, red)}, kAll},
+      {"a clear hides what came before it", {quad(all, red), clear}, kAll},
+      {"quad in the middle", {clear, quad(all, red), quad(middle, blue)}, kAll},
+      {"opaque blend ignores alpha",
+       {quad(all, red), quad(middle, {20, 40, 230, 0}, BlendMode::Opaque)},
+       kAll},
+      {"premultiplied at full alpha",
+       {quad(all, red), quad(middle, blue, BlendMode::Premultiplied)},
+       kAll},
+      {"opaque picture",
+       {quad(all, red), quad(middle, {255, 255, 255, 255}, BlendMode::Alpha, opaqueTex.get())},
+       kAll},
+      // Centres on the left edge are drawn but not counted as covered: 70 x 60 drawn, 69 x 60 hidden.
+      {"scaled picture under a quad off the pixel grid",
+       {quad(all, {255, 255, 255, 255}, BlendMode::Alpha, gradient.get()),
+        quad({40.5f, 18.25f, 70, 60}, blue)},
+       kAll - 69 * 60 + 70 * 60},
+      {"translucent tint", {quad(all, red), quad(middle, {20, 40, 230, 254})}, kAll + kMiddle},
+      {"picture with a clear texel",
+       {quad(all, red), quad(middle, {255, 255, 255, 255}, BlendMode::Alpha, holed.get())},
+       kAll + kMiddle},
+      {"additive", {quad(all, red), quad(middle, blue, BlendMode::Additive)}, kAll + kMiddle},
+      {"hides nothing drawn after it",
+       {quad(middle, blue), quad(all, {220, 30, 30, 200})},
+       kAll + kMiddle},
+      {"rotated",
+       {quad(all, red), [&](Renderer& r) { Fan(r, middle, blue, BlendMode::Alpha); }},
+       kAll + kMiddle},
+      {"one half twice", {quad(all, red), halves(middle, blue, {0, 1, 2, 0, 1, 2})}, 0},
+      {"halves that overlap", {quad(all, red), halves(middle, blue, {0, 1, 2, 1, 2, 3})}, 0},
+      {"cut by its clip",
+       {quad(all, red),
+        [&](Renderer& r) {
+          r.PushClip(middle);
+          Quad(r, {16, 16, 96, 96}, blue);
+          r.PopClip();
+        }},
+       kAll},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoftwareRenderer batched(500, 128, 1), reference(500, 128, 1);
+    for (const Step& step : c.steps) {
+      step(batched);
+      step(reference);
+      reference.screen();
+    }
+    const uint64_t before = batched.filledPixels();
+    ASSERT_TRUE(batched.screen().pixels == reference.screen().pixels);
+    if (c.filled) EXPECT_EQ(batched.filledPixels() - before, c.filled);
+  }
+}
+
+TEST(SoftwareRenderer, APictureChangedSinceItsLastDrawHidesOnlyWhileOpaque) {
+  auto tex = std::make_shared<Image>(64, 64, Color32{0, 0, 255, 255});
+  SoftwareRenderer r(64, 64, 1);
+  for (int frame = 0; frame < 2; ++frame) {
+    Quad(r, {0, 0, 64, 64}, {255, 0, 0, 255});
+    Quad(r, {0, 0, 64, 64}, {255, 255, 255, 255}, BlendMode::Alpha, tex.get());
+    const Image& out = r.screen();
+    EXPECT_EQ(out.at(1, 1), (frame == 0 ? Color32{0, 0, 255, 255} : Color32{255, 0, 0, 255}));
+    tex->at(1, 1).a = 0;
+    ++tex->version;
+  }
+  // A copy works its answer out afresh: it may be changed before its first bump.
+  Image opaque(2, 2, Color32{0, 0, 0, 255}), clear(2, 2);
+  EXPECT_TRUE(opaque.FullyOpaque());
+  Image copied(opaque);
+  copied.at(1, 1).a = 0;
+  EXPECT_FALSE(copied.FullyOpaque());
+  opaque = clear;
+  EXPECT_FALSE(opaque.FullyOpaque());
+}
 
 TEST(SoftwareRenderer, ThreadCountDoesNotChangeAPixel) {
   BusyScene scene;
