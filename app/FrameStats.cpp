@@ -24,9 +24,11 @@ Summary3 Summarise(std::vector<double> v) {
 
 }  // namespace
 
-void FrameStats::Record(double updateMs, double drawMs) {
+void FrameStats::Record(double updateMs, double drawMs, double drawCpuMs, double fillScreens) {
   update_.push_back(updateMs);
   draw_.push_back(drawMs);
+  drawCpu_.push_back(drawCpuMs);
+  fill_.push_back(fillScreens);
 }
 
 // The high-water mark of this process's own memory. getrusage's maxrss would not do: the kernel
@@ -43,6 +45,8 @@ long FrameStats::PeakMemoryKb() {
 std::string FrameStats::Summary() const {
   auto u = Summarise(update_);
   auto d = Summarise(draw_);
+  auto dc = Summarise(drawCpu_);
+  auto fill = Summarise(fill_);
   long peak = PeakMemoryKb();
   std::string memory = peak >= 0 ? std::to_string(peak) + " KB" : "unknown";
   std::vector<double> whole(update_.size());
@@ -58,10 +62,13 @@ std::string FrameStats::Summary() const {
       "frames: %ld\n"
       "update ms: median %.3f, p99 %.3f, worst %.3f\n"
       "draw ms: median %.3f, p99 %.3f, worst %.3f\n"
+      "draw cpu ms: median %.3f, p99 %.3f, worst %.3f\n"
+      "fill screens: median %.2f, p99 %.2f, worst %.2f\n"
       "frame ms: median %.3f, p99 %.3f, worst %.3f, first %.3f, worst after the first %.3f\n"
       "peak memory: %s\n",
-      frames(), u.median, u.p99, u.worst, d.median, d.p99, d.worst, f.median, f.p99, f.worst, first,
-      later.worst, memory.c_str());
+      frames(), u.median, u.p99, u.worst, d.median, d.p99, d.worst, dc.median, dc.p99, dc.worst,
+      fill.median, fill.p99, fill.worst, f.median, f.p99, f.worst, first, later.worst,
+      memory.c_str());
   return buf;
 }
 

@@ -7,7 +7,9 @@ namespace hr {
 // Per-frame timings of a run, summarised at exit for --stats.
 class FrameStats {
  public:
-  void Record(double updateMs, double drawMs);
+  // drawCpuMs: processor time of the whole process during the draw (every drawing thread);
+  // fillScreens: pixels written by the draw over the screen's size, 0 where not counted.
+  void Record(double updateMs, double drawMs, double drawCpuMs = 0, double fillScreens = 0);
   long frames() const { return static_cast<long>(update_.size()); }
   std::string Summary() const;
   // Peak resident memory of this process since it started, -1 when the system does not say.
@@ -16,6 +18,8 @@ class FrameStats {
  private:
   std::vector<double> update_;
   std::vector<double> draw_;
+  std::vector<double> drawCpu_;
+  std::vector<double> fill_;
 };
 
 }  // namespace hr

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -44,6 +45,12 @@ std::filesystem::path ExeDir() {
   std::error_code ec;
   auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::filesystem::current_path() : p.parent_path();
+}
+
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
 double NowMs() {
@@ -331,6 +338,9 @@ void Game::Step() {
   if (auto* rec = dynamic_cast<RecordingAudio*>(audio_.get()))
     rec->Advance(Time::unscaledDeltaTime());
   double updated = NowMs();
+  const double cpu = CpuMs();
+  auto* software = dynamic_cast<SoftwareRenderer*>(renderer_.get());
+  const uint64_t filled = software ? software->filledPixels() : 0;
   ++frame_;
   std::filesystem::path shot;
   if (options_.screenshotEvery > 0 && frame_ % options_.screenshotEvery == 0) {
@@ -344,7 +354,12 @@ void Game::Step() {
     Draw(shot);
   else if (!shot.empty())
     WriteScreenshot(shot);  // the last picture stays until the new scene has started
-  stats_.Record(updated - start, NowMs() - updated);
+  double screens = 0;
+  if (software) {
+    const Vec2 size = software->screenSize();
+    screens = double(software->filledPixels() - filled) / std::max(1.0, double(size.x * size.y));
+  }
+  stats_.Record(updated - start, NowMs() - updated, CpuMs() - cpu, screens);
 }
 
 void Game::Draw(const std::filesystem::path& screenshot) {
