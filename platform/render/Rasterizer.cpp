@@ -150,6 +150,108 @@ HR_PIXEL uint32_t Sample(const Texture& t, int64_t tu, int64_t tv) {
 #endif
 }
 
+#if defined(__SSE2__)
+// Four pixels at a time, each lane computed exactly as the one-pixel helpers do.
+
+// round(x / 255) on 16-bit lanes, x in 0..65025.
+HR_PIXEL __m128i Div255x8(__m128i x) {
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+HR_PIXEL __m128i Modulate4(__m128i t, uint32_t c) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k = _mm_unpacklo_epi8(_mm_set1_epi32(int(c)), zero);
+  __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), k));
+  __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), k));
+  return _mm_packus_epi16(lo, hi);
+}
+
+HR_PIXEL __m128i AlphaOver4(__m128i dst, __m128i src) {
+  const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255);
+  const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  const __m128i a16 = _mm_packs_epi32(_mm_srli_epi32(src, 24), zero);  // a0 a1 a2 a3
+  const __m128i pairs = _mm_unpacklo_epi16(a16, a16);                  // a0 a0 a1 a1 ...
+  auto half = [&](__m128i s, __m128i d, __m128i a) {
+    const __m128i fs =
+        _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, k255));
+    return Div255x8(
+        _mm_add_epi16(_mm_mullo_epi16(s, fs), _mm_mullo_epi16(d, _mm_sub_epi16(k255, a))));
+  };
+  __m128i lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero),
+                    _mm_unpacklo_epi32(pairs, pairs));
+  __m128i hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero),
+                    _mm_unpackhi_epi32(pairs, pairs));
+  return _mm_packus_epi16(lo, hi);
+}
+
+struct Taps {
+  const Color32* row0;
+  int dx, dy;  // 0 or 1 texel (or row) to the second tap
+  uint32_t fx, fy;
+};
+
+// Sample's texel and weight choice, without the blend.
+template <bool Clamp>
+HR_PIXEL Taps Locate(const Texture& t, int64_t tu, int64_t tv) {
+  int64_t ru = tu + 128, rv = tv + 128;
+  int64_t ix = ru >> 16, iy = rv >> 16;
+  uint32_t fx = uint32_t(ru >> 8) & 255, fy = uint32_t(rv >> 8) & 255;
+  if constexpr (Clamp) {
+    if (ix < 0)
+      ix = 0, fx = 0;
+    else if (ix >= t.w - 1)
+      ix = t.w - 1, fx = 0;
+    if (iy < 0)
+      iy = 0, fy = 0;
+    else if (iy >= t.h - 1)
+      iy = t.h - 1, fy = 0;
+  }
+  return {t.px + iy * t.w + ix, fx ? 1 : 0, fy ? int(t.w) : 0, fx, fy};
+}
+
+// Four bilinear samples: the same weights and sums as Sample, so the same results.
+template <bool Clamp>
+HR_PIXEL __m128i Sample4(const Texture& t, int64_t tu, int64_t tv, int64_t du, int64_t dv) {
+  Taps k[4];
+  for (int i = 0; i < 4; ++i) k[i] = Locate<Clamp>(t, tu + du * i, tv + dv * i);
+  auto tap = [&](int dxOn, int dyOn) {
+    return _mm_setr_epi32(int(Load(k[0].row0 + dxOn * k[0].dx + dyOn * k[0].dy)),
+                          int(Load(k[1].row0 + dxOn * k[1].dx + dyOn * k[1].dy)),
+                          int(Load(k[2].row0 + dxOn * k[2].dx + dyOn * k[2].dy)),
+                          int(Load(k[3].row0 + dxOn * k[3].dx + dyOn * k[3].dy)));
+  };
+  const __m128i p00 = tap(0, 0), p10 = tap(1, 0), p01 = tap(0, 1), p11 = tap(1, 1);
+  // Weights in 16-bit lanes: fx of the four pixels, then fy.
+  const __m128i f = _mm_setr_epi16(short(k[0].fx), short(k[1].fx), short(k[2].fx), short(k[3].fx),
+                                   short(k[0].fy), short(k[1].fy), short(k[2].fy), short(k[3].fy));
+  const __m128i fxy = _mm_mullo_epi16(f, _mm_unpackhi_epi64(f, f));  // fx*fy in lanes 0..3
+  const __m128i w11 = _mm_srli_epi16(fxy, 8);
+  const __m128i w10 = _mm_srli_epi16(_mm_sub_epi16(_mm_slli_epi16(f, 8), fxy), 8);
+  const __m128i w01 =
+      _mm_srli_epi16(_mm_sub_epi16(_mm_slli_epi16(_mm_unpackhi_epi64(f, f), 8), fxy), 8);
+  const __m128i w00 =
+      _mm_sub_epi16(_mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(256), w01), w10), w11);
+  const __m128i zero = _mm_setzero_si128();
+  // Lanes 0..3 hold one weight a pixel; each pixel's four channels need it.
+  auto spread = [](__m128i w, bool high) {
+    __m128i pairs = _mm_unpacklo_epi16(w, w);
+    return high ? _mm_unpackhi_epi32(pairs, pairs) : _mm_unpacklo_epi32(pairs, pairs);
+  };
+  auto sum = [&](bool high) {
+    auto px = [&](__m128i p) {
+      return high ? _mm_unpackhi_epi8(p, zero) : _mm_unpacklo_epi8(p, zero);
+    };
+    __m128i v = _mm_mullo_epi16(px(p00), spread(w00, high));
+    v = _mm_add_epi16(v, _mm_mullo_epi16(px(p10), spread(w10, high)));
+    v = _mm_add_epi16(v, _mm_mullo_epi16(px(p01), spread(w01, high)));
+    v = _mm_add_epi16(v, _mm_mullo_epi16(px(p11), spread(w11, high)));
+    return _mm_srli_epi16(v, 8);
+  };
+  return _mm_packus_epi16(sum(false), sum(true));
+}
+#endif
+
 // Whether every sample between the two ends of a span has both neighbours inside the texture.
 bool InsideTexture(const Texture& t, int64_t u0, int64_t v0, int64_t u1, int64_t v1) {
   auto in = [](int64_t c, int64_t size) { return c + 128 >= 0 && c + 128 < ((size - 1) << 16); };
@@ -219,7 +321,48 @@ void Span(Color32* out, int count, const Setup& s, SpanStart a) {
     row = s.tex.px + std::clamp<int64_t>((a.tv + 128) >> 16, 0, s.tex.h - 1) * s.tex.w;
     column = (a.tu + 128) >> 16;
   }
-  for (int i = 0; i < count; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  if constexpr (!GrayTex && !Gouraud && (Mode == BlendMode::Alpha || Mode == BlendMode::Opaque)) {
+    const __m128i color = _mm_set1_epi32(int(s.color));
+    for (; i + 4 <= count; i += 4) {
+      __m128i src = color;
+      if constexpr (Textured) {
+        if constexpr (Direct) {
+          if constexpr (Clamp)
+            src = _mm_setr_epi32(
+                int(Load(row + std::clamp<int64_t>(column + i, 0, s.tex.w - 1))),
+                int(Load(row + std::clamp<int64_t>(column + i + 1, 0, s.tex.w - 1))),
+                int(Load(row + std::clamp<int64_t>(column + i + 2, 0, s.tex.w - 1))),
+                int(Load(row + std::clamp<int64_t>(column + i + 3, 0, s.tex.w - 1))));
+          else
+            src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + column + i));
+        } else {
+          src = Sample4<Clamp>(s.tex, a.tu, a.tv, s.u.fixedDx, s.v.fixedDx);
+          a.tu += 4 * s.u.fixedDx, a.tv += 4 * s.v.fixedDx;
+        }
+        if constexpr (T == Tint::Alpha)
+          src = Modulate4(src, 0xFFFFFFu | (alpha << 24));
+        else if constexpr (T == Tint::Full)
+          src = Modulate4(src, s.color);
+      }
+      __m128i* at = reinterpret_cast<__m128i*>(out + i);
+      if constexpr (Mode == BlendMode::Alpha) {
+        // Whole blocks of opaque or clear sources are common and need no arithmetic.
+        const int opaque =
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), _mm_set1_epi32(255)));
+        if (opaque != 0xFFFF) {
+          if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), _mm_setzero_si128())) ==
+              0xFFFF)
+            continue;
+          src = AlphaOver4(_mm_loadu_si128(at), src);
+        }
+      }
+      _mm_storeu_si128(at, src);
+    }
+  }
+#endif
+  for (; i < count; ++i) {
     uint32_t src = s.color;
     if constexpr (Textured) {
       // Alpha blending leaves the target as it is under a clear texel, whatever the tint.
