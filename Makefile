@@ -4,7 +4,7 @@
 PACKAGES := build-essential cmake pkg-config clang libclang-rt-14-dev \
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
   libpugixml-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-droid-fallback \
+  libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev fonts-dejavu-core fonts-droid-fallback \
   fonts-nanum
 TEST_PACKAGES := xvfb xauth
 
