@@ -7,7 +7,7 @@ namespace hr {
 // Per-frame timings of a run, summarised at exit for --stats.
 class FrameStats {
  public:
-  // drawCpuMs: processor time of the whole process during the draw (every drawing thread);
+  // drawCpuMs: processor time of the draw on every thread that drew;
   // fillScreens: pixels written by the draw over the screen's size, 0 where not counted.
   void Record(double updateMs, double drawMs, double drawCpuMs = 0, double fillScreens = 0);
   long frames() const { return static_cast<long>(update_.size()); }

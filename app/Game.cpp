@@ -47,9 +47,10 @@ std::filesystem::path ExeDir() {
   return ec ? std::filesystem::current_path() : p.parent_path();
 }
 
+// This thread's processor time.
 double CpuMs() {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
@@ -341,6 +342,7 @@ void Game::Step() {
   const double cpu = CpuMs();
   auto* software = dynamic_cast<SoftwareRenderer*>(renderer_.get());
   const uint64_t filled = software ? software->filledPixels() : 0;
+  const uint64_t helperNs = software ? software->helperDrawNs() : 0;
   ++frame_;
   std::filesystem::path shot;
   if (options_.screenshotEvery > 0 && frame_ % options_.screenshotEvery == 0) {
@@ -354,12 +356,13 @@ void Game::Step() {
     Draw(shot);
   else if (!shot.empty())
     WriteScreenshot(shot);  // the last picture stays until the new scene has started
-  double screens = 0;
+  double screens = 0, drawCpu = CpuMs() - cpu;
   if (software) {
     const Vec2 size = software->screenSize();
     screens = double(software->filledPixels() - filled) / std::max(1.0, double(size.x * size.y));
+    drawCpu += double(software->helperDrawNs() - helperNs) / 1e6;
   }
-  stats_.Record(updated - start, NowMs() - updated, CpuMs() - cpu, screens);
+  stats_.Record(updated - start, NowMs() - updated, drawCpu, screens);
 }
 
 void Game::Draw(const std::filesystem::path& screenshot) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -23,6 +24,12 @@ constexpr int64_t kMinOccluderPixels = 4096;
 constexpr size_t kMaxOccluders = 64;
 constexpr int64_t kMinHiddenPixels = 1024;
 constexpr uint32_t kMaxHiddenPerTriangle = 16;
+
+uint64_t ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return uint64_t(t.tv_sec) * 1000000000u + uint64_t(t.tv_nsec);
+}
 
 int64_t Area(const PixelRect& r) { return r.empty() ? 0 : int64_t(r.width()) * r.height(); }
 bool Contains(const PixelRect& outer, const PixelRect& inner) {
@@ -244,11 +251,16 @@ void SoftwareRenderer::Flush() {
     filled_ += RunBand(all);
   } else {
     const int rowsPerBand = (all.height() + bands - 1) / bands;
+    const auto caller = std::this_thread::get_id();
     pool()->Run(bands, [&](int i) {
       PixelRect band = all;
       band.y0 = i * rowsPerBand;
       band.y1 = std::min(all.y1, band.y0 + rowsPerBand);
-      if (!band.empty()) filled_ += RunBand(band);
+      if (band.empty()) return;
+      const bool helper = std::this_thread::get_id() != caller;
+      const uint64_t start = helper ? ThreadCpuNs() : 0;
+      filled_ += RunBand(band);
+      if (helper) helperNs_ += ThreadCpuNs() - start;
     });
   }
   DropPending();

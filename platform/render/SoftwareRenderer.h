@@ -29,6 +29,9 @@ class SoftwareRenderer final : public Renderer {
   std::unique_ptr<RenderTarget> CreateTarget(int width, int height) override;
   // Pixels written so far, clears included; what a later opaque draw covers is not drawn.
   uint64_t filledPixels() const { return filled_.load(std::memory_order_relaxed); }
+  // Processor time the other threads have spent drawing for this renderer so far, in ns; with
+  // the calling thread's own time that is all the drawing costs.
+  uint64_t helperDrawNs() const { return helperNs_.load(std::memory_order_relaxed); }
 
  protected:
   void DoClear(Color32 color) override;
@@ -86,6 +89,7 @@ class SoftwareRenderer final : public Renderer {
   std::vector<Occluder> occluders_;
   std::vector<PixelRect> hidden_;
   std::atomic<uint64_t> filled_{0};
+  std::atomic<uint64_t> helperNs_{0};
 };
 
 }  // namespace hr
