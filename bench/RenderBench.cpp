@@ -143,12 +143,23 @@ double Differ(const Image& hand, const std::vector<uint32_t>& pixman) {
 
 void Fill(benchmark::State& state) {
   const FillCase& c = kFills[state.range(0)];
-  const bool pixman = state.range(1) == 1;
-  state.SetLabel(std::string(c.name) + (pixman ? " pixman" : " hand"));
+  const bool pixman = state.range(1) == 1, frames = state.range(1) == 2;
+  state.SetLabel(std::string(c.name) + (pixman   ? " pixman"
+                                        : frames ? " hand, the same each frame"
+                                                 : " hand"));
   auto tex = c.texW ? Picture(c.texW, c.texH, c.alpha) : nullptr;
   SoftwareRenderer hand(kW, kH, 1);
   Image handResult = DrawHand(c, tex.get(), hand);
-  if (!pixman) {
+  if (frames) {
+    // Whole frames over the backdrop: a big picture scaled as in the last frame keeps its samples.
+    for (auto _ : state) {
+      hand.BeginFrame(Color::Black());
+      Quad(hand, &Backdrop(), {0, 0, kW, kH}, {255, 255, 255, 255});
+      Quad(hand, tex.get(), c.to, c.color);
+      hand.EndFrame();
+      benchmark::DoNotOptimize(hand.screen().pixels.data());
+    }
+  } else if (!pixman) {
     for (auto _ : state) {
       Quad(hand, tex.get(), c.to, c.color);
       benchmark::DoNotOptimize(hand.screen().pixels.data());
@@ -174,7 +185,7 @@ void Fill(benchmark::State& state) {
       double(std::min(c.to.width, float(kW)) * std::min(c.to.height, float(kH))),
       benchmark::Counter::kIsIterationInvariantRate, benchmark::Counter::kIs1000);
 }
-BENCHMARK(Fill)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(Fill)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Args({1, 2})->Unit(benchmark::kMillisecond);
 
 // A frame of 200 sprites from eight pictures through SDL's software renderer on the dummy
 // driver: the texture cache finds every picture (0), or one picture changes every frame (1).

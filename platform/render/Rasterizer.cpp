@@ -101,11 +101,16 @@ struct Texture {
   int64_t w = 0, h = 0;
 };
 
-// tu, tv: texel coordinates (texel centres at integers) in 1/65536. Without Clamp the caller has
-// made sure both texels of each axis exist.
-template <bool Clamp, bool ZeroClear = false>
-HR_PIXEL uint32_t Sample(const Texture& t, int64_t tu, int64_t tv) {
-  int64_t ru = tu + 128, rv = tv + 128;  // weights rounded to 1/256
+struct Taps {
+  const Color32* row0;
+  int dx, dy;  // 0 or 1 texel (or row) to the second tap
+  uint32_t fx, fy;
+};
+
+// The texels and weights of a bilinear sample; weights rounded to 1/256.
+template <bool Clamp>
+HR_PIXEL Taps Locate(const Texture& t, int64_t tu, int64_t tv) {
+  int64_t ru = tu + 128, rv = tv + 128;
   int64_t ix = ru >> 16, iy = rv >> 16;
   uint32_t fx = uint32_t(ru >> 8) & 255, fy = uint32_t(rv >> 8) & 255;
   if constexpr (Clamp) {
@@ -118,10 +123,19 @@ HR_PIXEL uint32_t Sample(const Texture& t, int64_t tu, int64_t tv) {
     else if (iy >= t.h - 1)
       iy = t.h - 1, fy = 0;
   }
-  const Color32* row0 = t.px + iy * t.w + ix;
+  return {t.px + iy * t.w + ix, fx ? 1 : 0, fy ? int(t.w) : 0, fx, fy};
+}
+
+// tu, tv: texel coordinates (texel centres at integers) in 1/65536. Without Clamp the caller has
+// made sure both texels of each axis exist.
+template <bool Clamp, bool ZeroClear = false>
+HR_PIXEL uint32_t Sample(const Texture& t, int64_t tu, int64_t tv) {
+  const Taps k = Locate<Clamp>(t, tu, tv);
+  const uint32_t fx = k.fx, fy = k.fy;
+  const Color32* row0 = k.row0;
   if ((fx | fy) == 0) return Load(row0);
-  const Color32* row1 = fy ? row0 + t.w : row0;
-  const int dx = fx ? 1 : 0;
+  const Color32* row1 = row0 + k.dy;
+  const int dx = k.dx;
   // Four weights summing to exactly 256, so a flat area stays flat; two channels per multiply.
   const uint32_t w11 = (fx * fy) >> 8, w10 = ((fx << 8) - fx * fy) >> 8,
                  w01 = ((fy << 8) - fx * fy) >> 8;
@@ -183,31 +197,6 @@ HR_PIXEL __m128i AlphaOver4(__m128i dst, __m128i src) {
   __m128i hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero),
                     _mm_unpackhi_epi32(pairs, pairs));
   return _mm_packus_epi16(lo, hi);
-}
-
-struct Taps {
-  const Color32* row0;
-  int dx, dy;  // 0 or 1 texel (or row) to the second tap
-  uint32_t fx, fy;
-};
-
-// Sample's texel and weight choice, without the blend.
-template <bool Clamp>
-HR_PIXEL Taps Locate(const Texture& t, int64_t tu, int64_t tv) {
-  int64_t ru = tu + 128, rv = tv + 128;
-  int64_t ix = ru >> 16, iy = rv >> 16;
-  uint32_t fx = uint32_t(ru >> 8) & 255, fy = uint32_t(rv >> 8) & 255;
-  if constexpr (Clamp) {
-    if (ix < 0)
-      ix = 0, fx = 0;
-    else if (ix >= t.w - 1)
-      ix = t.w - 1, fx = 0;
-    if (iy < 0)
-      iy = 0, fy = 0;
-    else if (iy >= t.h - 1)
-      iy = t.h - 1, fy = 0;
-  }
-  return {t.px + iy * t.w + ix, fx ? 1 : 0, fy ? int(t.w) : 0, fx, fy};
 }
 
 // Four bilinear samples: the same weights and sums as Sample, so the same results.
@@ -625,10 +614,13 @@ int64_t Rasterizer::Fill(Image& target, const PixelRect& rect, Color32 color,
   return filled;
 }
 
-PixelRect Rasterizer::QuadInterior(const Vertex* first[3], const Vertex* second[3]) {
+namespace {
+
+// The rectangle's corners in 1/256 px when the two triangles are one cut along a diagonal.
+bool QuadCorners(const Vertex* first[3], const Vertex* second[3], Point& lo, Point& hi) {
   Point p[6];
   for (int i = 0; i < 3; ++i)
-    if (!ToFixed(first[i]->pos, p[i]) || !ToFixed(second[i]->pos, p[3 + i])) return {};
+    if (!ToFixed(first[i]->pos, p[i]) || !ToFixed(second[i]->pos, p[3 + i])) return false;
   const int64_t x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x, p[4].x, p[5].x});
   const int64_t x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x, p[4].x, p[5].x});
   const int64_t y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y, p[4].y, p[5].y});
@@ -639,17 +631,35 @@ PixelRect Rasterizer::QuadInterior(const Vertex* first[3], const Vertex* second[
   for (int t = 0; t < 2; ++t) {
     int corners = 0, sum = 0;
     for (int i = 3 * t; i < 3 * t + 3; ++i) {
-      if ((p[i].x != x0 && p[i].x != x1) || (p[i].y != y0 && p[i].y != y1)) return {};
+      if ((p[i].x != x0 && p[i].x != x1) || (p[i].y != y0 && p[i].y != y1)) return false;
       const int corner = (p[i].x == x1 ? 1 : 0) + (p[i].y == y1 ? 2 : 0);
-      if (corners & (1 << corner)) return {};
+      if (corners & (1 << corner)) return false;
       corners |= 1 << corner;
       sum += corner;
     }
     left[t] = 6 - sum;
   }
-  if (left[0] + left[1] != 3 || left[0] == left[1]) return {};
+  if (left[0] + left[1] != 3 || left[0] == left[1]) return false;
+  lo = {x0, y0};
+  hi = {x1, y1};
+  return true;
+}
+
+}  // namespace
+
+PixelRect Rasterizer::QuadInterior(const Vertex* first[3], const Vertex* second[3]) {
+  Point lo, hi;
+  if (!QuadCorners(first, second, lo, hi)) return {};
   // Pixels whose centres lie strictly inside; the fill rule takes those whatever the edges.
-  PixelRect r{int(highPixel(x0) + 1), int(highPixel(y0) + 1), int(lowPixel(x1)), int(lowPixel(y1))};
+  PixelRect r{int(highPixel(lo.x) + 1), int(highPixel(lo.y) + 1), int(lowPixel(hi.x)),
+              int(lowPixel(hi.y))};
+  return r.empty() ? PixelRect{} : r;
+}
+
+PixelRect Rasterizer::QuadCover(const Vertex* first[3], const Vertex* second[3]) {
+  Point lo, hi;
+  if (!QuadCorners(first, second, lo, hi)) return {};
+  PixelRect r{int(lowPixel(lo.x)), int(lowPixel(lo.y)), int(lowPixel(hi.x)), int(lowPixel(hi.y))};
   return r.empty() ? PixelRect{} : r;
 }
 

@@ -23,6 +23,9 @@ class Rasterizer {
   // The pixels Triangle is sure to cover with both triangles, when together they are an
   // axis-aligned rectangle cut along a diagonal; otherwise an empty rectangle.
   static PixelRect QuadInterior(const Vertex* first[3], const Vertex* second[3]);
+  // All the pixels Triangle covers with such a pair (centres on the left and top edges count);
+  // empty when the pair is no such rectangle.
+  static PixelRect QuadCover(const Vertex* first[3], const Vertex* second[3]);
 };
 
 }  // namespace hr

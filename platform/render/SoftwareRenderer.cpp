@@ -24,6 +24,9 @@ constexpr int64_t kMinOccluderPixels = 4096;
 constexpr size_t kMaxOccluders = 64;
 constexpr int64_t kMinHiddenPixels = 1024;
 constexpr uint32_t kMaxHiddenPerTriangle = 16;
+// Pictures drawn scaled over at least this many pixels keep their samples, a few at a time.
+constexpr int64_t kMinScaledPixels = 65536;
+constexpr size_t kMaxScaled = 4;
 
 uint64_t ThreadCpuNs() {
   timespec t{};
@@ -242,27 +245,107 @@ void SoftwareRenderer::FindHidden() {
   }
 }
 
+template <class Draw>
+void SoftwareRenderer::InBands(const PixelRect& all, double pixels, const Draw& draw) {
+  const int bands = threads_ > 1 ? std::min(threads_ * 6, all.height() / kMinBandRows) : 1;
+  if (pixels < kParallelPixels || bands <= 1) return draw(all);
+  const int rowsPerBand = (all.height() + bands - 1) / bands;
+  const auto caller = std::this_thread::get_id();
+  pool()->Run(bands, [&](int i) {
+    PixelRect band = all;
+    band.y0 = all.y0 + i * rowsPerBand;
+    band.y1 = std::min(all.y1, band.y0 + rowsPerBand);
+    if (band.empty()) return;
+    const bool helper = std::this_thread::get_id() != caller;
+    const uint64_t start = helper ? ThreadCpuNs() : 0;
+    draw(band);
+    if (helper) helperNs_ += ThreadCpuNs() - start;
+  });
+}
+
+void SoftwareRenderer::UseScaled() {
+  const uint64_t frame = frameCount();
+  for (Command& c : commands_) {
+    if (c.isClear || !c.texture || c.triangles != 2 || c.texture == current_) continue;
+    const Triangle &p = triangles_[c.firstTriangle], &q = triangles_[c.firstTriangle + 1];
+    const Vertex* first[3] = {&vertices_[p.a], &vertices_[p.b], &vertices_[p.c]};
+    const Vertex* second[3] = {&vertices_[q.a], &vertices_[q.b], &vertices_[q.c]};
+    const PixelRect covered = Rasterizer::QuadCover(first, second).Intersect(c.clip);
+    if (Area(covered) < kMinScaledPixels ||
+        (covered.width() == c.texture->width && covered.height() == c.texture->height))
+      continue;
+    // Samples are taken white; one colour over the quad tints them as it tinted the texels.
+    Vec2 pos[6], uv[6];
+    bool plain = true;
+    for (int i = 0; i < 6; ++i) {
+      const Vertex* v = i < 3 ? first[i] : second[i - 3];
+      plain = plain && v->color == first[0]->color;
+      pos[i] = v->pos;
+      uv[i] = v->uv;
+    }
+    if (!plain) continue;
+    auto same = [&](const Scaled& e) {
+      return e.texture == c.texture && e.pixels == c.texture->pixels.data() &&
+             e.version == c.texture->version && e.clip == c.clip &&
+             std::equal(pos, pos + 6, e.pos) && std::equal(uv, uv + 6, e.uv);
+    };
+    auto it = std::find_if(scaled_.begin(), scaled_.end(), same);
+    if (it == scaled_.end()) {
+      // Entries in use this frame stay, so a new one waits for room.
+      std::erase_if(scaled_, [&](const Scaled& e) { return e.frame + 1 < frame; });
+      if (scaled_.size() >= kMaxScaled) continue;
+      Scaled e{c.texture, c.texture->pixels.data(), c.texture->version, {}, {}, c.clip, covered};
+      std::copy(pos, pos + 6, e.pos);
+      std::copy(uv, uv + 6, e.uv);
+      e.frame = frame;
+      scaled_.push_back(std::move(e));
+      continue;
+    }
+    if (!it->samples) {
+      if (it->frame + 1 != frame) {  // still moving: not worth keeping yet
+        it->frame = frame;
+        continue;
+      }
+      // The picture's own draw, white and opaque, into an image of the target's size: the same
+      // samples at the same pixels, to be copied one to one from now on.
+      // Opaque where nothing is read, so that the samples hide what they would have hidden.
+      it->samples =
+          std::make_unique<Image>(current_->width, current_->height, Color32{0, 0, 0, 255});
+      Vertex white[6];
+      for (int i = 0; i < 3; ++i) white[i] = *first[i], white[3 + i] = *second[i];
+      for (Vertex& v : white) v.color = {255, 255, 255, 255};
+      Image& out = *it->samples;
+      InBands(covered, double(Area(covered)), [&](const PixelRect& band) {
+        for (int t = 0; t < 2; ++t)
+          Rasterizer::Triangle(out, band, c.texture, white[3 * t], white[3 * t + 1],
+                               white[3 * t + 2], {BlendMode::Opaque, false});
+      });
+    }
+    it->frame = frame;
+    // One texel a pixel over the whole target, cut to the pixels the quad covered.
+    const Image& from = *it->samples;
+    const float w = float(from.width), h = float(from.height);
+    const Color32 color = first[0]->color;
+    const auto base = uint32_t(vertices_.size());
+    vertices_.push_back({{0, 0}, {0, 0}, color});
+    vertices_.push_back({{w, 0}, {1, 0}, color});
+    vertices_.push_back({{w, h}, {1, 1}, color});
+    vertices_.push_back({{0, h}, {0, 1}, color});
+    triangles_[c.firstTriangle] = {base, base + 1, base + 2, 0, h, 0, w};
+    triangles_[c.firstTriangle + 1] = {base + 2, base + 3, base, 0, h, 0, w};
+    c.texture = &from;
+    c.clip = it->covered;
+  }
+  // What was not seen this frame or the last is let go.
+  std::erase_if(scaled_, [&](const Scaled& e) { return e.frame + 1 < frame; });
+}
+
 void SoftwareRenderer::Flush() {
   if (commands_.empty()) return;
+  UseScaled();
   FindHidden();
-  const PixelRect all{0, 0, current_->width, current_->height};
-  const int bands = threads_ > 1 ? std::min(threads_ * 6, all.height() / kMinBandRows) : 1;
-  if (pendingPixels_ < kParallelPixels || bands <= 1) {
-    filled_ += RunBand(all);
-  } else {
-    const int rowsPerBand = (all.height() + bands - 1) / bands;
-    const auto caller = std::this_thread::get_id();
-    pool()->Run(bands, [&](int i) {
-      PixelRect band = all;
-      band.y0 = i * rowsPerBand;
-      band.y1 = std::min(all.y1, band.y0 + rowsPerBand);
-      if (band.empty()) return;
-      const bool helper = std::this_thread::get_id() != caller;
-      const uint64_t start = helper ? ThreadCpuNs() : 0;
-      filled_ += RunBand(band);
-      if (helper) helperNs_ += ThreadCpuNs() - start;
-    });
-  }
+  InBands({0, 0, current_->width, current_->height}, pendingPixels_,
+          [&](const PixelRect& band) { filled_ += RunBand(band); });
   DropPending();
 }
 

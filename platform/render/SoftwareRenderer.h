@@ -72,6 +72,11 @@ class SoftwareRenderer final : public Renderer {
   void Flush();
   // Marks what later opaque rectangles cover, so that no band draws it.
   void FindHidden();
+  // Big pictures drawn scaled the same way as in the last frame are drawn from their samples.
+  void UseScaled();
+  // Runs draw(band) over bands of rows of `all`, in parallel when `pixels` make it worth it.
+  template <class Draw>
+  void InBands(const PixelRect& all, double pixels, const Draw& draw);
   bool MayHide(const Command& c, size_t t) const;
   // Forgets what waits for the current target; it is going away.
   void DropPending();
@@ -86,6 +91,17 @@ class SoftwareRenderer final : public Renderer {
   std::vector<Triangle> triangles_;
   std::vector<std::unique_ptr<Image>> copies_;  // of the target, for draws that read it
   double pendingPixels_ = 0;
+  // The samples a big picture's quad took, by the exact draw they came from.
+  struct Scaled {
+    const Image* texture = nullptr;
+    const void* pixels = nullptr;
+    uint64_t version = 0;
+    Vec2 pos[6], uv[6];  // both triangles' corners as given
+    PixelRect clip, covered;
+    uint64_t frame = 0;              // last seen
+    std::unique_ptr<Image> samples;  // from the second frame in a row; the target's size
+  };
+  std::vector<Scaled> scaled_;
   std::vector<Occluder> occluders_;
   std::vector<PixelRect> hidden_;
   std::atomic<uint64_t> filled_{0};

@@ -439,6 +439,63 @@ TEST(SoftwareRenderer, APictureChangedSinceItsLastDrawHidesOnlyWhileOpaque) {
   EXPECT_FALSE(opaque.FullyOpaque());
 }
 
+// A big picture drawn scaled the same way frame after frame is drawn from the samples it took;
+// every frame must come out as a renderer drawing it for the first time draws it, hiding as much.
+TEST(SoftwareRenderer, APictureScaledTheSameWayEachFrameLooksAsDrawnAfresh) {
+  auto tex = test::Gradient(300, 200);
+  for (auto& p : tex->pixels) p.a = 255;
+  struct Frame {
+    const char* what;
+    Rect at;
+    Color32 tint, corner;  // corner: the tint of one vertex
+    Rect clip;
+    bool change = false;  // new texels before the frame
+  };
+  const Color32 white{255, 255, 255, 255}, faded{255, 200, 150, 200};
+  const Rect whole{0, 0, 520, 360}, at{10.5f, 7.25f, 500, 333.3f};
+  const Frame frames[] = {
+      {"first", at, faded, faded, whole},
+      {"second: samples taken", at, faded, faded, whole},
+      {"third: drawn from them", at, faded, faded, whole},
+      {"another tint", at, white, white, whole},
+      {"moved a little", {10.75f, 7.25f, 500, 333.3f}, white, white, whole},
+      {"moved a little again", {10.75f, 7.25f, 500, 333.3f}, white, white, whole},
+      {"new texels", {10.75f, 7.25f, 500, 333.3f}, white, white, whole, true},
+      {"new texels again", {10.75f, 7.25f, 500, 333.3f}, white, white, whole},
+      {"clipped", {10.75f, 7.25f, 500, 333.3f}, white, white, {40, 30, 400, 250}},
+      {"clipped again", {10.75f, 7.25f, 500, 333.3f}, white, white, {40, 30, 400, 250}},
+      {"a vertex of its own colour", at, white, faded, whole},
+      {"a vertex of its own colour again", at, white, faded, whole},
+  };
+  auto draw = [&](SoftwareRenderer& r, const Frame& f) {
+    r.BeginFrame({0.2f, 0.4f, 0.1f, 1});
+    r.PushClip(f.clip);
+    Vertex v[4] = {{{f.at.xMin(), f.at.yMin()}, {0, 0}, f.tint},
+                   {{f.at.xMax(), f.at.yMin()}, {1, 0}, f.tint},
+                   {{f.at.xMax(), f.at.yMax()}, {1, 1}, f.corner},
+                   {{f.at.xMin(), f.at.yMax()}, {0, 1}, f.tint}};
+    const uint16_t idx[6] = {0, 1, 2, 2, 3, 0};
+    r.DrawTriangles(tex.get(), v, std::span<const uint16_t>(idx));
+    r.PopClip();
+    r.EndFrame();
+    return r.screen();
+  };
+  SoftwareRenderer running(520, 360, 3);
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.what);
+    if (f.change) {
+      for (auto& p : tex->pixels) p.r = uint8_t(255 - p.r);
+      ++tex->version;
+    }
+    SoftwareRenderer fresh(520, 360, 1);
+    const Image expected = draw(fresh, f);
+    const uint64_t before = running.filledPixels();
+    ASSERT_TRUE(draw(running, f).pixels == expected.pixels);
+    // The samples' edge pixels are known to be covered, so they may hide a little more.
+    EXPECT_LE(running.filledPixels() - before, fresh.filledPixels());
+  }
+}
+
 TEST(SoftwareRenderer, ThreadCountDoesNotChangeAPixel) {
   BusyScene scene;
   SoftwareRenderer one(1280, 720, 1), many(1280, 720, 5);
