@@ -603,6 +603,19 @@ int64_t Rasterizer::Triangle(Image& target, const PixelRect& clip, const Image* 
   return Dispatch(target, s, textured, state.grayscale, gouraud, state.blend);
 }
 
+Color32 Rasterizer::Blend(BlendMode mode, Color32 dst, Color32 src) {
+  uint32_t out = 0;
+  switch (mode) {
+    case BlendMode::Alpha: out = hr::Blend<BlendMode::Alpha>(Pack(dst), Pack(src)); break;
+    case BlendMode::Additive: out = hr::Blend<BlendMode::Additive>(Pack(dst), Pack(src)); break;
+    case BlendMode::Premultiplied:
+      out = hr::Blend<BlendMode::Premultiplied>(Pack(dst), Pack(src));
+      break;
+    case BlendMode::Opaque: out = Pack(src); break;
+  }
+  return {uint8_t(out), uint8_t(out >> 8), uint8_t(out >> 16), uint8_t(out >> 24)};
+}
+
 int64_t Rasterizer::Fill(Image& target, const PixelRect& rect, Color32 color,
                          std::span<const PixelRect> hidden) {
   int64_t filled = 0;

@@ -17,6 +17,9 @@ class Rasterizer {
   static int64_t Triangle(Image& target, const PixelRect& clip, const Image* texture,
                           const Vertex& a, const Vertex& b, const Vertex& c, const DrawState& state,
                           std::span<const PixelRect> hidden = {});
+  // What drawing `src` over `dst` with the blend mode gives, as Triangle would for an untextured
+  // pixel of that colour.
+  static Color32 Blend(BlendMode mode, Color32 dst, Color32 src);
   // Sets every pixel of the rectangle (inside the target) outside the hidden ones to the colour.
   static int64_t Fill(Image& target, const PixelRect& rect, Color32 color,
                       std::span<const PixelRect> hidden = {});

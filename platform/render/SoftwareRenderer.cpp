@@ -340,8 +340,59 @@ void SoftwareRenderer::UseScaled() {
   std::erase_if(scaled_, [&](const Scaled& e) { return e.frame + 1 < frame; });
 }
 
+void SoftwareRenderer::FoldColours() {
+  struct Flat {
+    PixelRect cover;
+    Color32 color;
+  };
+  std::vector<Flat> flats;  // untouched since drawn, newest last
+  for (Command& c : commands_) {
+    if (c.isClear) {
+      flats.assign(1, {c.clip, c.clear});
+      continue;
+    }
+    PixelRect cover;
+    Color32 color{};
+    bool plain = !c.texture && c.triangles == 2 && c.state.blend != BlendMode::Additive;
+    if (plain) {
+      const Triangle &p = triangles_[c.firstTriangle], &q = triangles_[c.firstTriangle + 1];
+      const Vertex* first[3] = {&vertices_[p.a], &vertices_[p.b], &vertices_[p.c]};
+      const Vertex* second[3] = {&vertices_[q.a], &vertices_[q.b], &vertices_[q.c]};
+      cover = Rasterizer::QuadCover(first, second).Intersect(c.clip);
+      color = first[0]->color;
+      for (const Vertex* v : {first[1], first[2], second[0], second[1], second[2]})
+        plain = plain && v->color == color;
+      plain = plain && !cover.empty();
+      if (c.state.grayscale) color = GrayOf(color);
+    }
+    if (plain && (c.state.blend == BlendMode::Opaque || color.a == 255)) {
+      flats.push_back({cover, color});
+      continue;
+    }
+    if (plain && c.state.blend == BlendMode::Alpha && !flats.empty() &&
+        Contains(flats.back().cover, cover)) {
+      const Color32 folded = Rasterizer::Blend(BlendMode::Alpha, flats.back().color, color);
+      for (size_t t = c.firstTriangle; t < c.firstTriangle + 2; ++t)
+        for (uint32_t v : {triangles_[t].a, triangles_[t].b, triangles_[t].c})
+          vertices_[v].color = folded;
+      c.state = {BlendMode::Opaque, false};
+      flats.push_back({cover, folded});
+      continue;
+    }
+    // Anything else drawn over a flat colour makes it no longer flat.
+    for (size_t t = c.firstTriangle; t < c.firstTriangle + c.triangles; ++t) {
+      const Triangle& tri = triangles_[t];
+      std::erase_if(flats, [&](const Flat& f) {
+        return !(tri.right <= float(f.cover.x0) || tri.left >= float(f.cover.x1) ||
+                 tri.bottom <= float(f.cover.y0) || tri.top >= float(f.cover.y1));
+      });
+    }
+  }
+}
+
 void SoftwareRenderer::Flush() {
   if (commands_.empty()) return;
+  FoldColours();
   UseScaled();
   FindHidden();
   InBands({0, 0, current_->width, current_->height}, pendingPixels_,

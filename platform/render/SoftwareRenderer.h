@@ -72,6 +72,9 @@ class SoftwareRenderer final : public Renderer {
   void Flush();
   // Marks what later opaque rectangles cover, so that no band draws it.
   void FindHidden();
+  // A translucent colour quad over one opaque colour that nothing touched since is drawn opaque
+  // in the colour that blending gives, so that it hides that colour's quad.
+  void FoldColours();
   // Big pictures drawn scaled the same way as in the last frame are drawn from their samples.
   void UseScaled();
   // Runs draw(band) over bands of rows of `all`, in parallel when `pixels` make it worth it.
