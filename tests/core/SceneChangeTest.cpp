@@ -514,6 +514,7 @@ class FreshStart : public SceneChangeTest {
   using SceneChangeTest::disk;
   using SceneChangeTest::Move;
   using SceneChangeTest::scene;
+  using SceneChangeTest::Settle;
   using SceneChangeTest::Start;
 };
 
@@ -545,6 +546,48 @@ TEST(SceneChanges, TheFinalScriptComesOnceAtTheEndOfTheRoad) {
     ASSERT_TRUE(f.Move(2));
     EXPECT_EQ(f.scene(), c.lands);
     if (std::string(c.lands) == "LoadScreen") EXPECT_EQ(f.app().LastPlayedLevel(), 2);
+  }
+}
+
+// The instant-hint and photo-hint offers each have their exclusions; an excluded offer ends the
+// chain there, so a photo-hint offer of the same location is not looked at either.
+TEST(SceneChanges, TheHintOffersKeepTheirExclusionsAndAnExcludedOneEndsTheChain) {
+  struct Case {
+    const char* name;
+    const char* instantAt;  // location number of each offer, "0" for none
+    const char* photoAt;
+    const char* feature;  // stored as 1 before the start, "" for none
+    int previewHints;     // stored before the start, 0 for none
+    const char* opens;    // the dialog that opens, "" for none
+  } cases[] = {
+      {"instant", "1", "0", "", 0, "InstantHintBonusDialog"},
+      {"instant with fast hints", "1", "0", "FastHint", 0, ""},
+      {"instant with the gold master", "1", "0", "haveGoldMasterIAP", 0, ""},
+      {"photo", "0", "1", "", 0, "PhotoHintBonusDialog"},
+      {"photo with unlimited hints", "0", "1", "", 999, ""},
+      {"photo with 998 hints", "0", "1", "", 998, "PhotoHintBonusDialog"},
+      {"photo behind an excluded instant", "1", "1", "FastHint", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshStart f;
+    if (*c.feature) f.disk.prefs.SetInt(c.feature, 1);
+    if (c.previewHints) f.disk.prefs.SetInt("PreviewHint", c.previewHints);
+    f.Start(std::string(R"({"feature_ScenesWithHintDialog": ")") + c.instantAt +
+            R"(", "feature_ScenesWithPhotoHintDialog": ")" + c.photoAt +
+            R"(", "feature_ScenesWithMasterPackSpecial": "0"})");
+    ASSERT_TRUE(f.Move(2));
+    f.app().MoveToLevel(1, false, "", false);
+    for (const char* dialog : {"InstantHintBonusDialog", "PhotoHintBonusDialog"})
+      EXPECT_EQ(SceneObject::Find(std::string("DialogCanvas/") + dialog) != nullptr,
+                std::string(c.opens) == dialog)
+          << dialog;
+    if (!*c.opens) {
+      EXPECT_TRUE(f.Settle());
+      EXPECT_EQ(f.scene(), "MainMenu");
+      EXPECT_FALSE(f.disk.prefs.HasKey("isInstantHintBonusShown"));
+      EXPECT_FALSE(f.disk.prefs.HasKey("isPhotoHintBonusShown"));
+    }
   }
 }
 
