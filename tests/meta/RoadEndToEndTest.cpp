@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "app/AutoplayTargets.h"
 #include "core/AnalyticsLink.h"
@@ -80,21 +82,31 @@ TEST(RoadEndToEnd, MapToTheFirstLocationToItsEndScreenAndByTheMapToTheNext) {
   EXPECT_GE(prefs.GetInt("MaxPlayedLevel"), 3);
   EXPECT_TRUE(r.h.log().Contains("Log Event EventLevelEnd"));
   EXPECT_TRUE(r.h.log().Contains("{LevelName, Attic}"));
-  // The crash reporter's file keeps both as breadcrumbs, with their parameters.
-  auto report = ReadFileText(r.h.dataDir() / "crash_report.json");
-  ASSERT_TRUE(report);
-  std::vector<std::string> crumbs = nlohmann::json::parse(*report)["breadcrumbs"];
+  // The crash reporter's file keeps both as breadcrumbs, with their parameters. A thread of its
+  // own writes it: wait for it, without stepping the game, whose timing the stars follow.
+  std::vector<std::string> crumbs;
   auto count = [&crumbs](std::string_view event, std::string_view params) {
     return std::count_if(crumbs.begin(), crumbs.end(), [&](const std::string& c) {
       return c.rfind(event, 0) == 0 && c.find(params) != std::string::npos;
     });
   };
-  EXPECT_EQ(count("Log Event EventLevelStart",
-                  "{LevelName, Attic #attic}\n{LevelIndex, 2}\n{PassCount, 0}\n"),
-            1);
-  EXPECT_EQ(
-      count("Log Event EventLevelEnd", "{LevelName, Attic}\n{LevelIndex, 0}\n{ParameterScore, "),
-      1);
+  const auto levelStart = [&] {
+    return count("Log Event EventLevelStart",
+                 "{LevelName, Attic #attic}\n{LevelIndex, 2}\n{PassCount, 0}\n");
+  };
+  const auto levelEnd = [&] {
+    return count("Log Event EventLevelEnd",
+                 "{LevelName, Attic}\n{LevelIndex, 0}\n{ParameterScore, ");
+  };
+  for (int wait = 0; wait < 400 && (levelStart() == 0 || levelEnd() == 0); ++wait) {
+    if (wait) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto report = ReadFileText(r.h.dataDir() / "crash_report.json");
+    auto json = report ? nlohmann::json::parse(*report, nullptr, false) : nlohmann::json();
+    if (json.is_object() && json["breadcrumbs"].is_array())
+      crumbs = json["breadcrumbs"].get<std::vector<std::string>>();
+  }
+  EXPECT_EQ(levelStart(), 1);
+  EXPECT_EQ(levelEnd(), 1);
 
   r.h.Step(45 * 3);  // eleven tenths, one every 0.2 s
   EXPECT_FLOAT_EQ(screen->stars[0]->fillAmount, 1);
