@@ -4,6 +4,7 @@
 
 #include "core/AppController.h"
 #include "core/GUIParameters.h"
+#include "core/GameSettings.h"
 #include "core/HelpFunctions.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
@@ -28,6 +29,20 @@ TaskObjectScript* Task(const SceneObject* o) {
 bool Active(const Handle<SceneObject>& h) {
   auto* o = h.get();
   return o && !o->destroyed() && o->activeInHierarchy();
+}
+
+// The task picture of an object in picture mode: its drawn outline, else the one named after the
+// object, else (with play modes on) a silhouette cut from the object's own picture.
+std::shared_ptr<Sprite> TaskPicture(const std::string& folder, const std::string& sprite,
+                                    const std::string& itemName) {
+  for (const std::string& path :
+       {folder + sprite + "_contour.png", folder + itemName + "_contour.png"})
+    if (HelpFunctions::CheckForExist(path)) return HelpFunctions::LoadAsset<Sprite>(path);
+  if (!GameSettings::haveModes) return nullptr;
+  auto picture = HelpFunctions::LoadAsset<Sprite>(folder + sprite + ".png");
+  if (!picture || !picture->valid()) return nullptr;
+  return HelpFunctions::GenerateContour(*picture->texture, 0.9f,
+                                        Color{1, 235.f / 255, 4.f / 255, 1});
 }
 
 float TextWidth(TaskObjectScript* task) {
@@ -172,16 +187,14 @@ TextPanelWorker::AddWordResult TextPanelWorker::TryAddWord(const std::string& it
   auto* object = logic && logic->isFindImage ? SceneObject::Find(itemName) : nullptr;
   if (object) {
     if (auto* pick = object->GetComponent<PickItem>()) hidden = pick->isHidden;
-    std::string folder = "Images/" + levelFolderName + "/";
-    std::string path = folder + HelpFunctions::GetSpriteName(object) + "_contour.png";
-    if (!HelpFunctions::CheckForExist(path)) path = folder + itemName + "_contour.png";
-    if (HelpFunctions::CheckForExist(path)) {
+    auto picture = TaskPicture("Images/" + levelFolderName + "/",
+                               HelpFunctions::GetSpriteName(object), itemName);
+    if (picture) {
       entry = MakeEntry(imagePrefab);
       if (auto* t = Task(entry)) {
         t->isImage = true;
-        auto sprite = HelpFunctions::LoadAsset<Sprite>(path);
-        if (auto* i = t->ImageScript.get()) i->SetSprite(sprite);
-        if (auto* i = t->SmallImageScript.get()) i->SetSprite(sprite);
+        if (auto* i = t->ImageScript.get()) i->SetSprite(picture);
+        if (auto* i = t->SmallImageScript.get()) i->SetSprite(picture);
       }
     }
   }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/Autoplay.h"
+#include "core/AppController.h"
+#include "core/GameSettings.h"
+#include "core/HelpFunctions.h"
 #include "platform/scene/SceneObject.h"
 #include "play/GameLogicFind.h"
 #include "tests/support/game/GameHarness.h"
@@ -85,6 +88,42 @@ TEST(Autoplay, LeavesTheHarbourWithoutAnOfferAndGoesOnToTheCellar) {
   EXPECT_FALSE(h.log().Contains("declined the offer"));
   EXPECT_TRUE(h.log().Contains("Autoplay: MainMenu: tapped Cellar"));
   EXPECT_FALSE(h.game().autoplay()->finished());
+}
+
+// With a play mode set as the map's chooser sets it, the bot plays picture, silhouette and night
+// locations to their end screens as it plays words.
+TEST(Autoplay, PlaysEachFindModeToItsEndScreenOnceTheModeIsSet) {
+  struct Restore {
+    ~Restore() { GameSettings::haveModes = false; }
+  } restore;
+  struct Case {
+    GameType mode;
+    bool haveModes;
+    const char* location;
+    const char* step;
+  };
+  const Case cases[] = {{GameType::FindObjectByImage, false, "Attic", "attic"},
+                        {GameType::DarkMode, false, "Attic", "attic"},
+                        {GameType::FindObjectByImage, true, "Cellar", "cellar"}};
+  test::GameHarness h({}, {"--autoplay", "--window", "640x360"});
+  ASSERT_TRUE(h.ok());
+  ASSERT_TRUE(h.StepUntilScene("MainMenu", 1500));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.location);
+    GameSettings::haveModes = c.haveModes;
+    auto* app = AppController::Instance.get();
+    app->gameType = c.mode;
+    app->CurrentStep(c.step);
+    app->MoveToLevel(HelpFunctions::GetSceneIndex(c.location), false, "", true);
+    ASSERT_TRUE(h.StepUntilScene(c.location, 600));
+    const std::string done = "listed objects; end screen";
+    const int before = h.log().Count(done);
+    for (int frames = 0; h.log().Count(done) == before && frames < 45 * 90; ++frames) h.Step();
+    EXPECT_EQ(h.log().Count(done), before + 1);
+    EXPECT_TRUE(h.log().Contains(std::string("Autoplay: ") + c.location + ": found "));
+    EXPECT_EQ(GameLogicFind::Instance.get(), nullptr);  // gone on to the map
+    ASSERT_FALSE(h.game().autoplay()->finished());
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/AppController.h"
 #include "core/HelpFunctions.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/Renderer.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/DrawScene.h"
 #include "platform/ui/UIImage.h"
 #include "play/GameLogicDifference.h"
+#include "play/PickItem.h"
 #include "tests/support/game/GameHarness.h"
 
 namespace hr {
@@ -203,6 +205,56 @@ TEST(DemoPictures, GardenDifferencesShowOnOnePictureAndLeaveNothingBehind) {
         EXPECT_EQ(l, r) << left->name();
     }
     EXPECT_EQ(inPlay, passes ? 4 : 5);
+  }
+}
+
+// The share of an object a player can see: its pixels that change the frame when it is shown,
+// over the pixels its picture covers.
+double VisibleShare(test::GameHarness& h, SceneObject& object, const Image& withIt) {
+  auto* image = object.GetComponent<UIImage>();
+  const Sprite* sprite = image && image->sprite ? image->sprite.sprite.get() : nullptr;
+  if (!sprite || !sprite->valid()) return 0;
+  int solid = 0;
+  for (const auto& p : sprite->texture->pixels) solid += p.a > 128;
+  Rect r = test::GameHarness::ScreenRect(object);
+  double covers = double(solid) / double(sprite->texture->pixels.size()) * r.width * r.height;
+  object.SetActive(false);
+  Image without = Frame(h);
+  object.SetActive(true);
+  int seen = 0;
+  for (int y = std::max(0, int(r.y)); y < std::min(withIt.height, int(r.yMax()) + 1); ++y)
+    for (int x = std::max(0, int(r.x)); x < std::min(withIt.width, int(r.xMax()) + 1); ++x) {
+      auto p = withIt.at(x, y), q = without.at(x, y);
+      seen += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 12;
+    }
+  return covers > 0 ? seen / covers : 0;
+}
+
+// Every object a location can list is in the play area, clear of the panel and the window's
+// edges, and at most two thirds of it behind the clutter drawn in front of it.
+TEST(DemoPictures, EveryListableObjectIsAtLeastAThirdInSight) {
+  struct Where {
+    const char* location;
+    const char* step;
+  };
+  test::GameHarness h({}, {"--window", "640x360"});
+  ASSERT_TRUE(h.ok());
+  ASSERT_TRUE(h.StepUntilScene("MainMenu", 1500));
+  for (const Where& w : {Where{"Attic", "attic"}, Where{"Library", "library"},
+                         Where{"Kitchen", "kitchen"}, Where{"Cellar", "cellar"}}) {
+    SCOPED_TRACE(w.location);
+    AppController::Instance->CurrentStep(w.step);
+    AppController::Instance->MoveToLevel(HelpFunctions::GetSceneIndex(w.location), false, "", true);
+    ASSERT_TRUE(h.StepUntilScene(w.location, 600));
+    ASSERT_TRUE(h.PassIntroScript());
+    h.Step(5);
+    std::vector<SceneObject*> listable;
+    for (auto* pick : SceneObject::FindObjectsOfType<PickItem>(true))
+      listable.push_back(&pick->gameObject());
+    ASSERT_GE(listable.size(), 6u);
+    for (auto* o : listable) o->SetActive(true);
+    Image all = Frame(h);
+    for (auto* o : listable) EXPECT_GE(VisibleShare(h, *o, all), 1.0 / 3) << o->name();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/AppController.h"
+#include "core/GameSettings.h"
 #include "core/HelpFunctions.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
@@ -13,8 +14,10 @@
 #include "platform/ui/UIImage.h"
 #include "play/EndGame.h"
 #include "play/GameLogicDifference.h"
+#include "play/GameLogicFind.h"
 #include "play/GameLogicFindPair.h"
 #include "play/PickItem.h"
+#include "play/TaskObjectScript.h"
 #include "play/TextPanelWorker.h"
 #include "tests/support/game/GameHarness.h"
 
@@ -139,6 +142,117 @@ TEST(ModesEndToEnd, TheKitchensFourPairsTappedTwoByTwoEndItAtItsEndScreen) {
   ASSERT_TRUE(pairs->isNullItems);
   EXPECT_NEAR(FramesToEndScreen(h, 400), 3 * 45, 8);
   EXPECT_EQ(h.game().prefs().GetInt("FindGameKitchen"), 1);
+}
+
+// Into a find location in the mode the map's chooser would have set, its intro script (if any)
+// tapped through.
+GameLogicFind* EnterInMode(test::GameHarness& h, const std::string& location,
+                           const std::string& step, GameType mode) {
+  if (!h.StepUntilScene("MainMenu", 1500)) return nullptr;
+  AppController::Instance->gameType = mode;
+  if (!h.JumpToLocation(location, step)) return nullptr;
+  if (!h.PassIntroScript()) return nullptr;
+  h.Step(5);
+  auto* logic = GameLogicFind::Instance.get();
+  return logic && logic->logicInitialized ? logic : nullptr;
+}
+
+std::vector<TaskObjectScript*> Entries(const GameLogicFind& logic) {
+  std::vector<TaskObjectScript*> entries;
+  for (auto& e : logic.TextPanelList()->wordsList)
+    if (auto* t = e.get() ? e->GetComponent<TaskObjectScript>() : nullptr) entries.push_back(t);
+  return entries;
+}
+
+// Taps every listed object in turn, the way a player clears the list, up to the end screen.
+void TapEveryListedObject(test::GameHarness& h, GameLogicFind& logic, const std::string& location) {
+  const int listed = static_cast<int>(logic.activeItems.size() + logic.selectedItems.size());
+  ASSERT_GT(listed, 0);
+  for (int round = 0; round < 3 && !logic.activeItems.empty(); ++round)
+    for (auto* item : objects::Raw(logic.activeItems)) {
+      h.Tap(test::GameHarness::ScreenCentre(*item));
+      h.Step(20);
+    }
+  for (auto* left : objects::Raw(logic.activeItems)) ADD_FAILURE() << left->name() << " not found";
+  int frames = 0;
+  while (!logic.isNullItems && frames < 200) h.Step(), ++frames;
+  ASSERT_TRUE(logic.isNullItems);
+  EXPECT_NEAR(FramesToEndScreen(h, 400), 3 * 45, 8);
+  EXPECT_EQ(h.game().prefs().GetInt("FindGame" + location), 1);
+  EXPECT_GT(AppController::Instance->ScoreValue(), 0);
+}
+
+// Picture mode lists the attic's drawn outlines, one picture per object name.
+TEST(ModesEndToEnd, ThePicturesOfTheAtticsOutlinesTappedEndItAtItsEndScreen) {
+  test::GameHarness h({}, {"--window", "640x360"});
+  ASSERT_TRUE(h.ok());
+  auto* logic = EnterInMode(h, "Attic", "attic", GameType::FindObjectByImage);
+  ASSERT_NE(logic, nullptr);
+  EXPECT_TRUE(logic->isFindImage);
+  auto entries = Entries(*logic);
+  ASSERT_EQ(entries.size(), 6u);
+  for (auto* t : entries) {
+    EXPECT_TRUE(t->isImage) << t->ItemName;
+    auto* object = SceneObject::Find("LevelCanvas/LevelPanel/BackgroundArt/" + t->ItemName);
+    ASSERT_NE(object, nullptr) << t->ItemName;
+    auto* image = t->ImageScript.get();
+    ASSERT_TRUE(image && image->sprite) << t->ItemName;
+    EXPECT_EQ(image->sprite.sprite->name,
+              "Images/Levels/Attic/" + HelpFunctions::GetSpriteName(object) + "_contour")
+        << t->ItemName;
+  }
+  TapEveryListedObject(h, *logic, "Attic");
+}
+
+// With play modes on, a location without drawn outlines lists silhouettes cut from its objects.
+TEST(ModesEndToEnd, TheCellarsSilhouettesTappedEndItAtItsEndScreen) {
+  GameSettings::haveModes = true;
+  struct Restore {
+    ~Restore() { GameSettings::haveModes = false; }
+  } restore;
+  test::GameHarness h({}, {"--window", "640x360"});
+  ASSERT_TRUE(h.ok());
+  auto* logic = EnterInMode(h, "Cellar", "cellar", GameType::FindObjectByImage);
+  ASSERT_NE(logic, nullptr);
+  auto entries = Entries(*logic);
+  ASSERT_EQ(entries.size(), 6u);
+  // The book is always listed; the apple only at the cellar's step of the route, which another
+  // play mode leaves.
+  auto listed = [&](const char* name) {
+    return std::ranges::count(entries, std::string(name), &TaskObjectScript::ItemName);
+  };
+  EXPECT_EQ(listed("book"), 1);
+  EXPECT_EQ(listed("apple"), 0);
+  for (auto* t : entries) {
+    EXPECT_TRUE(t->isImage) << t->ItemName;
+    auto* image = t->ImageScript.get();
+    ASSERT_TRUE(image && image->sprite && image->sprite.sprite->texture) << t->ItemName;
+    const Image& pixels = *image->sprite.sprite->texture;
+    int ink = 0, other = 0;
+    for (const auto& p : pixels.pixels) {
+      if (p.a == 0) continue;
+      (p.r == 255 && p.g == 235 && p.b == 4 && p.a == 255 ? ink : other)++;
+    }
+    EXPECT_GT(ink, pixels.width * pixels.height / 10) << t->ItemName;
+    EXPECT_EQ(other, 0) << t->ItemName;
+  }
+  TapEveryListedObject(h, *logic, "Cellar");
+}
+
+// Night mode greys every picture of the location, and it still plays to its end.
+TEST(ModesEndToEnd, TheAtticAtNightTappedToItsEndScreen) {
+  test::GameHarness h({}, {"--window", "640x360"});
+  ASSERT_TRUE(h.ok());
+  auto* logic = EnterInMode(h, "Attic", "attic", GameType::DarkMode);
+  ASSERT_NE(logic, nullptr);
+  EXPECT_FALSE(logic->isFindImage);
+  auto* level = SceneObject::Find("LevelCanvas");
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE(level->FindChild("LevelPanel/BackgroundArt")->GetComponent<UIImage>()->grayscale);
+  for (auto* item : objects::Raw(logic->activeItems))
+    EXPECT_TRUE(item->GetComponent<UIImage>()->grayscale) << item->name();
+  EXPECT_EQ(Entries(*logic).size(), 6u);
+  TapEveryListedObject(h, *logic, "Attic");
 }
 
 }  // namespace

@@ -122,7 +122,11 @@ TEST_F(ArtgenTest, WritesEveryListedFile) {
   for (const char* o : kObjects) {
     files.push_back(std::string("Images/Objects/") + o + ".png");
     files.push_back(std::string("Images/Objects/") + o + "_contour.png");
+    files.push_back(std::string("Images/Levels/Attic/") + o + "_contour.png");
+    files.push_back(std::string("Images/Levels/Cellar/") + o + ".png");
   }
+  for (const char* l : {"Attic", "Library", "Kitchen", "Cellar"})
+    files.push_back(std::string("Images/Levels/") + l + "/foreground.png");
   uintmax_t total = 0;
   for (const auto& f : files) {
     EXPECT_TRUE(fs::is_regular_file(Res(f))) << f;

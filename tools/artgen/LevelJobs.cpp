@@ -1,5 +1,6 @@
 #include <string>
 
+#include "tools/artgen/Clutter.h"
 #include "tools/artgen/Levels.h"
 #include "tools/artgen/Output.h"
 
@@ -32,6 +33,69 @@ Job Single(std::string rel, Canvas (*draw)()) {
   return [rel, draw](Output& out) { out.Png(rel, draw()); };
 }
 
+constexpr Rgba kBrass = Hex(0xd9a441), kPorcelain = Hex(0xeef0f4), kCobalt = Hex(0x3a5fa8),
+               kRed = Hex(0xb8332a), kCream = Hex(0xe8d8b0), kGlass = Hex(0x3f7a4a),
+               kFelt = Hex(0x2a2a3a);
+
+// The spots match the objects' places in the location's scene file (centres, y down).
+const ClutterPlan kAtticClutter{{{{1130, 420}, 64, kRed},
+                                 {{220, 530}, 64, kBrass},
+                                 {{430, 420}, 64, kPorcelain},
+                                 {{1050, 290}, 64, kCream},
+                                 {{160, 160}, 64, kCream},
+                                 {{760, 550}, 64, kRed},
+                                 {{600, 200}, 64, kBrass},
+                                 {{320, 270}, 64, kCream},
+                                 {{900, 390}, 64, kPorcelain},
+                                 {{1160, 130}, 64, kBrass},
+                                 {{520, 80}, 64, kFelt},
+                                 {{980, 530}, 64, kBrass},
+                                 {{1180, 540}, 64, kCobalt}},
+                                {"ring", "ball", "bottle", "leaf", "apple", "star"},
+                                0.55f,
+                                71};
+const ClutterPlan kLibraryClutter{{{{300, 460}, 64, kRed},
+                                   {{640, 300}, 64, kBrass},
+                                   {{980, 420}, 64, kBrass},
+                                   {{1120, 320}, 64, kCream},
+                                   {{470, 550}, 64, kBrass},
+                                   {{820, 160}, 64, kPorcelain}},
+                                  {"ring", "vase", "cup", "shell", "bell", "coin"},
+                                  0.5f,
+                                  72};
+const ClutterPlan kKitchenClutter{{{{260, 290}, 64, kPorcelain},
+                                   {{1085, 105}, 64, kPorcelain},
+                                   {{380, 430}, 64, kGlass},
+                                   {{1225, 250}, 64, kGlass},
+                                   {{120, 470}, 64, kBrass},
+                                   {{880, 430}, 64, kBrass},
+                                   {{540, 510}, 64, kBrass},
+                                   {{1000, 520}, 64, kBrass}},
+                                  {"apple", "vase", "ring", "lamp", "ball"},
+                                  0.45f,
+                                  73};
+const ClutterPlan kCellarClutter{{{{300, 530}, 64, kBrass},
+                                  {{960, 420}, 64, kGlass},
+                                  {{640, 550}, 64, kBrass},
+                                  {{420, 555}, 64, kBrass},
+                                  {{180, 560}, 64, kRed},
+                                  {{560, 250}, 64, kBrass},
+                                  {{760, 560}, 64, kPorcelain},
+                                  {{250, 420}, 64, kRed}},
+                                 {"vase", "ball", "shell", "clock", "lamp", "star"},
+                                 0.5f,
+                                 74};
+
+// A find location: its picture with the clutter the objects hide in, and what stands in front.
+Job Cluttered(std::string location, Canvas (*draw)(), const ClutterPlan* plan) {
+  return [location, draw, plan](Output& out) {
+    Canvas scene = draw(), front(kLevelW, kLevelH);
+    DrawClutter(scene, front, *plan);
+    out.Png("Images/Levels/" + location + "/background.png", scene);
+    out.Png("Images/Levels/" + location + "/foreground.png", front);
+  };
+}
+
 }  // namespace
 
 void AddLevelJobs(std::vector<Job>& jobs) {
@@ -46,10 +110,10 @@ void AddLevelJobs(std::vector<Job>& jobs) {
       out.Png("Images/Levels/Garden/difference_" + std::to_string(k) + ".png",
               DifferencePatch(g, g.differences[k]));
   });
-  jobs.push_back(Single("Images/Levels/Attic/background.png", DrawAttic));
-  jobs.push_back(Single("Images/Levels/Library/background.png", DrawLibrary));
-  jobs.push_back(Single("Images/Levels/Kitchen/background.png", DrawKitchen));
-  jobs.push_back(Single("Images/Levels/Cellar/background.png", DrawCellar));
+  jobs.push_back(Cluttered("Attic", DrawAttic, &kAtticClutter));
+  jobs.push_back(Cluttered("Library", DrawLibrary, &kLibraryClutter));
+  jobs.push_back(Cluttered("Kitchen", DrawKitchen, &kKitchenClutter));
+  jobs.push_back(Cluttered("Cellar", DrawCellar, &kCellarClutter));
   jobs.push_back(Single("Images/Levels/Bridge/background.png", DrawBridge));
   jobs.push_back(Single("Images/Levels/Harbour/puzzle.png", DrawHarbour));
   jobs.push_back(Single("Images/Levels/Harbour/puzzle_2.png", DrawHarbourDusk));

@@ -59,7 +59,12 @@ void AddObjectJobs(std::vector<Job>& jobs, bool contactSheet) {
     jobs.push_back([art](Output& out) {
       Canvas obj = Render(art);
       out.Png("Images/Objects/" + art.name + ".png", obj);
-      out.Png("Images/Objects/" + art.name + "_contour.png", Contour(obj));
+      Canvas contour = Contour(obj);
+      out.Png("Images/Objects/" + art.name + "_contour.png", contour);
+      // Picture mode looks in the location's own folder: the attic shows the drawn outlines,
+      // the cellar has only the objects, from which the game cuts silhouettes.
+      out.Png("Images/Levels/Attic/" + art.name + "_contour.png", contour);
+      out.Png("Images/Levels/Cellar/" + art.name + ".png", obj);
       if (art.name == "book" || art.name == "candle") RepositoryPictures(out, obj, art.name);
     });
   if (contactSheet) jobs.push_back(ContactSheet);

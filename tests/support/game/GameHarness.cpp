@@ -105,6 +105,14 @@ bool GameHarness::JumpToLocation(const std::string& name, const std::string& ste
   return StepUntilScene(name, 600);
 }
 
+bool GameHarness::PassIntroScript(int maxFrames) {
+  for (int i = 0; i < maxFrames && !HelpFunctions::isPrescriptEnd(); i += 20) {
+    TapScreenCentre();
+    Step(19);
+  }
+  return HelpFunctions::isPrescriptEnd();
+}
+
 std::filesystem::path ProgramPath() { return BinaryDir() / "bin" / "hidden-route"; }
 
 ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSeconds) {

@@ -37,6 +37,9 @@ class GameHarness {
   // From the map straight into a location at a route step, as its map button would go; true once
   // it runs.
   bool JumpToLocation(const std::string& name, const std::string& step);
+  // Taps through the location's intro script, if it has one, as a player does; true once play
+  // runs.
+  bool PassIntroScript(int maxFrames = 45 * 12);
   std::string sceneName();
   // A finger's tap at a window point (pixels, y down): down one frame, up the next.
   void Tap(Vec2 at);
