@@ -36,6 +36,9 @@ const Names<ConsentStatus> kConsent{{"obtained", ConsentStatus::Obtained},
 const Names<NotificationPermission> kPermission{
     {"granted", NotificationPermission::Granted},
     {"denied", NotificationPermission::Denied},
+    {"deniedForGood", NotificationPermission::DeniedForGood},
+    {"blocked", NotificationPermission::Blocked},
+    {"pending", NotificationPermission::Pending},
     {"notDetermined", NotificationPermission::NotDetermined}};
 
 class Reader {

@@ -15,7 +15,9 @@ namespace hr {
 //    "remoteConfig": {"mode": "normal" | "late" | "never" | "error" | "cache", "seconds": 3,
 //                     "source": "file or https address (the command line's --remote-config wins)"},
 //    "consent": "obtained" | "required" | "notRequired",
-//    "review": true, "notifications": "granted" | "denied" | "notDetermined",
+//    "review": true,
+//    "notifications": "granted" | "denied" | "deniedForGood" | "blocked" | "pending" (never
+//                     answered) | "notDetermined" (dismissed),
 //    "crashDependencies": true, "developmentBuild": true, "dpi": 320}
 // Every field is optional. A bad document or field is logged and left at its default.
 struct DeveloperConfig {

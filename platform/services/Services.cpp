@@ -88,7 +88,8 @@ std::unique_ptr<Services> MakeLocalServices(const ServicesConfig& config) {
   if (dev.reviewShows) review->SetShows(*dev.reviewShows);
   services->storeReview = std::move(review);
 
-  auto notifications = std::make_unique<RecordingNotifications>();
+  auto notifications =
+      std::make_unique<RecordingNotifications>(InData(config, "notifications.json"));
   if (dev.notificationAnswer) notifications->SetPermissionAnswer(*dev.notificationAnswer);
   services->notifications = std::move(notifications);
 

@@ -40,7 +40,8 @@ class Services {
 };
 
 struct ServicesConfig {
-  std::filesystem::path dataDir;     // device id, crash report, remote config cache; empty: memory
+  std::filesystem::path dataDir;     // device id, crash report, remote config cache, notifications;
+                                     // empty: memory
   std::filesystem::path contentDir;  // Resources/Localization/<code>.json
   std::string appVersion = "0.1.0";
   std::string packageName;         // the game's own package id, as the device reports it

@@ -58,6 +58,24 @@ TEST_F(ServicesTest, DeveloperConfigDrivesTheLocalServices) {
   EXPECT_EQ(formError, "no consent form in this build");
 }
 
+// The answer the request gets, and the device's notifications kept in the data folder.
+TEST_F(ServicesTest, TheNotificationAnswerIsTheConfigs) {
+  using P = NotificationPermission;
+  const std::pair<const char*, P> answers[] = {
+      {"granted", P::Granted}, {"denied", P::Denied},   {"deniedForGood", P::DeniedForGood},
+      {"blocked", P::Blocked}, {"pending", P::Pending}, {"notDetermined", P::NotDetermined},
+      {"later", P::Granted}};
+  for (const auto& [name, permission] : answers) {
+    auto services = Make(std::string(R"({"notifications":")") + name + "\"}");
+    services->notifications->RequestPermission();
+    test::RunFrames(1);
+    EXPECT_EQ(services->notifications->permission(), permission) << name;
+  }
+  auto services = Make("");
+  services->notifications->RegisterChannel({"c", "C", ""});
+  EXPECT_TRUE(std::filesystem::exists(dir / "data/notifications.json"));
+}
+
 TEST_F(ServicesTest, TheDensityIsTheConfigsElseTheDisplaysElseTheDefault) {
   struct Case {
     const char* developerConfig;
