@@ -248,8 +248,9 @@ TEST_F(RuleEngineTest, CompletedEndsTheSceneAfterItsDelay) {
   EXPECT_EQ(end->ended, 0);
   run.Step(10);
   EXPECT_EQ(end->ended, 1);
-  EXPECT_TRUE(log.Contains("ERROR::action, can't find objectId: missing (In: "
-                           "Images/attic/gameplay.xml, rule 1, event \"didFindLastItem\")"));
+  EXPECT_TRUE(
+      log.Contains("ERROR::action, can't find objectId: missing (In: "
+                   "Images/attic/gameplay.xml, rule 1, event \"didFindLastItem\")"));
 }
 
 TEST_F(RuleEngineTest, EventLogLines) {
