@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "app/Game.h"
@@ -53,15 +55,14 @@ TEST(ConsentInGame, TheFormStaysUpUntilTappedAndTheAnswerIsKept) {
   ASSERT_TRUE(h.Tap(*first));
   ASSERT_TRUE(h.StepUntilScene("Attic", 600));
   h.Step(5);
-  auto report = ReadFileText(h.dataDir() / "crash_report.json");
-  ASSERT_TRUE(report);
-  int starts = 0;
-  std::vector<std::string> crumbs = nlohmann::json::parse(*report)["breadcrumbs"];
-  for (const auto& crumb : crumbs)
-    starts += crumb.rfind("Log Event EventLevelStart", 0) == 0 &&
-              crumb.find("{LevelName, Attic") != std::string::npos &&
-              crumb.find("{LevelIndex, 2}\n{PassCount, 0}\n") != std::string::npos;
-  EXPECT_EQ(starts, 1);
+  auto starts = [](const std::vector<std::string>& crumbs) {
+    return std::count_if(crumbs.begin(), crumbs.end(), [](const std::string& crumb) {
+      return crumb.rfind("Log Event EventLevelStart", 0) == 0 &&
+             crumb.find("{LevelName, Attic") != std::string::npos &&
+             crumb.find("{LevelIndex, 2}\n{PassCount, 0}\n") != std::string::npos;
+    });
+  };
+  EXPECT_EQ(starts(h.CrashBreadcrumbs([&](const auto& crumbs) { return starts(crumbs) > 0; })), 1);
 }
 
 }  // namespace

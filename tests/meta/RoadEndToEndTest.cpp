@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
-#include <nlohmann/json.hpp>
-#include <thread>
 
 #include "app/AutoplayTargets.h"
 #include "core/AnalyticsLink.h"
@@ -12,7 +9,6 @@
 #include "core/LiveInstance.h"
 #include "meta/EndScreenController.h"
 #include "meta/SelectLevel.h"
-#include "platform/base/FileText.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
@@ -82,31 +78,26 @@ TEST(RoadEndToEnd, MapToTheFirstLocationToItsEndScreenAndByTheMapToTheNext) {
   EXPECT_GE(prefs.GetInt("MaxPlayedLevel"), 3);
   EXPECT_TRUE(r.h.log().Contains("Log Event EventLevelEnd"));
   EXPECT_TRUE(r.h.log().Contains("{LevelName, Attic}"));
-  // The crash reporter's file keeps both as breadcrumbs, with their parameters. A thread of its
-  // own writes it: wait for it, without stepping the game, whose timing the stars follow.
-  std::vector<std::string> crumbs;
-  auto count = [&crumbs](std::string_view event, std::string_view params) {
+  // The crash reporter's file keeps both as breadcrumbs, with their parameters. It is read
+  // without stepping the game, whose timing the stars follow.
+  using Crumbs = std::vector<std::string>;
+  auto count = [](const Crumbs& crumbs, std::string_view event, std::string_view params) {
     return std::count_if(crumbs.begin(), crumbs.end(), [&](const std::string& c) {
       return c.rfind(event, 0) == 0 && c.find(params) != std::string::npos;
     });
   };
-  const auto levelStart = [&] {
-    return count("Log Event EventLevelStart",
+  auto starts = [&](const Crumbs& crumbs) {
+    return count(crumbs, "Log Event EventLevelStart",
                  "{LevelName, Attic #attic}\n{LevelIndex, 2}\n{PassCount, 0}\n");
   };
-  const auto levelEnd = [&] {
-    return count("Log Event EventLevelEnd",
+  auto ends = [&](const Crumbs& crumbs) {
+    return count(crumbs, "Log Event EventLevelEnd",
                  "{LevelName, Attic}\n{LevelIndex, 0}\n{ParameterScore, ");
   };
-  for (int wait = 0; wait < 400 && (levelStart() == 0 || levelEnd() == 0); ++wait) {
-    if (wait) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    auto report = ReadFileText(r.h.dataDir() / "crash_report.json");
-    auto json = report ? nlohmann::json::parse(*report, nullptr, false) : nlohmann::json();
-    if (json.is_object() && json["breadcrumbs"].is_array())
-      crumbs = json["breadcrumbs"].get<std::vector<std::string>>();
-  }
-  EXPECT_EQ(levelStart(), 1);
-  EXPECT_EQ(levelEnd(), 1);
+  const Crumbs crumbs =
+      r.h.CrashBreadcrumbs([&](const Crumbs& c) { return starts(c) > 0 && ends(c) > 0; });
+  EXPECT_EQ(starts(crumbs), 1);
+  EXPECT_EQ(ends(crumbs), 1);
 
   r.h.Step(45 * 3);  // eleven tenths, one every 0.2 s
   EXPECT_FLOAT_EQ(screen->stars[0]->fillAmount, 1);

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <thread>
 
 #include "core/AppController.h"
 #include "core/HelpFunctions.h"
@@ -27,6 +30,21 @@ constexpr int kFinger = 3;
 }  // namespace
 
 std::filesystem::path GameHarness::DemoContent() { return SourceDir() / "content"; }
+
+std::vector<std::string> GameHarness::CrashBreadcrumbs(
+    const std::function<bool(const std::vector<std::string>&)>& holds) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::vector<std::string> crumbs;
+  for (;;) {
+    // The file is replaced whole, so a read sees one write or the one before.
+    auto text = ReadFileText(dataDir() / "crash_report.json");
+    auto report = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (report.is_object() && report["breadcrumbs"].is_array())
+      crumbs = report["breadcrumbs"].get<std::vector<std::string>>();
+    if (holds(crumbs) || std::chrono::steady_clock::now() >= deadline) return crumbs;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
 
 GameHarness::GameHarness(std::filesystem::path content, std::vector<std::string> extraArgs) {
   if (content.empty()) content = DemoContent();

@@ -55,6 +55,10 @@ class GameHarness {
   Game& game() { return *game_; }
   LogCapture& log() { return log_; }
   const std::filesystem::path& dataDir() const { return data_.path(); }
+  // The crash report file's breadcrumbs once `holds` is true of them, else as they stood after
+  // 30 s: a thread of the game writes the file, so a frame's changes reach it a little later.
+  std::vector<std::string> CrashBreadcrumbs(
+      const std::function<bool(const std::vector<std::string>&)>& holds) const;
 
   // The repository's demo content.
   static std::filesystem::path DemoContent();
