@@ -346,46 +346,66 @@ void SoftwareRenderer::FoldColours() {
     Color32 color;
   };
   std::vector<Flat> flats;  // untouched since drawn, newest last
+  auto touch = [&](const Triangle& tri) {
+    std::erase_if(flats, [&](const Flat& f) {
+      return !(tri.right <= float(f.cover.x0) || tri.left >= float(f.cover.x1) ||
+               tri.bottom <= float(f.cover.y0) || tri.top >= float(f.cover.y1));
+    });
+  };
   for (Command& c : commands_) {
     if (c.isClear) {
       flats.assign(1, {c.clip, c.clear});
       continue;
     }
-    PixelRect cover;
-    Color32 color{};
-    bool plain = !c.texture && c.triangles == 2 && c.state.blend != BlendMode::Additive;
-    if (plain) {
-      const Triangle &p = triangles_[c.firstTriangle], &q = triangles_[c.firstTriangle + 1];
-      const Vertex* first[3] = {&vertices_[p.a], &vertices_[p.b], &vertices_[p.c]};
-      const Vertex* second[3] = {&vertices_[q.a], &vertices_[q.b], &vertices_[q.c]};
-      cover = Rasterizer::QuadCover(first, second).Intersect(c.clip);
-      color = first[0]->color;
-      for (const Vertex* v : {first[1], first[2], second[0], second[1], second[2]})
-        plain = plain && v->color == color;
-      plain = plain && !cover.empty();
-      if (c.state.grayscale) color = GrayOf(color);
-    }
-    if (plain && (c.state.blend == BlendMode::Opaque || color.a == 255)) {
-      flats.push_back({cover, color});
-      continue;
-    }
-    if (plain && c.state.blend == BlendMode::Alpha && !flats.empty() &&
-        Contains(flats.back().cover, cover)) {
-      const Color32 folded = Rasterizer::Blend(BlendMode::Alpha, flats.back().color, color);
-      for (size_t t = c.firstTriangle; t < c.firstTriangle + 2; ++t)
-        for (uint32_t v : {triangles_[t].a, triangles_[t].b, triangles_[t].c})
-          vertices_[v].color = folded;
-      c.state = {BlendMode::Opaque, false};
-      flats.push_back({cover, folded});
-      continue;
-    }
-    // Anything else drawn over a flat colour makes it no longer flat.
-    for (size_t t = c.firstTriangle; t < c.firstTriangle + c.triangles; ++t) {
-      const Triangle& tri = triangles_[t];
-      std::erase_if(flats, [&](const Flat& f) {
-        return !(tri.right <= float(f.cover.x0) || tri.left >= float(f.cover.x1) ||
-                 tri.bottom <= float(f.cover.y0) || tri.top >= float(f.cover.y1));
-      });
+    const size_t end = c.firstTriangle + c.triangles;
+    for (size_t t = c.firstTriangle; t < end; ++t) {
+      PixelRect cover;
+      Color32 color{};
+      bool plain = !c.texture && t + 1 < end && c.state.blend != BlendMode::Additive;
+      if (plain) {
+        const Triangle &p = triangles_[t], &q = triangles_[t + 1];
+        const Vertex* first[3] = {&vertices_[p.a], &vertices_[p.b], &vertices_[p.c]};
+        const Vertex* second[3] = {&vertices_[q.a], &vertices_[q.b], &vertices_[q.c]};
+        cover = Rasterizer::QuadCover(first, second).Intersect(c.clip);
+        color = first[0]->color;
+        for (const Vertex* v : {first[1], first[2], second[0], second[1], second[2]})
+          plain = plain && v->color == color;
+        plain = plain && !cover.empty();
+        if (c.state.grayscale) color = GrayOf(color);
+      }
+      if (!plain) {
+        touch(triangles_[t]);  // anything else drawn over a flat colour makes it no longer flat
+        continue;
+      }
+      if (c.state.blend == BlendMode::Opaque || color.a == 255) {
+        flats.push_back({cover, color});
+      } else {
+        // Over an opaque colour the result is opaque, so the quad's own blend writes it as is.
+        // The newest flat colour under all of it; a newer one over part of it hides the rest.
+        const Flat* under = nullptr;
+        for (auto f = flats.rbegin(); f != flats.rend() && !under; ++f) {
+          if (Contains(f->cover, cover)) under = &*f;
+          if (Overlap(f->cover, cover)) break;
+        }
+        const bool over = under != nullptr;
+        const Color32 folded =
+            over ? Rasterizer::Blend(BlendMode::Alpha, under->color, color) : color;
+        if (over && c.state.blend == BlendMode::Alpha && !c.state.grayscale && folded.a == 255) {
+          // Copies of its corners: other triangles of the call may share them.
+          for (size_t i = t; i < t + 2; ++i)
+            for (uint32_t* v : {&triangles_[i].a, &triangles_[i].b, &triangles_[i].c}) {
+              Vertex copy = vertices_[*v];
+              copy.color = folded;
+              *v = uint32_t(vertices_.size());
+              vertices_.push_back(copy);
+            }
+          flats.push_back({cover, folded});
+        } else {
+          touch(triangles_[t]);
+          touch(triangles_[t + 1]);
+        }
+      }
+      ++t;
     }
   }
 }

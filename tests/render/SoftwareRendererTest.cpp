@@ -407,6 +407,19 @@ TEST(SoftwareRenderer, LeavesOutWhatLaterOpaqueRectanglesCover) {
       {"a dim colour wider than the colour under it",
        {clear, quad(middle, red), quad({16, 16, 96, 96}, {0, 0, 0, 160})},
        0},
+      {"a dim colour over two colours",
+       {quad(all, red), quad(middle, blue), quad({16, 16, 96, 96}, {0, 0, 0, 160})},
+       0},
+      {"two dim quads sharing corners in one call",
+       {quad(all, red),
+        [](Renderer& r) {
+          const Color32 dim{0, 0, 0, 160};
+          Vertex v[6] = {{{0, 0}, {}, dim},   {{250, 0}, {}, dim},   {{500, 0}, {}, dim},
+                         {{0, 128}, {}, dim}, {{250, 128}, {}, dim}, {{500, 128}, {}, dim}};
+          const uint16_t idx[12] = {0, 1, 4, 4, 3, 0, 1, 2, 5, 5, 4, 1};
+          r.DrawTriangles(nullptr, v, std::span<const uint16_t>(idx));
+        }},
+       kAll},
       {"cut by its clip",
        {quad(all, red),
         [&](Renderer& r) {
