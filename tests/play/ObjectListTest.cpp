@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/GameSettings.h"
 #include "platform/base/Random.h"
 #include "play/PickItem.h"
@@ -197,18 +199,25 @@ bool AllOf(const ObjectList& list, const ObjectList& chosen) {
   return true;
 }
 
+// The designer lists of the first four passes, of these sizes, given to the controller.
+std::array<ObjectList, 4> SetDesignerLists(PlayFixture& p, std::array<int, 4> sizes) {
+  std::array<ObjectList, 4> lists = {
+      p.AddObjects("first", sizes[0]), p.AddObjects("second", sizes[1]),
+      p.AddObjects("third", sizes[2]), p.AddObjects("fourth", sizes[3])};
+  p.logic->firstElements = lists[0];
+  p.logic->secondElements = lists[1];
+  p.logic->thirdElements = lists[2];
+  p.logic->fourthElements = lists[3];
+  return lists;
+}
+
 TEST(ObjectList, ACataloguePassValuePlaysThatDesignerListAloneEvenWithNeedObjects) {
   for (int passValue = 1; passValue <= 4; ++passValue) {
     CataloguedAttic attic("pass=\"" + std::to_string(passValue) + "\"");
     PlayFixture p;
     attic.Join();
     p.logic->needItems = {p.AddObject("need")};
-    ObjectList lists[4] = {p.AddObjects("first", 2), p.AddObjects("second", 3),
-                           p.AddObjects("third", 4), p.AddObjects("fourth", 5)};
-    p.logic->firstElements = lists[0];
-    p.logic->secondElements = lists[1];
-    p.logic->thirdElements = lists[2];
-    p.logic->fourthElements = lists[3];
+    const auto lists = SetDesignerLists(p, {2, 3, 4, 5});
     p.logic->itemsToFind = 8;
     p.Build();
     const ObjectList& expected = lists[passValue - 1];
@@ -228,12 +237,7 @@ TEST(ObjectList, EachOfTheFirstFourPassesTakesItsOwnDesignerList) {
   for (const auto& c : cases) {
     PlayFixture p;
     if (c.everCompleted) p.SetPasses(c.completed);
-    ObjectList lists[4] = {p.AddObjects("first", 3), p.AddObjects("second", 3),
-                           p.AddObjects("third", 3), p.AddObjects("fourth", 3)};
-    p.logic->firstElements = lists[0];
-    p.logic->secondElements = lists[1];
-    p.logic->thirdElements = lists[2];
-    p.logic->fourthElements = lists[3];
+    const auto lists = SetDesignerLists(p, {3, 3, 3, 3});
     p.logic->itemsToFind = 3;
     p.Build();
     ASSERT_EQ(p.logic->selectedItems.size(), 3u) << "completed " << c.completed;
