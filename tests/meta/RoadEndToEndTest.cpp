@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "app/AutoplayTargets.h"
@@ -16,13 +17,15 @@
 #include "play/GameLogicFind.h"
 #include "play/TaskObjectScript.h"
 #include "play/TextPanelWorker.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/game/GameHarness.h"
 
 namespace hr {
 namespace {
 
 struct Road {
-  explicit Road(std::vector<std::string> args = {}) : h({}, std::move(args)) {}
+  explicit Road(std::vector<std::string> args = {}, std::filesystem::path content = {})
+      : h(std::move(content), std::move(args)) {}
   test::GameHarness h;
 
   bool Tap(const SceneObject& o) {
@@ -75,6 +78,7 @@ TEST(RoadEndToEnd, MapToTheFirstLocationToItsEndScreenAndByTheMapToTheNext) {
   EXPECT_EQ(prefs.GetInt("FindGameAttic"), 1);
   EXPECT_NEAR(prefs.GetFloat("Stars_LAttic"), 1.1f, 1e-4);  // a first play of the first location
   EXPECT_EQ(prefs.GetString("routeStep"), "library");
+  EXPECT_EQ(prefs.GetInt("PassedLevelsCount"), 1);  // the route's count alone
   EXPECT_GE(prefs.GetInt("MaxPlayedLevel"), 3);
   EXPECT_TRUE(r.h.log().Contains("Log Event EventLevelEnd"));
   EXPECT_TRUE(r.h.log().Contains("{LevelName, Attic}"));
@@ -231,6 +235,20 @@ TEST(RoadEndToEnd, TheTipCountsMissingStarsWithTheStarSign) {
             "You need one more \u2605 to open the next level");
   EXPECT_EQ(EndScreenController::StarsTipText(0),
             "You need one more \u2605 to open the next level");
+}
+
+// Without a story route, the end screen counts a location the first time it is passed.
+TEST(RoadEndToEnd, WithoutARouteAFirstPassIsCountedOnce) {
+  test::TempDir content;
+  std::filesystem::copy(test::GameHarness::DemoContent(), content.path(),
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::remove(content.path() / "Resources/Images/Map/route.xml");
+  Road r({}, content.path());
+  ASSERT_TRUE(r.h.ok());
+  ASSERT_FALSE(AppController::Instance->hasRoute);
+  ASSERT_NE(r.PlayTheAttic(), nullptr);
+  EXPECT_EQ(r.h.game().prefs().GetInt("PassedLevelsCount"), 1);
+  EXPECT_EQ(r.h.game().prefs().GetInt("FindGameAttic"), 1);
 }
 
 }  // namespace
