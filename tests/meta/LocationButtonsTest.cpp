@@ -257,6 +257,28 @@ TEST(LocationButtons, AClosedTapSaysLockedAndAnOpenTapGoesToTheLocation) {
   EXPECT_TRUE(m.h.StepUntilScene("Attic", 600));
 }
 
+// The location the route asks for, played before: neither a replay nor a detour back by the map.
+TEST(LocationButtons, TheRoutesOwnLocationIsNoReplayAndNoDetour) {
+  Map m;
+  ASSERT_EQ(m.buttons.size(), 4u);
+  m.app->CurrentStep("library");
+  m.prefs().SetInt("FindGameAttic", 1);
+  m.prefs().SetInt("FindGameLibrary", 1);
+  m.prefs().SetFloat("Stars_LAttic", 1.1f);
+  m.prefs().SetString("showOnMapLibrary", "true");
+  m.Refresh();
+  SelectLevel* library = nullptr;
+  for (auto* b : m.buttons)
+    if (b->currentLevelName == "Library") library = b;
+  ASSERT_NE(library, nullptr);
+  ASSERT_FALSE(library->levelIsClosed);
+  m.h.log().Clear();
+  ASSERT_TRUE(m.h.Tap(library->gameObject()));
+  EXPECT_FALSE(m.app->forceLoadMap);
+  EXPECT_FALSE(m.h.log().Contains("Log Event ReplayLevel"));
+  EXPECT_TRUE(m.h.StepUntilScene("Library", 600));
+}
+
 TEST(LocationButtons, ANameThatNamesNoNumberIsLoggedAndDisabled) {
   Map m;
   ASSERT_NE(m.app, nullptr);
