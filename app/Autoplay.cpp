@@ -7,6 +7,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 
 namespace hr {
@@ -45,7 +47,17 @@ Autoplay::Autoplay(Input& input, SceneManager& scenes, int maxLocations)
   loaded_ = scenes.sceneLoaded.Subscribe([this](const SceneInfo& s) { OnSceneLoaded(s.name); });
 }
 
-Autoplay::~Autoplay() = default;
+Autoplay::Autoplay(Input& input, SceneManager& scenes, int maxLocations, Monkey monkey)
+    : Autoplay(input, scenes, maxLocations) {
+  dice_.seed(monkey.seed);
+  monkey_ = std::make_unique<Monkey>(std::move(monkey));
+}
+
+Autoplay::~Autoplay() {
+  if (monkey_)
+    Say("monkey: " + std::to_string(randomTouches_) + " random taps and drags, " +
+        std::to_string(randomKeys_) + " keys, " + std::to_string(resizes_) + " resizes");
+}
 
 void Autoplay::OnSceneLoaded(const std::string& name) {
   if (finished_) return;
@@ -116,14 +128,19 @@ void Autoplay::Perform(const AutoplayMove& move) {
 }
 
 void Autoplay::Frame() {
+  if (keyHeld_ != Key::None) {
+    input_.Push(KeyEvent{keyHeld_, false});
+    keyHeld_ = Key::None;
+  }
   if (finished_ || RunGesture() || scene_.empty()) return;
   float now = Time::unscaledTime();
-  if (now - sceneStart_ > kStallSeconds) {
-    Finish(1, "no scene change for a minute of game time in " + scene_ +
+  if (now - sceneStart_ > stallSeconds()) {
+    Finish(1, "no scene change for " + (monkey_ ? std::string("three minutes") : "a minute") +
+                  " of game time in " + scene_ +
                   (waitingFor_.empty() ? "" : " (" + waitingFor_ + ")"));
     return;
   }
-  if (now < nextMove_) return;
+  if (now < nextMove_ || MonkeyMove(now)) return;
   AutoplayTurn turn{scene_, now - sceneStart_, &result_, &locationDone_};
   for (auto& p : players_) {
     if (!p->Handles(turn)) continue;
@@ -132,6 +149,51 @@ void Autoplay::Frame() {
   }
   waitingFor_ = "no player for this scene";
   nextMove_ = now + 0.1f;
+}
+
+bool Autoplay::MonkeyMove(float now) {
+  if (!monkey_) return false;
+  // About half of the moves are the players', so the route still goes on to every scene.
+  std::uniform_int_distribution<int> roll(0, 99);
+  int r = roll(dice_);
+  if (r < 50) return false;
+  Vec2 screen = Engine::renderer ? Engine::renderer->screenSize() : Vec2{1280, 720};
+  auto point = [&] {
+    std::uniform_real_distribution<float> x(0, std::max(1.f, screen.x - 1));
+    std::uniform_real_distribution<float> y(0, std::max(1.f, screen.y - 1));
+    return Vec2{x(dice_), y(dice_)};
+  };
+  nextMove_ = now + kMoveInterval / 2;
+  if (r < 90) {
+    ++randomTouches_;
+    Vec2 from = point();
+    bool drag = r >= 80;
+    Vec2 to = drag ? point() : from;
+    int frames = drag ? std::uniform_int_distribution<int>(2, 30)(dice_) : 1;
+    gesture_ = std::make_unique<Gesture>(Gesture{from, to, frames});
+    input_.Push(TouchEvent{kFinger, TouchPhase::Began, from});
+    return true;
+  }
+  if (r < 98 || !monkey_->resize) {
+    // The keys the game answers to, and a few it does not.
+    static constexpr Key kKeys[] = {
+        Key::Escape,    Key::Return,     Key::Space,     Key::Tab, Key::UpArrow, Key::DownArrow,
+        Key::LeftArrow, Key::RightArrow, Key::Backspace, Key::A,   Key::Alpha1,  Key::KeypadEnter};
+    std::uniform_int_distribution<size_t> pick(0, std::size(kKeys) - 1);
+    ++randomKeys_;
+    keyHeld_ = kKeys[pick(dice_)];
+    input_.Push(KeyEvent{keyHeld_, true});
+    Log::Debug(std::string("Autoplay: key ") + std::string(ToString(keyHeld_)));
+    return true;
+  }
+  // Shapes a player's window takes: from a squarish tablet to a wide phone, never a sliver.
+  std::uniform_int_distribution<int> width(480, 1920);
+  std::uniform_real_distribution<float> aspect(1.25f, 2.4f);
+  int w = width(dice_), h = std::max(180, int(float(w) / aspect(dice_)));
+  ++resizes_;
+  Log::Debug("Autoplay: resize to " + std::to_string(w) + "x" + std::to_string(h));
+  monkey_->resize(w, h);
+  return true;
 }
 
 }  // namespace hr

@@ -1,11 +1,14 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/AutoplayPlayer.h"
 #include "platform/base/Event.h"
+#include "platform/input/Key.h"
 
 namespace hr {
 
@@ -31,13 +34,24 @@ class SceneManager;
 // player handles is waited on. The run ends with a status and its reason: 0 after
 // `maxLocations` locations; 1 when a player is stuck, or when no scene has changed for a minute
 // of game time. A mode that brings its locations to the content brings its player with them.
+//
+// As a monkey it also taps, drags, presses keys and resizes the screen at random between the
+// players' moves, from its own seed, so every scene the players reach is shaken on the way; the
+// same seed repeats the same run.
 class Autoplay {
  public:
   using Factory = std::function<std::unique_ptr<AutoplayPlayer>()>;
   static bool AddPlayer(int order, Factory make);
 
+  struct Monkey {
+    uint64_t seed = 1;
+    // Asked for a new screen size in pixels; without it the monkey does not resize.
+    std::function<void(int width, int height)> resize;
+  };
+
   // maxLocations < 0: no limit.
   Autoplay(Input& input, SceneManager& scenes, int maxLocations = -1);
+  Autoplay(Input& input, SceneManager& scenes, int maxLocations, Monkey monkey);
   ~Autoplay();
   // Once per frame, before the frame's input is applied.
   void Frame();
@@ -46,9 +60,14 @@ class Autoplay {
   int exitCode() const { return exitCode_; }
   int taps() const { return taps_; }
   int locationsPlayed() const { return locations_; }
+  // The monkey's random moves so far.
+  int randomMoves() const { return randomTouches_ + randomKeys_ + resizes_; }
 
   // Seconds a scene may stay without a change before the run gives up.
   static constexpr float kStallSeconds = 60.f;
+  // The same for the monkey, whose random moves undo some of the players' (a puzzle's pieces).
+  static constexpr float kMonkeyStallSeconds = 180.f;
+  float stallSeconds() const { return monkey_ ? kMonkeyStallSeconds : kStallSeconds; }
   // Game seconds between two moves, so that what a move started can be seen.
   static constexpr float kMoveInterval = 0.5f;
 
@@ -58,6 +77,8 @@ class Autoplay {
   void Finish(int code, const std::string& why);
   void Perform(const AutoplayMove& move);
   bool RunGesture();
+  // A random move instead of the players' one; false when the dice said to let them play.
+  bool MonkeyMove(float now);
 
   Input& input_;
   int maxLocations_;
@@ -76,6 +97,10 @@ class Autoplay {
     int frame = 0;
   };
   std::unique_ptr<Gesture> gesture_;
+  std::unique_ptr<Monkey> monkey_;
+  std::mt19937_64 dice_;
+  Key keyHeld_ = Key::None;
+  int randomTouches_ = 0, randomKeys_ = 0, resizes_ = 0;
   int taps_ = 0;
   int locations_ = 0;
   bool finished_ = false;

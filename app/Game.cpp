@@ -188,8 +188,6 @@ bool Game::Init() {
   LanguageController::runLanguage = LanguageController::GameLanguageCode(options_.lang);
   if (!options_.lang.empty() && LanguageController::runLanguage.empty())
     Log::Warning("Game: --lang " + options_.lang + " is not a language of the game; ignored");
-  if (options_.autoplay)
-    autoplay_ = std::make_unique<Autoplay>(*input_, *scenes_, options_.maxLocations);
 
   if (!options_.headless) {
     sdlVideo_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) == 0;
@@ -246,6 +244,12 @@ bool Game::Init() {
   }
   services_ = MakeLocalServices(sc);
 
+  if (options_.monkey)
+    autoplay_ = std::make_unique<Autoplay>(*input_, *scenes_, options_.maxLocations,
+                                           Autoplay::Monkey{options_.seed, MonkeyResize()});
+  else if (options_.autoplay)
+    autoplay_ = std::make_unique<Autoplay>(*input_, *scenes_, options_.maxLocations);
+
   InstallEngine();
   loop_->onInput = [this] {
     input_->BeginFrame();
@@ -291,6 +295,21 @@ void Game::InstallEngine() {
   Engine::services = services_.get();
   Engine::headless = options_.headless;
   Background::SetWaitsForWork(options_.headless);
+}
+
+// A window is resized as a player drags its edge; the software screen at once, as a window
+// reports a new size.
+std::function<void(int, int)> Game::MonkeyResize() {
+  return [this](int width, int height) {
+    if (window_) {
+      SDL_SetWindowSize(window_->window(), width, height);
+      return;
+    }
+    auto* screen = dynamic_cast<SoftwareRenderer*>(renderer_.get());
+    if (!screen) return;
+    screen->Resize(width, height);
+    services_->device->SetScreenSize(renderer_->screenSize());
+  };
 }
 
 void Game::PollWindowEvents() {

@@ -64,6 +64,7 @@ class Game {
 
  private:
   void PollWindowEvents();
+  std::function<void(int, int)> MonkeyResize();
   void Draw(const std::filesystem::path& screenshot);
   void WriteScreenshot(const std::filesystem::path& file);
   void InstallEngine();

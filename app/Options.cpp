@@ -57,6 +57,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.stats = true;
     else if (a == "--autoplay")
       o.autoplay = true;
+    else if (a == "--autoplay=monkey")
+      o.autoplay = o.monkey = true;
     else if (a == "--fullscreen")
       o.fullscreen = true;
     else if (a == "--release")
@@ -129,6 +131,8 @@ std::string UsageText() {
   --headless                run without a window (software drawing, no sound)
   --frames N                stop after N frames
   --autoplay                let a bot play the route with real taps
+  --autoplay=monkey         the same bot, with random taps, drags, keys and resizes between its
+                            moves (from --seed)
   --max-locations N         with --autoplay: stop after N locations (exit status 0)
   --screenshot FILE         write the last frame as PNG
   --screenshot-every N DIR  write every Nth frame as PNG into DIR

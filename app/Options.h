@@ -21,6 +21,7 @@ struct Options {
   bool printPrefs = false;
   bool stats = false;
   bool autoplay = false;
+  bool monkey = false;       // the bot also shakes every scene at random
   int maxLocations = -1;     // the bot stops after this many locations; -1: no limit
   std::string remoteConfig;  // file or http(s) address
   std::filesystem::path devConfig;

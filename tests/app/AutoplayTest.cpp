@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
+#include <utility>
+
 #include "app/Autoplay.h"
 #include "core/AppController.h"
 #include "core/GameSettings.h"
 #include "core/HelpFunctions.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "play/GameLogicFind.h"
 #include "tests/support/game/GameHarness.h"
@@ -124,6 +131,59 @@ TEST(Autoplay, PlaysEachFindModeToItsEndScreenOnceTheModeIsSet) {
     EXPECT_EQ(GameLogicFind::Instance.get(), nullptr);  // gone on to the map
     ASSERT_FALSE(h.game().autoplay()->finished());
   }
+}
+
+// The monkey shakes the road under the sanitizers and still goes on from scene to scene.
+TEST(Autoplay, TheMonkeyPlaysTheRoadThroughRandomTapsKeysAndSizes) {
+  test::TempDir data;
+  auto r = test::RunProgram(
+      {"--headless", "--window", "320x180", "--autoplay=monkey", "--seed", "3", "--frames", "2000",
+       "--content", test::GameHarness::DemoContent().string(), "--data-dir", data.path().string()},
+      290);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_GE(Lines(r.out, "autoplay: MainMenu: tapped "), 2) << r.out;
+  EXPECT_EQ(Lines(r.out, "cannot go on"), 0) << r.out;
+  auto at = r.out.find("autoplay: monkey: ");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  int touches = 0, keys = 0, resizes = 0;
+  ASSERT_EQ(std::sscanf(r.out.c_str() + at,
+                        "autoplay: monkey: %d random taps and drags, %d keys, %d resizes", &touches,
+                        &keys, &resizes),
+            3)
+      << r.out;
+  EXPECT_GT(touches, 50);
+  EXPECT_GT(keys, 5);
+}
+
+// Shaken or not, a scene that never changes ends the run, the monkey's after three minutes; on
+// the way it pressed keys and resized the screen, and the same seed does it all again.
+TEST(Autoplay, TheMonkeyStillEndsAStuckSceneAndRepeatsItsSeed) {
+  test::TempDir content;
+  content.Write("Scenes/BuildList.json", R"({"scenes": ["PreMenu"]})");
+  content.Write("Scenes/PreMenu.json", R"({"objects": [{"name": "Still"}]})");
+  auto run = [&] {
+    test::GameHarness h(content.path(), {"--autoplay=monkey", "--seed", "4"});
+    EXPECT_TRUE(h.ok());
+    auto* bot = h.game().autoplay();
+    std::set<std::pair<float, float>> sizes;
+    int keyFrames = 0, frames = 0;
+    for (; !bot->finished() && frames < int(Autoplay::kMonkeyStallSeconds * 45) + 45; ++frames) {
+      h.Step();
+      Vec2 size = Engine::renderer->screenSize();
+      sizes.emplace(size.x, size.y);
+      keyFrames += Engine::input->anyKeyDown();
+    }
+    EXPECT_TRUE(bot->finished());
+    EXPECT_EQ(bot->exitCode(), 1);
+    EXPECT_TRUE(h.log().Contains("cannot go on: no scene change for three minutes of game time"));
+    EXPECT_GT(frames, int(Autoplay::kMonkeyStallSeconds * 45) - 10);
+    EXPECT_GT(keyFrames, 0);
+    EXPECT_GT(sizes.size(), 1u) << "no resize";
+    return std::make_pair(bot->randomMoves(), sizes);
+  };
+  auto first = run();
+  EXPECT_GT(first.first, 20);
+  EXPECT_EQ(run(), first);
 }
 
 }  // namespace
