@@ -11,12 +11,15 @@
 #include "core/HelpFunctions.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/prefs/SqlitePreferences.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIImage.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace hr {
 namespace {
@@ -254,6 +257,18 @@ TEST(Helpers, AdvertisingStaysOffUpToTheMemoryLimit) {
     run.StartController();
     EXPECT_EQ(HelpFunctions::CheckAdsOff(), c.off) << c.above;
   }
+}
+
+// The first count of preview hints is saved at once, not with the frame's other changes.
+TEST(Helpers, TheFirstPreviewHintCountIsSavedAtOnce) {
+  test::TempDir dir;
+  SqlitePreferences store(dir / "preferences.db");
+  Engine::prefs = &store;
+  BrelPlayer player;
+  EXPECT_EQ(player.FeaturePreviewHint(), 3);
+  SqlitePreferences reader(dir / "preferences.db", SqlitePreferences::Access::ReadOnly);
+  EXPECT_EQ(reader.GetInt("PreviewHint", -1), 3);
+  Engine::prefs = nullptr;
 }
 
 }  // namespace
