@@ -301,6 +301,27 @@ TEST_F(CrossPromoLimitsTest, PicturesPastTheCountAreReadFromDiskAndTheFolderDrop
   for (int i = 0; i < 4; ++i) EXPECT_EQ(server.HitCount("/g" + std::to_string(i) + ".png"), 1) << i;
 }
 
+// The list of this run's answer; when the fetch fails, the last good answer's; when there is none,
+// the built-in default, which lists nothing.
+TEST(CrossPromoList, AFailedFetchReadsTheCachedListElseTheDefault) {
+  test::Disk disk;
+  const nlohmann::json doc = {
+      {"promo_galleryGamesInfo",
+       R"({"Items": [{"PackageName": "com.hiddenroute.mansion", "NameKey": "mansion"}]})"}};
+  disk.WriteRemote(doc.dump());
+  auto run = [&disk](LocalRemoteConfig::Mode mode) {
+    test::CoreRun r(disk);
+    r.remote().SetMode(mode);
+    r.StartController();
+    EXPECT_TRUE(r.StepUntil([] { return Tags()->isConfigFetched; }));
+    return Tags()->GetCrossPromoGame("com.hiddenroute.mansion") != nullptr;
+  };
+  EXPECT_TRUE(run(LocalRemoteConfig::Mode::Normal));
+  EXPECT_TRUE(run(LocalRemoteConfig::Mode::Error));  // the cache of the first run
+  std::filesystem::remove_all(disk.services());
+  EXPECT_FALSE(run(LocalRemoteConfig::Mode::Error));
+}
+
 TEST(JsonHelperTest, ItemsListsRoundTripAndAnythingElseGivesNothing) {
   std::vector<CrossPromoGame> games{{"a.b", "name", "s", "g", "gp", "", "", "", "", "", "3"}, {}};
   auto back = JsonHelper::FromJson<CrossPromoGame>(JsonHelper::ToJson(games, true));
