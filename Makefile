@@ -18,12 +18,21 @@ PLAY_ARGS ?=
 
 .PHONY: play test deps test-deps build build-tests bench format format-check clean
 
+# The bot's run keeps its saves and log apart from a player's, unless PLAY_ARGS names a folder; it
+# starts afresh each time, so that a run is the same as the last.
+PLAY_DATA := $(BUILD)/play-data
+
 play: deps build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  $(BUILD)/bin/hidden-route $(PLAY_ARGS); \
 	else \
 	  echo "No display found: the autoplay bot plays the road headless (add --screenshot FILE to see a frame)."; \
-	  $(BUILD)/bin/hidden-route --headless --autoplay --max-locations 8 --frames 54000 --stats $(PLAY_ARGS); \
+	  case " $(PLAY_ARGS) " in \
+	    *" --data-dir "*) data="";; \
+	    *) data="--data-dir $(PLAY_DATA)"; rm -rf "$(PLAY_DATA)"; \
+	       echo "It starts afresh; its saves and its log (hidden-route.log) go to $(PLAY_DATA)/, not to your own game's.";; \
+	  esac; \
+	  $(BUILD)/bin/hidden-route --headless --autoplay --max-locations 8 --frames 54000 --stats $$data $(PLAY_ARGS); \
 	fi
 
 test: test-deps build-tests build

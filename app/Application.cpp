@@ -45,6 +45,8 @@ int RunApplication(int argc, char** argv) {
     return 0;
   }
   if (o.printPrefs) return PrintPrefs(o);
+  // The terminal is for what needs a look; the log file in the data folder has every line.
+  Log::SetMinimumLevel(o.verbose ? LogLevel::Debug : LogLevel::Warning);
   Game game(o);
   if (!game.Init()) return 1;
   return game.Run();

@@ -88,6 +88,7 @@ Game::~Game() {
   audio_.reset();
   renderer_.reset();
   if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+  if (logFile_) Log::CloseFile();
 }
 
 std::filesystem::path Game::FindContentDir(const Options& o) {
@@ -169,6 +170,12 @@ bool Game::Init() {
                "another --data-dir.");
     return false;
   }
+  // Opened only once the folder is ours: a second copy must not move the first one's log aside.
+  std::string logError;
+  logFile_ = Log::OpenFile(dataDir_ / "hidden-route.log", logError);
+  if (!logFile_)
+    Log::Warning("Game: cannot write the log file " + (dataDir_ / "hidden-route.log").string() +
+                 ": " + logError + "; the log goes to the terminal only");
   if (dataLock_->result() == FolderLock::Result::Unavailable)
     Log::Warning("Game: cannot lock the data folder (" + dataLock_->error() +
                  "); another copy started on it would not be noticed");

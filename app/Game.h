@@ -88,6 +88,7 @@ class Game {
   std::unique_ptr<Autoplay> autoplay_;
   FrameStats stats_;
   bool quit_ = false;
+  bool logFile_ = false;  // this run opened the log file
   bool sdlVideo_ = false;
   double lastFrameTime_ = 0;
   std::chrono::steady_clock::time_point nextFrame_{};  // when the next window frame may start

@@ -63,6 +63,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.fullscreen = true;
     else if (a == "--release")
       o.release = true;
+    else if (a == "--verbose")
+      o.verbose = true;
     else if (a == "--help" || a == "-h")
       o.showHelp = true;
     else if (a == "--version")
@@ -146,6 +148,7 @@ std::string UsageText() {
   --window WxH              window size (default 1280x720)
   --fullscreen              start in full screen
   --release                 log as a release build does
+  --verbose                 show every log line on the terminal, not only warnings and errors
   --print-prefs             print every saved value as JSON and exit
   --version                 print the version and exit
 )";

@@ -31,6 +31,7 @@ struct Options {
   bool showHelp = false;
   bool showVersion = false;
   bool release = false;  // behave as a release build (logging)
+  bool verbose = false;  // every log line on the terminal too, not only warnings and errors
   std::string error;     // non-empty when the command line was bad
 };
 

@@ -27,7 +27,7 @@ void SetChildText(SceneObject* root, std::string_view child, const std::string& 
 }  // namespace
 
 void AppController::CheckRateDialog() {
-  BrelUtils::BrelDebugWarning("AppCtrl: CheckRateDialog");
+  BrelUtils::BrelDebugNote("AppCtrl: CheckRateDialog");
   if (PlayerRatedGame() == 0) {
     std::string list =
         HelpFunctions::GetStringConfig(TAGsManager::feature_ScenesWithRateDialog).value_or("");
@@ -40,7 +40,7 @@ void AppController::CheckRateDialog() {
         StartSequence(ShowInAppReview(), "inAppReview");
         return;
       }
-      BrelUtils::BrelDebugWarning("AppCtrl: CheckRateDialog - Open");
+      BrelUtils::BrelDebugNote("AppCtrl: CheckRateDialog - Open");
       auto* dialog = SceneObject::Find("RateDialog");
       if (!dialog) dialog = InstantiateDialog(rateDialogPrefab, "RateDialog", true);
       if (auto* r = dialog ? dialog->rect() : nullptr) r->pivot = {0.5f, 0.5f};
@@ -50,7 +50,7 @@ void AppController::CheckRateDialog() {
         PushDialog(dialog);
     }
   }
-  BrelUtils::BrelDebugWarning("AppCtrl: CheckRateDialog - return");
+  BrelUtils::BrelDebugNote("AppCtrl: CheckRateDialog - return");
 }
 
 // The local store has one request for the review flow: its answer stands for both the flow's

@@ -243,7 +243,7 @@ Sequence AppController::SafeApplicationLoadLevel(int levelNum) {
   ShowSpinner(true);
   co_await Wait::Seconds(0.1f);
   std::string name = GetLevelNameByIndex(levelNum - 2);
-  BrelUtils::BrelDebugWarning("AppCtrl: LoadLevel: " + std::to_string(levelNum) + " scene:" + name);
+  BrelUtils::BrelDebugNote("AppCtrl: LoadLevel: " + std::to_string(levelNum) + " scene:" + name);
   bool preScript = PreScriptDue(levelNum, name);
   int count = HelpFunctions::GetSceneCountInGame();
   bool onLoadScreen = HelpFunctions::IsLoadingScreen();
@@ -345,7 +345,7 @@ void AppController::OnSceneWasLoaded(const SceneInfo& scene) {
   }
   int index = HelpFunctions::GetSceneIndex("");
   const std::string& name = scene.name;
-  BrelUtils::BrelDebugWarning("AppCtrl: SceneLoaded: " + std::to_string(index));
+  BrelUtils::BrelDebugNote("AppCtrl: SceneLoaded: " + std::to_string(index));
   std::string step = CurrentStep();
   bool routeOver = !hasRoute || step == "routeEnded";
   AnalyticsLink::LogEvent(routeOver ? "EventLevelStartAfterRouteEnded" : "EventLevelStart",

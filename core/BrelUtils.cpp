@@ -22,6 +22,11 @@ void BrelUtils::BrelDebugOut(std::string_view message) {
   if (DevelopmentBuild()) Log::Info(message);
 }
 
+void BrelUtils::BrelDebugNote(std::string_view message) {
+  if (DevelopmentBuild()) Log::Info(message);
+  FeedCrashReport(message);
+}
+
 void BrelUtils::BrelDebugWarning(std::string_view message) {
   if (DevelopmentBuild()) Log::Warning(message);
   FeedCrashReport(message);

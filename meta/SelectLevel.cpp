@@ -8,6 +8,7 @@
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
 #include "core/LanguageController.h"
+#include "platform/base/Log.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
@@ -87,7 +88,7 @@ void SelectLevel::Start() {
   if (currentLevelNumber == -1) {
     auto number = NumberFromName(gameObject().name());
     if (!number) {
-      BrelUtils::BrelDebugError("SelectLevel : the button '" + gameObject().path() +
+      BrelUtils::BrelDebugError("SelectLevel : the button '" + Log::Name(gameObject().path()) +
                                 "' names no location number; it stays disabled");
       broken_ = true;
     } else {

@@ -98,7 +98,7 @@ void EndGame::DialogTrue() {
   if (auto* logic = FirstLiveLogic()) logic->SavePlayedItemsToPrefs();
   if (auto* rules = GamePlayManager::Instance.get())
     rules->RiseEvent(Rule::ET_didSceneCompleted, HelpFunctions::GetSceneName(-1));
-  BrelUtils::BrelDebugWarning("EndGame: LevelEnded");
+  BrelUtils::BrelDebugNote("EndGame: LevelEnded");
   auto* app = AppController::Instance.get();
   if (app && app->foundStandItem > 0 && stand.get()) {
     StartSequence(EnableSkipStand());

@@ -514,7 +514,8 @@ void PickItem::RemoveWordFromTextPanel() {
     auto* list = owner ? owner->TextPanelList() : TaskList();
     if (task && task->Count == 0 && list) list->RemoveComponent(entry);
   } else {
-    BrelUtils::BrelDebugWarning("PickItem: textItem == null");
+    // The second object of a pair finds its entry gone with the first: no problem.
+    BrelUtils::BrelDebugNote("PickItem: textItem == null");
   }
   if (find) {
     find->AddSelectedItemsToTextPanel();

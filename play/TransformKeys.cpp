@@ -189,7 +189,7 @@ Sequence TransformKeys::CheckDrag() {
 }
 
 void TransformKeys::OnBeginDrag(PointerEventData&) {
-  Log::Warning("OnBeginDragging TRANSFORM KEY");
+  Log::Info("OnBeginDragging TRANSFORM KEY");
   OnBeginDrag();
 }
 

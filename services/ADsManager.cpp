@@ -123,7 +123,7 @@ void ADsManager::ConsentError(const std::string& error) {
 }
 
 void ADsManager::ConsentGranted() {
-  BrelUtils::BrelDebugWarning("Admob: Consent granted");
+  BrelUtils::BrelDebugNote("Admob: Consent granted");
   StartInitTimer();
 }
 
@@ -148,8 +148,8 @@ void ADsManager::InitMobileAds() {
     auto* app = AppController::Instance.get();
     if ((app && app->isDebugBuild) || HelpFunctions::GetBoolConfig(TAGsManager::useTestAds))
       for (const auto& adapter : adapters)
-        BrelUtils::BrelDebugWarning("Adapter " + adapter.name + " is " +
-                                    (adapter.ready ? "Ready" : "NotReady"));
+        BrelUtils::BrelDebugNote("Adapter " + adapter.name + " is " +
+                                 (adapter.ready ? "Ready" : "NotReady"));
     AdmobInit(true);
   }));
 }

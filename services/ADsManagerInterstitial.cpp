@@ -17,7 +17,7 @@ bool ADsManager::BrelShowInterstitial() {
   } catch (const std::exception& e) {
     BrelUtils::BrelDebugError(std::string("ADM: BrelShowInterstitial: ") + e.what());
   }
-  BrelUtils::BrelDebugWarning("ADM: IntNotShow: " + reason);
+  BrelUtils::BrelDebugNote("ADM: IntNotShow: " + reason);
   if (auto* analytics = AnalyticsManager::Instance.get())
     analytics->LogEventAssync("AdsNotShowing", {{"Reason", reason}});
   if (auto* app = AppController::Instance.get()) app->HelperCallbackLoadLevel();

@@ -80,7 +80,7 @@ void AnalyticsManager::Deliver(const Event& event) {
   if (!reporter) return;
   for (const auto& [key, value] : event.keys) reporter->SetCustomKey(key, value);
   try {
-    BrelUtils::BrelDebugWarning(BreadcrumbText(event.name, event.parameters));
+    BrelUtils::BrelDebugNote(BreadcrumbText(event.name, event.parameters));
   } catch (const std::exception&) {
     BrelUtils::BrelDebugError("Error AnalyticsManager log");
   }

@@ -1,8 +1,5 @@
 #include "platform/resources/Resources.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -19,6 +16,7 @@
 #include "platform/base/JobPool.h"
 #include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
+#include "platform/resources/PictureCodec.h"
 #include "platform/resources/PictureHeader.h"
 #include "platform/resources/XmlText.h"
 
@@ -117,11 +115,11 @@ bool NotOfKind(std::string_view path, std::span<const std::string_view> extensio
 }
 
 void LogRefused(std::string_view path) {
-  Log::Error("Resources: refused path outside content: " + std::string(path));
+  Log::Error("Resources: refused path outside content: " + Log::Name(path));
 }
 
 void LogLoadError(std::string_view path, std::string_view reason) {
-  Log::Error("In: " + std::string(path) + " error: " + std::string(reason));
+  Log::Error("In: " + Log::Name(path) + " error: " + std::string(reason));
 }
 
 std::optional<nlohmann::json> ParseJsonOf(const std::string& text, std::string_view where) {
@@ -129,68 +127,6 @@ std::optional<nlohmann::json> ParseJsonOf(const std::string& text, std::string_v
   auto doc = ParseJson(text, &error);
   if (!doc) LogLoadError(where, error);
   return doc;
-}
-
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-static_assert(sizeof(Color32) == 4, "pixels are copied to and from SDL as RGBA bytes");
-
-void EnsureImageInit() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    constexpr int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
-    if ((IMG_Init(wanted) & wanted) != wanted) {
-      Log::Warning(std::string("Resources: picture decoders missing: ") + IMG_GetError());
-    }
-  });
-}
-
-std::shared_ptr<Image> CopyPixels(SDL_Surface& rgba) {
-  auto img = std::make_shared<Image>(rgba.w, rgba.h);
-  if (SDL_LockSurface(&rgba) != 0) return nullptr;
-  const auto* src = static_cast<const uint8_t*>(rgba.pixels);
-  const size_t rowBytes = size_t(rgba.w) * 4;
-  for (int y = 0; y < rgba.h; ++y) {
-    std::memcpy(&img->at(0, y), src + size_t(y) * rgba.pitch, rowBytes);
-  }
-  SDL_UnlockSurface(&rgba);
-  return img;
-}
-
-// Opaque RGB rows widened straight into the image, in one pass.
-std::shared_ptr<Image> WidenRgb(SDL_Surface& rgb) {
-  auto img = std::make_shared<Image>(rgb.w, rgb.h);
-  if (SDL_LockSurface(&rgb) != 0) return nullptr;
-  const auto* src = static_cast<const uint8_t*>(rgb.pixels);
-  for (int y = 0; y < rgb.h; ++y) {
-    const uint8_t* in = src + size_t(y) * rgb.pitch;
-    Color32* out = &img->at(0, y);
-    for (int x = 0; x < rgb.w; ++x, in += 3) out[x] = {in[0], in[1], in[2], 255};
-  }
-  SDL_UnlockSurface(&rgb);
-  return img;
-}
-
-std::shared_ptr<Image> ToImage(SurfacePtr loaded, const std::string& name) {
-  if (!loaded) {
-    Log::Warning("Resources: cannot decode " + name + ": " + IMG_GetError());
-    return nullptr;
-  }
-  // The two layouts PNGs mostly decode to skip the conversion and its second copy of the pixels;
-  // a colour key (a transparent colour) needs the conversion.
-  if (!SDL_HasColorKey(loaded.get())) {
-    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32) return CopyPixels(*loaded);
-    if (loaded->format->format == SDL_PIXELFORMAT_RGB24) return WidenRgb(*loaded);
-  }
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba) {
-    Log::Warning("Resources: cannot convert " + name + ": " + SDL_GetError());
-    return nullptr;
-  }
-  return CopyPixels(*rgba);
 }
 
 // Reads `count` numbers from an optional array field; false (logged) when present but malformed.
@@ -585,9 +521,7 @@ std::shared_ptr<Image> Resources::DecodeImage(std::string_view bytes, const std:
     Log::Warning("Resources: cannot decode " + name + ": " + refused);
     return nullptr;
   }
-  EnsureImageInit();
-  SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  return ToImage(SurfacePtr(in ? IMG_Load_RW(in, 1) : nullptr), name);
+  return PictureCodec::Decode(bytes, name);
 }
 
 bool Resources::SavePng(const Image& image, const fs::path& file) {
@@ -595,23 +529,10 @@ bool Resources::SavePng(const Image& image, const fs::path& file) {
     Log::Error("Resources: nothing to save to " + file.string());
     return false;
   }
-  EnsureImageInit();
-  SurfacePtr surface(
-      SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32));
-  if (!surface) {
-    Log::Error("Resources: cannot save " + file.string() + ": " + SDL_GetError());
-    return false;
-  }
-  auto* dst = static_cast<uint8_t*>(surface->pixels);
-  for (int y = 0; y < image.height; ++y) {
-    std::memcpy(dst + size_t(y) * surface->pitch, &image.at(0, y), size_t(image.width) * 4);
-  }
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  auto error = ReplaceFileAtomically(file, [&surface](const fs::path& temp) {
-    return IMG_SavePNG(surface.get(), temp.c_str()) == 0 ? std::string()
-                                                         : std::string(IMG_GetError());
-  });
+  auto error = ReplaceFileAtomically(
+      file, [&image](const fs::path& temp) { return PictureCodec::WritePng(image, temp); });
   if (error.empty()) return true;
   Log::Error("Resources: cannot save " + file.string() + ": " + error);
   return false;

@@ -14,8 +14,8 @@
 namespace hr {
 
 std::string FieldContext::Where() const {
-  std::string w = file;
-  if (!objectPath.empty()) w += ": object '" + objectPath + "'";
+  std::string w = Log::Name(file);
+  if (!objectPath.empty()) w += ": object '" + Log::Name(objectPath) + "'";
   if (!component.empty()) w += ": " + component;
   if (!fieldPath.empty()) w += (component.empty() ? ": " : ".") + fieldPath;
   return w;

@@ -102,7 +102,7 @@ std::unique_ptr<SceneObject> ObjectCloner::Copy(const SceneObject& from, SceneOb
       made = nullptr;
     }
     if (!made) {
-      Log::Error(job.file + ": object '" + from.path() + "': " + type +
+      Log::Error(job.file + ": object '" + Log::Name(from.path()) + "': " + Log::Name(type) +
                  ": could not be made, not copied");
       continue;
     }
@@ -119,11 +119,12 @@ std::unique_ptr<SceneObject> ObjectCloner::Copy(const SceneObject& from, SceneOb
 SceneObject* ObjectCloner::Clone(const SceneObject& original, SceneObject* parent) {
   auto* m = SceneManager::Current();
   if (!m || original.destroyed() || original.dying() || (parent && parent->dying())) {
-    Log::Error("SceneObject: '" + original.path() + "' cannot be copied while being destroyed");
+    Log::Error("SceneObject: '" + Log::Name(original.path()) +
+               "' cannot be copied while being destroyed");
     return nullptr;
   }
   Job job;
-  job.file = "copy of '" + original.path() + "'";
+  job.file = "copy of '" + Log::Name(original.path()) + "'";
   job.resources = m->loader().resources();
   auto copy = Copy(original, parent, job);
   for (auto& [from, to] : job.components) {

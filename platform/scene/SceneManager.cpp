@@ -33,10 +33,10 @@ void SafeCall(Component& c, const char* hook, void (Component::*fn)()) {
   try {
     (c.*fn)();
   } catch (const std::exception& e) {
-    Log::Error(c.typeName() + "." + hook + " on '" + c.gameObject().path() +
+    Log::Error(c.typeName() + "." + hook + " on '" + Log::Name(c.gameObject().path()) +
                "' threw: " + e.what());
   } catch (...) {
-    Log::Error(c.typeName() + "." + hook + " on '" + c.gameObject().path() + "' threw");
+    Log::Error(c.typeName() + "." + hook + " on '" + Log::Name(c.gameObject().path()) + "' threw");
   }
 }
 

@@ -217,7 +217,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
   if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
   if (dying() || (parent && parent->dying())) {
     // Moved in, it would be freed with calls still due; moved out, it would live on half-dead.
-    Log::Error("SceneObject: '" + path() + "' cannot change parent while being destroyed");
+    Log::Error("SceneObject: '" + Log::Name(path()) +
+               "' cannot change parent while being destroyed");
     return;
   }
   bool was = activeInHierarchy();

@@ -46,7 +46,7 @@ void LocalRemoteConfig::Fetch(Attributes userAttributes, Attributes appAttribute
     return;
   }
   if (source_.empty()) {
-    FailLater("no remote source");
+    FailLater("no remote source", LogLevel::Info);  // how this build plays by default
     return;
   }
   if (mode_ == Mode::Late) late_.push_back({fetch, now_ + lateSeconds_, std::nullopt});
@@ -98,8 +98,8 @@ void LocalRemoteConfig::Update(float gameTime) {
   for (auto& loaded : due) Answer(std::move(loaded));
 }
 
-void LocalRemoteConfig::FailLater(const std::string& why) {
-  Log::Warning("RemoteConfig: fetch failed: " + why);
+void LocalRemoteConfig::FailLater(const std::string& why, LogLevel level) {
+  Log::Write(level, "RemoteConfig: fetch failed: " + why);
   answers_.Post([this] { Answer(std::nullopt); });
 }
 

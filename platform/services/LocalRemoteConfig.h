@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/Answers.h"
+#include "platform/base/Log.h"
 #include "platform/services/RemoteConfigService.h"
 
 namespace hr {
@@ -62,7 +63,7 @@ class LocalRemoteConfig : public RemoteConfigService {
   void Load(int fetch);
   void OnLoaded(int fetch, Loaded loaded);
   void Answer(Loaded loaded);
-  void FailLater(const std::string& why);
+  void FailLater(const std::string& why, LogLevel level = LogLevel::Warning);
   std::optional<Values> Cache() const;
   void SaveCache(const Values& values);
   bool IsUrl() const;

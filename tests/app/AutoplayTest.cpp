@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include "core/AppController.h"
 #include "core/GameSettings.h"
 #include "core/HelpFunctions.h"
+#include "platform/base/FileText.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
@@ -28,10 +31,9 @@ int Lines(const std::string& out, const std::string& fragment) {
 // The program plays from an empty data folder and stops by itself, saying what each scene gave.
 TEST(Autoplay, PlaysTheRoadFromAnEmptyDataFolderAndStopsAfterTheLocationsAskedFor) {
   test::TempDir data;
-  auto r = test::RunProgram(
-      {"--headless", "--window", "320x180", "--autoplay", "--max-locations", "2", "--content",
-       test::GameHarness::DemoContent().string(), "--data-dir", data.path().string()},
-      240);
+  auto r = test::RunProgram({"--headless", "--window", "320x180", "--autoplay", "--max-locations",
+                             "2", "--content", test::GameHarness::DemoContent().string(),
+                             "--data-dir", data.path().string()});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(Lines(r.out, "autoplay: PreMenu: "), 1) << r.out;
   EXPECT_EQ(Lines(r.out, "autoplay: MainMenu: tapped Attic\n"), 1) << r.out;
@@ -42,6 +44,41 @@ TEST(Autoplay, PlaysTheRoadFromAnEmptyDataFolderAndStopsAfterTheLocationsAskedFo
   EXPECT_EQ(Lines(r.out, "; Next\n"), 2) << r.out;
   EXPECT_NE(r.out.find("autoplay: stopped after 2 locations"), std::string::npos) << r.out;
   EXPECT_EQ(Lines(r.out, "autoplay: Garden"), 0) << r.out;
+}
+
+// Headless, a run depends on its seed and content alone: two runs of the whole route started
+// together, racing for the same cores, write the same pictures at the same frames.
+TEST(Autoplay, TwoRunsOfTheRouteWithOneSeedAreTheSameFrameForFrame) {
+  test::TempDir root;
+  std::vector<std::vector<std::string>> runs;
+  for (const char* name : {"a", "b"})
+    runs.push_back({test::ProgramPath().string(), "--headless", "--autoplay", "--max-locations",
+                    "8", "--frames", "54000", "--seed", "7", "--content",
+                    test::GameHarness::DemoContent().string(), "--data-dir",
+                    (root / name / "data").string(), "--screenshot-every", "45",
+                    (root / name / "shots").string()});
+  auto results = test::RunTogether(runs, {});
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].exitCode, 0) << results[0].out << results[0].err;
+  EXPECT_NE(results[0].out.find("autoplay: stopped after 8 locations"), std::string::npos)
+      << results[0].out;
+  EXPECT_EQ(results[1].out, results[0].out);
+  auto shots = [&](const char* name) {
+    std::map<std::string, std::string> files;
+    for (auto& e : std::filesystem::directory_iterator(root / name / "shots"))
+      files[e.path().filename().string()] = ReadFileText(e.path()).value_or("");
+    return files;
+  };
+  const auto a = shots("a"), b = shots("b");
+  EXPECT_GT(a.size(), 100u);
+  ASSERT_EQ(a.size(), b.size());
+  int differing = 0;
+  for (const auto& [file, bytes] : a) {
+    auto other = b.find(file);
+    ASSERT_NE(other, b.end()) << file;
+    if (other->second != bytes && differing++ < 5) ADD_FAILURE() << file << " differs";
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 // A scene nobody plays and nothing moves on ends the run with a reason, after a minute.

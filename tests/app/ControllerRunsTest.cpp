@@ -67,11 +67,12 @@ TEST(ControllerRuns, ProgressAndSessionsSurviveRunsAndAKill) {
   test::TempDir data;
   auto tour = Headless(data, 1500);  // past the end of Attic
   tour.push_back("--autoplay");
-  auto first = test::RunProgram(tour, 280);
+  auto first = test::RunProgram(tour);
   ASSERT_EQ(first.exitCode, 0) << first.err;
-  EXPECT_NE(first.err.find("AppCtrl: LoadLevel: 1 scene:"), std::string::npos);
-  EXPECT_NE(first.err.find("AppCtrl: LoadLevel: 2 scene:Attic"), std::string::npos);
-  EXPECT_NE(first.err.find("EndGame: LevelEnded"), std::string::npos);
+  const std::string log = test::LogFileText(data.path());
+  EXPECT_NE(log.find("AppCtrl: LoadLevel: 1 scene:"), std::string::npos);
+  EXPECT_NE(log.find("AppCtrl: LoadLevel: 2 scene:Attic"), std::string::npos);
+  EXPECT_NE(log.find("EndGame: LevelEnded"), std::string::npos);
   auto prefs = Prefs(data);
   EXPECT_EQ(Int(prefs, "SessionsCount"), 1);
   EXPECT_EQ(Int(prefs, "FindGameAttic"), 1);
@@ -87,7 +88,9 @@ TEST(ControllerRuns, ProgressAndSessionsSurviveRunsAndAKill) {
 
   // Far more frames than it needs, so that a loaded machine cannot let the run end on its own
   // before the kill lands.
-  ASSERT_TRUE(KillWhenLogged(Headless(data, 1000000), "AppCtrl: SceneLoaded: 1"));
+  auto endless = Headless(data, 1000000);
+  endless.push_back("--verbose");
+  ASSERT_TRUE(KillWhenLogged(endless, "AppCtrl: SceneLoaded: 1"));
   prefs = Prefs(data);
   ASSERT_TRUE(prefs.is_object());
   EXPECT_EQ(Int(prefs, "SessionsCount"), 3);

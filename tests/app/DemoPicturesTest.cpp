@@ -112,7 +112,8 @@ TEST(DemoPictures, RealWindowMatchesTheSoftwareFrame) {
                                            {"SDL_AUDIODRIVER", "dummy"},
                                            {"ASAN_OPTIONS", "detect_leaks=0"}});
   ASSERT_EQ(win.exitCode, 0) << win.err;
-  ASSERT_NE(win.err.find("drawing in a window"), std::string::npos) << win.err;
+  ASSERT_NE(test::LogFileText(dir / "window").find("drawing in a window"), std::string::npos)
+      << win.err;
   auto a = Resources::LoadImageFile(dir / "soft.png");
   auto b = Resources::LoadImageFile(dir / "window.png");
   ASSERT_TRUE(a && b);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Options.h"
+#include "platform/base/FileText.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "tests/support/game/GameHarness.h"
 
@@ -147,12 +148,48 @@ TEST(Game, DemoScenesLoadByIndexAndNameAndSwitchHeadless) {
 namespace hr {
 namespace {
 
+// The terminal shows warnings and errors (everything with --verbose); the data folder's log file
+// has every line of the run, one line a message whatever the text held, and keeps the run before.
+TEST(Program, TheLogFileHasEveryLineAndTheTerminalWhatNeedsALook) {
+  test::TempDir data;
+  auto remote = data.Write("remote.json", R"({"showPromo": "true\n[error] FAKE LINE"})");
+  auto first = test::RunProgram(Headless(data, {"--frames", "200", "--window", "320x180", "--lang",
+                                                "xx", "--remote-config", remote.string()}));
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const std::string log = test::LogFileText(data.path());
+  EXPECT_EQ(first.err.find("[info]"), std::string::npos) << first.err;
+  EXPECT_NE(first.err.find("[warning] Game: --lang xx is not a language"), std::string::npos)
+      << first.err;
+  for (const char* line : {"\n[info] AppCtrl: Awake\n", "\n[info] Localization: language en",
+                           "\n[warning] Game: --lang xx is not a language"})
+    EXPECT_NE(("\n" + log).find(line), std::string::npos) << line;
+
+  // This run logs the remote value it cached, newline and all, on the terminal and in the file.
+  auto verbose =
+      test::RunProgram(Headless(data, {"--frames", "200", "--window", "320x180", "--verbose"}));
+  ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
+  EXPECT_NE(verbose.err.find("[info] AppCtrl: Awake"), std::string::npos) << verbose.err;
+  EXPECT_EQ(ReadFileText(data / "hidden-route.log.1"), log);
+  for (const std::string& text : {verbose.err, test::LogFileText(data.path())}) {
+    EXPECT_NE(text.find("true\\n[error] FAKE LINE"), std::string::npos) << text;
+    EXPECT_EQ(("\n" + text).find("\n[error] FAKE LINE"), std::string::npos);
+  }
+
+  // A release build leaves out the game's ordinary lines, not the engine's.
+  auto release = test::RunProgram(Headless(data, {"--frames", "5", "--release"}));
+  ASSERT_EQ(release.exitCode, 0) << release.err;
+  const std::string released = test::LogFileText(data.path());
+  EXPECT_EQ(released.find("AppCtrl: Awake"), std::string::npos);
+  EXPECT_NE(released.find("[info] Localization: language en"), std::string::npos) << released;
+}
+
 TEST(Program, RemoteConfigurationFromTheCommandLineIsUsedAndCached) {
   test::TempDir data;
   auto remote = data.Write("remote.json", R"({"showPromo": "false", "starsDifficulty": ""})");
   auto r = test::RunProgram(Headless(data, {"--frames", "20", "--remote-config", remote.string()}));
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.err.find("New settings loaded this session"), std::string::npos) << r.err;
+  EXPECT_NE(test::LogFileText(data.path()).find("New settings loaded this session"),
+            std::string::npos);
   auto dump = test::RunProgram({"--data-dir", data.path().string(), "--print-prefs"});
   auto j = nlohmann::json::parse(dump.out);
   EXPECT_EQ(j["showPromo"]["value"], "false");

@@ -1,4 +1,4 @@
-// Runs the art generator once into a temporary folder and checks what the game relies on.
+// Checks what the game relies on in the pictures and sounds the art generator drew for the build.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -61,24 +61,18 @@ bool Differs(const Picture& a, const Picture& b, int x, int y) {
   return p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
 }
 
+// The build draws the art once (the demo_art target, into an empty folder): every case reads that
+// copy, the one the game and the other tests use, instead of drawing it again.
 class ArtgenTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = std::make_unique<TempDir>();
-    fs::path exe = BinaryDir() / "bin" / "artgen";
-    std::string cmd =
-        "\"" + exe.string() + "\" \"" + (dir_->path() / "Resources").string() + "\" > /dev/null";
-    status_ = std::system(cmd.c_str());
+  static fs::path Res(const std::string& rel) {
+    return BinaryDir() / "content-gen" / "Resources" / rel;
   }
-  static void TearDownTestSuite() { dir_.reset(); }
-  static fs::path Res(const std::string& rel) { return dir_->path() / "Resources" / rel; }
-
-  static inline std::unique_ptr<TempDir> dir_;
-  static inline int status_ = -1;
 };
 
 TEST_F(ArtgenTest, WritesEveryListedFile) {
-  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(fs::is_regular_file(BinaryDir() / "content-gen" / "artgen.stamp"))
+      << "artgen did not finish";
   std::vector<std::string> files = {"Images/Levels/Attic/background.png",
                                     "Images/Levels/Library/background.png",
                                     "Images/Levels/Garden/background.png",

@@ -133,6 +133,10 @@ bool GameHarness::PassIntroScript(int maxFrames) {
 
 std::filesystem::path ProgramPath() { return BinaryDir() / "bin" / "hidden-route"; }
 
+std::string LogFileText(const std::filesystem::path& dataDir) {
+  return ReadFileText(dataDir / "hidden-route.log").value_or("");
+}
+
 ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSeconds) {
   std::vector<std::string> all = {ProgramPath().string()};
   all.insert(all.end(), args.begin(), args.end());

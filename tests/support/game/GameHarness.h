@@ -74,21 +74,27 @@ class GameHarness {
   bool ok_ = false;
 };
 
-// Runs the built program with arguments; returns its exit code and what it printed.
+// Runs the built program with arguments; returns its exit code and what it printed. The alarm
+// only guards against a hang: a run of the route under the sanitizers on a loaded machine takes
+// minutes.
+inline constexpr int kProgramAlarmSeconds = 1200;
 struct ProgramResult {
   int exitCode = -1;
   std::string out;
   std::string err;
 };
-ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSeconds = 120);
+ProgramResult RunProgram(const std::vector<std::string>& args,
+                         int timeoutSeconds = kProgramAlarmSeconds);
 // Any command (argv[0] searched on PATH), with extra environment settings for the child.
 ProgramResult RunCommand(const std::vector<std::string>& argv,
                          const std::vector<std::pair<std::string, std::string>>& env,
-                         int timeoutSeconds = 120);
+                         int timeoutSeconds = kProgramAlarmSeconds);
 // Several commands released at the same instant; each result in the order given.
 std::vector<ProgramResult> RunTogether(const std::vector<std::vector<std::string>>& commands,
                                        const std::vector<std::pair<std::string, std::string>>& env,
-                                       int timeoutSeconds = 120);
+                                       int timeoutSeconds = kProgramAlarmSeconds);
 std::filesystem::path ProgramPath();
+// The log file a run left in its data folder (empty when there is none).
+std::string LogFileText(const std::filesystem::path& dataDir);
 
 }  // namespace hr::test
