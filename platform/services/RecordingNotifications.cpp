@@ -175,7 +175,6 @@ void RecordingNotifications::RequestPermission() {
   if (permission_ != NotificationPermission::NotDetermined || asking_) return;
   asking_ = true;
   permission_ = NotificationPermission::Pending;
-  if (answer_ == NotificationPermission::Pending) return;  // the prompt stays up
   answers_.Post([this] {
     asking_ = false;
     if (permission_ == NotificationPermission::Pending) permission_ = answer_;
