@@ -89,6 +89,8 @@ void SdlMixerAudio::Preload(const std::string& path) {
     Decode d;
     d.chunk = LoadChunk(path);
     if (!d.chunk) d.error = Mix_GetError();  // the error text is per thread
+    // SDL frees a thread's error text only for threads it made itself.
+    SDL_TLSCleanup();
     return d;
   });
 }
