@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/audio/SdlMixerAudio.h"
@@ -14,10 +15,12 @@
 namespace hr {
 namespace {
 
-// Runs on SDL's dummy driver (set by ctest); skips where even that cannot open.
+// Runs on SDL's dummy driver; skips where even that cannot open.
 class SdlMixerAudioTest : public testing::Test {
  protected:
   void SetUp() override {
+    // ctest's list of discovered tests drops all but the first variable of an ENVIRONMENT list.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     audio_ = std::make_unique<SdlMixerAudio>();
     if (!audio_->opened()) GTEST_SKIP() << "no audio device here";
     tone_ = dir_.Write("tone.wav", test::MakeWav(22050, 1, 16, 0.5f)).string();
