@@ -53,7 +53,7 @@ TEST(Autoplay, TwoRunsOfTheRouteWithOneSeedAreTheSameFrameForFrame) {
   std::vector<std::vector<std::string>> runs;
   for (const char* name : {"a", "b"})
     runs.push_back({test::ProgramPath().string(), "--headless", "--autoplay", "--max-locations",
-                    "8", "--frames", "54000", "--seed", "7", "--content",
+                    "8", "--frames", "54000", "--seed", "7", "--window", "320x180", "--content",
                     test::GameHarness::DemoContent().string(), "--data-dir",
                     (root / name / "data").string(), "--screenshot-every", "45",
                     (root / name / "shots").string()});
