@@ -48,6 +48,8 @@ class HelpFunctions {
   // Both throw ConfigFormatError for a missing value or one that is not such a number.
   static int GetIntConfig(std::string_view key);
   static float GetFloatConfig(std::string_view key);
+  // Every piece between commas, empty ones kept: "a,,b" is "a", "", "b".
+  static std::vector<std::string> SplitAtCommas(std::string_view text);
   // A decimal integer with an optional leading sign and surrounding white space.
   static std::optional<int> ParseInteger(std::string_view text);
   // A number as the invariant culture writes it: white space, a leading or trailing sign or

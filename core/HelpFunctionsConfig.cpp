@@ -140,19 +140,17 @@ ConfigFormatError NotANumber(std::string_view key, const std::string& value, con
                                ": \"" + value + "\"");
 }
 
-std::vector<std::string_view> SplitComma(std::string_view text) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (;;) {
-    auto comma = text.find(',', start);
-    parts.push_back(text.substr(
-        start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+}  // namespace
+
+std::vector<std::string> HelpFunctions::SplitAtCommas(std::string_view text) {
+  std::vector<std::string> parts;
+  for (size_t start = 0;;) {
+    size_t comma = text.find(',', start);
+    parts.emplace_back(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
     if (comma == std::string_view::npos) return parts;
     start = comma + 1;
   }
 }
-
-}  // namespace
 
 std::optional<int> HelpFunctions::ParseInteger(std::string_view text) {
   size_t b = 0, e = text.size();
@@ -218,7 +216,7 @@ bool HelpFunctions::ShowMasterSpecial() {
   std::string c = GetStringConfig("feature_ScenesWithMasterPackSpecial").value_or("");
   if (c == n) return true;
   if (c.find(',') == std::string::npos) return false;
-  auto parts = SplitComma(c);
+  auto parts = SplitAtCommas(c);
   int shown = Engine::prefs ? Engine::prefs->GetInt("isMasterPackSpecialShown", 0) : 0;
   if (parts[0] == n && shown == 0) return true;
   return parts.size() > 1 && parts[1] == n && shown == 1;

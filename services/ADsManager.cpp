@@ -24,17 +24,6 @@ std::string TestDeviceIds() {
   return HelpFunctions::GetStringConfig(TAGsManager::feature_ADsTestDeviceIDs).value_or("");
 }
 
-std::vector<std::string> SplitAtCommas(std::string_view text) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t comma = text.find(',', start);
-    parts.emplace_back(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
-    if (comma == std::string_view::npos) return parts;
-    start = comma + 1;
-  }
-}
-
 // The map menu's holder on "DialogCanvas", when the map is the scene shown.
 keys::MainMenuObjectHolder* MenuHolder() {
   auto* canvas = SceneObject::Find("DialogCanvas");
@@ -81,13 +70,13 @@ Sequence ADsManager::FirstFrame() {
 
 bool ADsManager::IsTestDevice(std::string_view deviceId, std::string_view testDeviceIds) {
   if (deviceId.empty()) return false;
-  for (const auto& id : SplitAtCommas(testDeviceIds))
+  for (const auto& id : HelpFunctions::SplitAtCommas(testDeviceIds))
     if (id == deviceId) return true;
   return false;
 }
 
 ConsentDebugSettings ADsManager::DebugSettings(std::string_view testDeviceIds) {
-  return {DebugGeography::EEA, SplitAtCommas(testDeviceIds)};
+  return {DebugGeography::EEA, HelpFunctions::SplitAtCommas(testDeviceIds)};
 }
 
 void ADsManager::InitializeGoogleMobileAdsConsent() {

@@ -27,16 +27,6 @@ LocalNotifications* Notifications() {
   return Engine::services ? Engine::services->notifications.get() : nullptr;
 }
 
-std::vector<std::string> SplitAtCommas(std::string_view text) {
-  std::vector<std::string> parts;
-  for (size_t start = 0;;) {
-    size_t comma = text.find(',', start);
-    parts.emplace_back(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
-    if (comma == std::string_view::npos) return parts;
-    start = comma + 1;
-  }
-}
-
 std::string Decimal(double value) {
   char buffer[32];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -71,8 +61,8 @@ Sequence NotificationManager::FirstFrame() {
   for (int i = 1; i <= 9; ++i)
     if (auto text = GetMessage("reinvite_long_msg#" + std::to_string(i)); !text.empty())
       globalMessages.push_back(std::move(text));
-  sheduleDays =
-      SplitAtCommas(HelpFunctions::GetStringConfig(TAGsManager::daysBetweenPushes).value_or(""));
+  sheduleDays = HelpFunctions::SplitAtCommas(
+      HelpFunctions::GetStringConfig(TAGsManager::daysBetweenPushes).value_or(""));
 
   auto* notes = Notifications();
   if (!notes) co_return;
