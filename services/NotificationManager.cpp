@@ -144,9 +144,9 @@ void NotificationManager::SendNotification(const std::string& idKey, const std::
     Engine::prefs->SetInt(idKey, number);
     Engine::prefs->Save();
   }
-  BrelUtils::BrelDebugWarning("Shedule notification in " +
-                              Decimal(static_cast<double>(fireTime - notes->Now()) / 3600.0) +
-                              " hours with text: " + text);
+  BrelUtils::BrelDebugNote("Shedule notification in " +
+                           Decimal(static_cast<double>(fireTime - notes->Now()) / 3600.0) +
+                           " hours with text: " + text);
 }
 
 REGISTER_COMPONENT(NotificationManager);
