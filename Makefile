@@ -16,7 +16,7 @@ BUILD := build
 TEST_BUILD := build/asan
 PLAY_ARGS ?=
 
-.PHONY: play test deps test-deps build build-tests bench format format-check clean
+.PHONY: play test deps test-deps build build-tests bench fuzz format format-check clean
 
 # The bot's run keeps its saves and log apart from a player's, unless PLAY_ARGS names a folder; it
 # starts afresh each time, so that a run is the same as the last.
@@ -54,6 +54,28 @@ bench: deps
 	$(BUILD)/bin/hr-bench $(BENCH_ARGS)
 	$(BUILD)/bin/hr-bench-rules $(BENCH_ARGS)
 	$(BUILD)/bin/hr-bench-play $(BENCH_ARGS)
+
+# The readers' fuzz targets, each run for FUZZ_SECONDS from its corpus in fuzz/corpus (by hand,
+# never by CI). New inputs go to build/fuzz/corpus; a failing input is written beside the log in
+# build/fuzz/findings: add it to fuzz/regressions/<target>/ and `make test` replays it for good.
+FUZZ_BUILD := build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := scene_json rule_xml story_xml level_xml catalogue_xml remote_config dev_config \
+  picture cross_promo
+FUZZ_JOBS ?= 2
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) $(COMPILERS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHR_TESTS=OFF -DHR_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@mkdir -p $(FUZZ_BUILD)/findings
+	@status=0; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(FUZZ_BUILD)/bin/fuzz_$$t \
+	    -max_total_time=$(FUZZ_SECONDS) -fork=$(FUZZ_JOBS) -rss_limit_mb=4096 \
+	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$t- \
+	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t > $(FUZZ_BUILD)/findings/$$t.log 2>&1 \
+	    || { status=1; echo "fuzz: $$t found a fault, see $(FUZZ_BUILD)/findings/"; }; \
+	done; exit $$status
 
 deps:
 	@PKGS="$(PACKAGES)" sh tools/ensure-packages.sh

@@ -78,7 +78,13 @@ std::shared_ptr<Image> ToImage(SurfacePtr loaded, const std::string& name) {
 std::shared_ptr<Image> PictureCodec::Decode(std::string_view bytes, const std::string& name) {
   EnsureImageInit();
   SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  return ToImage(SurfacePtr(in ? IMG_Load_RW(in, 1) : nullptr), name);
+  if (!in) return ToImage(nullptr, name);
+  // Only the decoder the header names (the caller checked it is a PNG or a JPEG): the generic
+  // loader's format guess hands a broken JPEG holding "<svg" to the SVG reader, which leaks.
+  bool png = bytes.starts_with("\x89PNG");
+  SurfacePtr surface(png ? IMG_LoadPNG_RW(in) : IMG_LoadJPG_RW(in));
+  SDL_RWclose(in);
+  return ToImage(std::move(surface), name);
 }
 
 std::string PictureCodec::WritePng(const Image& image, const std::filesystem::path& file) {
