@@ -2,6 +2,8 @@
 
 namespace hr {
 
+class SceneObject;
+
 // The advertising component as the application core and level play reach it, on the
 // controller's own scene object. Its flags are read by the crash report's metadata and the
 // analytics keys; this build shows no advertisement, so they stay false.
@@ -14,6 +16,14 @@ class AdsLink {
   virtual bool BrelShowInterstitial() = 0;
   virtual bool BrelShowInterstitialOnLoadingScreen() = 0;
   virtual void CleanUpBanner(bool destroy) = 0;
+  // The consent service's privacy-options button and form and the reset of the stored consent,
+  // as the map's menu reaches them; without an advertising component there is nothing to do.
+  virtual void UpdatePrivacyButton(SceneObject* button) { (void)button; }
+  virtual void ShowPrivacyOptionsForm() {}
+  virtual void ResetConsentInformation() {}
+  // This device is on the remote list of advertising test devices.
+  virtual bool IsThisTestDevice() const { return false; }
+
   // There is no banner in this build.
   void RequestBanner() {}
 

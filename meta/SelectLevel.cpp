@@ -8,6 +8,7 @@
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
 #include "core/LanguageController.h"
+#include "meta/MapZoom.h"
 #include "platform/base/Log.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -188,8 +189,8 @@ void SelectLevel::CenterMapOnButton() {
   auto* content = parent ? parent->rect() : nullptr;
   auto* own = gameObject().rect();
   if (!content || !own) return;
-  // The map's own zoom scales this once the map zooms; until then it is 1.
-  constexpr float scale = 1;
+  auto* zoom = parent->GetComponent<MapZoom>();
+  float scale = zoom ? zoom->currentScale : 1;
   content->anchoredPosition = own->anchoredPosition * -scale;
 }
 

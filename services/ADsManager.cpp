@@ -1,5 +1,8 @@
 #include "services/ADsManager.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "core/AppController.h"
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
@@ -28,6 +31,21 @@ std::string TestDeviceIds() {
 keys::MainMenuObjectHolder* MenuHolder() {
   auto* canvas = SceneObject::Find("DialogCanvas");
   return canvas ? canvas->GetComponent<keys::MainMenuObjectHolder>() : nullptr;
+}
+
+// Ids are typed into the remote list by hand: spaces around them and their case do not count.
+std::string_view Trimmed(std::string_view s) {
+  auto white = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!s.empty() && white(s.front())) s.remove_prefix(1);
+  while (!s.empty() && white(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 }  // namespace
@@ -69,10 +87,16 @@ Sequence ADsManager::FirstFrame() {
 }
 
 bool ADsManager::IsTestDevice(std::string_view deviceId, std::string_view testDeviceIds) {
-  if (deviceId.empty()) return false;
+  std::string_view device = Trimmed(deviceId);
+  if (device.empty()) return false;
   for (const auto& id : HelpFunctions::SplitAtCommas(testDeviceIds))
-    if (id == deviceId) return true;
+    if (SameIgnoringCase(Trimmed(id), device)) return true;
   return false;
+}
+
+bool ADsManager::IsThisTestDevice() const {
+  auto* device = Engine::services ? Engine::services->device.get() : nullptr;
+  return device && IsTestDevice(device->deviceUniqueId(), TestDeviceIds());
 }
 
 ConsentDebugSettings ADsManager::DebugSettings(std::string_view testDeviceIds) {
@@ -84,9 +108,7 @@ void ADsManager::InitializeGoogleMobileAdsConsent() {
   if (!consent || !HelpFunctions::GetBoolConfig(TAGsManager::showAdmobConsent)) return;
   std::string ids = TestDeviceIds();
   auto* app = AppController::Instance.get();
-  auto* device = Engine::services ? Engine::services->device.get() : nullptr;
-  bool debug =
-      (app && app->isDebugBuild) || (device && IsTestDevice(device->deviceUniqueId(), ids));
+  bool debug = (app && app->isDebugBuild) || IsThisTestDevice();
   ConsentDebugSettings settings = debug ? DebugSettings(ids) : ConsentDebugSettings{};
   consent->RequestConsentInfoUpdate(false, settings,
                                     AnswerTo(this, [this](const std::optional<std::string>& error) {

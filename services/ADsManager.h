@@ -36,13 +36,15 @@ class ADsManager : public Component, public AdsLink {
   Sequence InitTimer();
   void InitMobileAds();
   void SetAdsAudio(bool value);
-  void UpdatePrivacyButton(SceneObject* button);
-  void ShowPrivacyOptionsForm();
-  void ResetConsentInformation();
+  void UpdatePrivacyButton(SceneObject* button) override;
+  void ShowPrivacyOptionsForm() override;
+  void ResetConsentInformation() override;
   bool AdmobInit() const { return admobInitialized; }
   void AdmobInit(bool value);
-  // Whether the device id is one of the comma-separated test-device ids; an empty id is none.
+  // Whether the device id is one of the comma-separated test-device ids, whole, trimmed and in
+  // any case; an empty id is none.
   static bool IsTestDevice(std::string_view deviceId, std::string_view testDeviceIds);
+  bool IsThisTestDevice() const override;
   static ConsentDebugSettings DebugSettings(std::string_view testDeviceIds);
 
   // ---- scene-change entry and status ----

@@ -29,6 +29,8 @@ void ScrollRect::Fields(FieldVisitor& f) {
   f("scrollSensitivity", scrollSensitivity);
   f("horizontalScrollbar", horizontalScrollbar);
   f("verticalScrollbar", verticalScrollbar);
+  f("onBeginDrag", onBeginDragCalls);
+  f("onEndDrag", onEndDragCalls);
 }
 
 void ScrollRect::OnEnable() {
@@ -160,6 +162,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
   contentStart_ = c->anchoredPosition;
   dragging_ = true;
   onBeginDrag.Invoke(e);
+  UiActions::InvokeAll(onBeginDragCalls, gameObject().path() + " onBeginDrag");
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
@@ -181,6 +184,7 @@ void ScrollRect::OnEndDrag(PointerEventData& e) {
   if (e.button != PointerButton::Left || !dragging_) return;
   dragging_ = false;
   onEndDrag.Invoke(e);
+  UiActions::InvokeAll(onEndDragCalls, gameObject().path() + " onEndDrag");
 }
 
 void ScrollRect::OnScroll(PointerEventData& e) {

@@ -1,10 +1,13 @@
 #pragma once
+#include <vector>
+
 #include "platform/base/Event.h"
 #include "platform/base/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Handle.h"
 #include "platform/ui/EventInterfaces.h"
+#include "platform/ui/UiActions.h"
 #include "platform/ui/UiEvent.h"
 
 namespace hr {
@@ -41,6 +44,8 @@ class ScrollRect : public Component,
   UiEvent<Vec2> onValueChanged;  // the normalized position, once a frame when it moved
   UiEvent<const PointerEventData&> onBeginDrag;
   UiEvent<const PointerEventData&> onEndDrag;
+  std::vector<UiActionCall> onBeginDragCalls;  // wired in scene files
+  std::vector<UiActionCall> onEndDragCalls;
 
   void Fields(FieldVisitor& f) override;
   void OnEnable() override;

@@ -130,16 +130,17 @@ TEST(ConsentFlow, AFailedUpdateIsLoggedAndTheServiceStartsAnyway) {
   EXPECT_EQ(ServicesRun::Dialog(), nullptr);
 }
 
-TEST(ConsentFlow, OnlyAWholeListedIdMakesATestDevice) {
+TEST(ConsentFlow, OnlyAWholeListedIdInAnyCaseMakesATestDevice) {
   struct Case {
     const char* id;
     const char* list;
     bool test;
   };
-  for (auto c :
-       {Case{"ABC123", "ABC123,DEF456", true}, Case{"DEF456", "ABC123,DEF456", true},
-        Case{"ABC", "ABC123,DEF456", false}, Case{"123,DEF", "ABC123,DEF456", false},
-        Case{"", "ABC123,,DEF456", false}, Case{"", "", false}, Case{"ABC123", "", false}}) {
+  for (auto c : {Case{"ABC123", "ABC123,DEF456", true}, Case{"DEF456", "ABC123,DEF456", true},
+                 Case{"ABC", "ABC123,DEF456", false}, Case{"123,DEF", "ABC123,DEF456", false},
+                 Case{"", "ABC123,,DEF456", false}, Case{"", "", false}, Case{"ABC123", "", false},
+                 Case{"abc123", "ABC123,DEF456", true}, Case{"DEF456", "ABC123, def456 ", true},
+                 Case{" ", "ABC123, ,DEF456", false}, Case{"ABC12", "ABC123,DEF456", false}}) {
     SCOPED_TRACE(std::string(c.id) + " in " + c.list);
     EXPECT_EQ(ADsManager::IsTestDevice(c.id, c.list), c.test);
   }
