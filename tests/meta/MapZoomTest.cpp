@@ -95,16 +95,16 @@ TEST(MapZoom, TheScaleFitsTheScreenAspectOverTheMapsWithinAFixedRange) {
     EXPECT_FLOAT_EQ(m.zoom->currentScale, row.applied) << row.what;
   }
   // Nothing of zero height has an aspect: the scale stays as it was, never NaN.
-  for (auto [screen, map] : {std::pair<Vec2, Vec2>{{1280, 0}, {1280, 720}},
+  for (auto [screen, map] : {std::pair<Vec2, Vec2>{{1280, 0}, {1000, 1000}},
                              {{1280, 720}, {1280, 0}},
                              {{1280, 720}, {0, 0}}}) {
-    MapScene m;
+    MapScene m({1600, 1000}, {1000, 1000});
     m.Screen(screen);
     m.map().sizeDelta = map;
     m.zoom->AdjustZooming(nullptr, {});
-    EXPECT_FLOAT_EQ(m.scale(), 1.4375f) << screen.y << " " << map.x << "x" << map.y;
-    EXPECT_FLOAT_EQ(m.zoom->currentScale, 1.4375f);
-    EXPECT_FLOAT_EQ(m.zoom->maxScale, 2.3f);
+    EXPECT_FLOAT_EQ(m.scale(), 2.0f) << screen.y << " " << map.x << "x" << map.y;
+    EXPECT_FLOAT_EQ(m.zoom->currentScale, 2.0f);
+    EXPECT_FLOAT_EQ(m.zoom->maxScale, 3.2f);
   }
 }
 
