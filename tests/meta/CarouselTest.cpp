@@ -6,7 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/meta/InputScene.h"
 
 namespace hr {
 namespace {
@@ -15,21 +15,13 @@ constexpr float kDt = Time::kDefaultFixedStep;
 
 // A row of buttons 100 units wide on a panel, a centre marker at the view's middle, and input
 // pushed frame by frame.
-struct Row {
-  test::SceneFixture fx;
-  Input input;
+struct Row : test::InputScene {
   SceneObject* view = nullptr;
   SceneObject* panel = nullptr;
   SceneObject* centre = nullptr;
   CoverFlowScroll* carousel = nullptr;
 
   explicit Row(int buttons = 5, float width = 100) {
-    Input::SetCurrent(&input);
-    fx.loop.onInput = [this] {
-      input.BeginFrame();
-      input.ApplyPending();
-    };
-    fx.LoadJson(R"({"objects": []})", "MainMenu", 1);
     view = SceneObject::Create("SelectLevelScrollView", nullptr, true);
     view->rect()->sizeDelta = {800, 200};
     centre = SceneObject::Create("Center", view, true);
@@ -38,10 +30,6 @@ struct Row {
     carousel->scrollPanel = panel;
     carousel->center = centre;
     for (int i = 0; i < buttons; ++i) Add(width);
-  }
-  ~Row() {
-    fx.loop.onInput = nullptr;
-    Input::SetCurrent(nullptr);
   }
   SceneObject* Add(float width) {
     auto* b =

@@ -6,7 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/meta/InputScene.h"
 
 namespace hr {
 namespace {
@@ -15,21 +15,13 @@ constexpr float kDt = Time::kDefaultFixedStep;
 
 // The map content with its zoom, the screen set by hand, and the holder's shelf and menu panels
 // (both closed); input is pushed frame by frame.
-struct MapScene {
-  test::SceneFixture fx;
-  Input input;
+struct MapScene : test::InputScene {
   GUIParameters* screen = nullptr;
   SceneObject* stand = nullptr;
   SceneObject* menu = nullptr;
   MapZoom* zoom = nullptr;
 
   explicit MapScene(Vec2 screenSize = {1280, 720}, Vec2 mapSize = {1280, 720}) {
-    Input::SetCurrent(&input);
-    fx.loop.onInput = [this] {
-      input.BeginFrame();
-      input.ApplyPending();
-    };
-    fx.LoadJson(R"({"objects": []})", "MainMenu", 1);
     screen = SceneObject::Create("Controller")->AddComponent<GUIParameters>();
     screen->setEnabled(false);
     Screen(screenSize);
@@ -42,10 +34,6 @@ struct MapScene {
     auto* map = SceneObject::Create("SelectLevels", nullptr, true);
     map->rect()->sizeDelta = mapSize;
     zoom = map->AddComponent<MapZoom>();
-  }
-  ~MapScene() {
-    fx.loop.onInput = nullptr;
-    Input::SetCurrent(nullptr);
   }
   void Screen(Vec2 size) {
     screen->screenWidth = size.x;
