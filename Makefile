@@ -61,7 +61,7 @@ bench: deps
 FUZZ_BUILD := build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := scene_json rule_xml story_xml level_xml catalogue_xml remote_config dev_config \
-  picture cross_promo
+  picture cross_promo pex_config plist_config
 FUZZ_JOBS ?= 2
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) $(COMPILERS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHR_TESTS=OFF -DHR_FUZZ=ON

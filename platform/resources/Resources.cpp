@@ -26,9 +26,11 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array kAnyExt{".xml"sv, ".json"sv, ".txt"sv, ".png"sv, ".jpg"sv,  ".jpeg"sv,
-                             ".wav"sv, ".ogg"sv,  ".ttf"sv, ".otf"sv, ".bytes"sv};
-constexpr std::array kTextExt{".xml"sv, ".json"sv, ".txt"sv, ".bytes"sv};
+constexpr std::array kAnyExt{".xml"sv,   ".json"sv, ".txt"sv,  ".png"sv, ".jpg"sv,
+                             ".jpeg"sv,  ".wav"sv,  ".ogg"sv,  ".ttf"sv, ".otf"sv,
+                             ".bytes"sv, ".pex"sv,  ".plist"sv};
+// Particle emitter files are named with their extension, so a name can hold one of each form.
+constexpr std::array kTextExt{".xml"sv, ".json"sv, ".txt"sv, ".bytes"sv, ".pex"sv, ".plist"sv};
 constexpr std::array kPictureExt{".png"sv, ".jpg"sv, ".jpeg"sv};
 constexpr std::array kSoundExt{".wav"sv, ".ogg"sv};
 constexpr std::array kFontExt{".ttf"sv, ".otf"sv};

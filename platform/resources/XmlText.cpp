@@ -108,8 +108,8 @@ std::string TextPlace(std::string_view text, size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-std::string LoadXmlText(pugi::xml_document& doc, std::string_view text) {
-  auto result = doc.load_buffer(text.data(), text.size());
+std::string LoadXmlText(pugi::xml_document& doc, std::string_view text, unsigned options) {
+  auto result = doc.load_buffer(text.data(), text.size(), options);
   if (XmlDepth(doc) > kMaxXmlDepth) {
     doc.reset();
     return TextPlace(text, TooDeepAt(text)) + ": nested deeper than " +
