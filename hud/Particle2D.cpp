@@ -23,15 +23,6 @@ Color VaryColor(Color c, Color spread) {
 
 const Particle2DConfig kNoConfig{};
 
-// Same sizes copy in place; a mesh made after its arrays takes them whole once.
-template <class T>
-void CopyInto(std::vector<T>& to, const std::vector<T>& from) {
-  if (to.size() == from.size())
-    std::copy(from.begin(), from.end(), to.begin());
-  else
-    to = from;
-}
-
 }  // namespace
 
 uint8_t ParticleChannel(float value) {
@@ -137,17 +128,17 @@ void Particle2D::UpdateMesh() {
     std::copy(std::begin(tri), std::end(tri), m_Triangles.begin() + std::ptrdiff_t(6 * q));
   }
   if (!m_Mesh) return;
-  CopyInto(m_Mesh->vertices, m_Vertices);
-  CopyInto(m_Mesh->uv, m_Uvs);
-  CopyInto(m_Mesh->triangles, m_Triangles);
-  CopyInto(m_Mesh->colors32, m_Colors);
+  CopyInPlace(m_Mesh->vertices, m_Vertices);
+  CopyInPlace(m_Mesh->uv, m_Uvs);
+  CopyInPlace(m_Mesh->triangles, m_Triangles);
+  CopyInPlace(m_Mesh->colors32, m_Colors);
 }
 
 void Particle2D::UpdateUV() {
   if (m_destroyed || !m_Mesh) return;
   Corners(m_CellUv);
   for (size_t v = 0; v < m_Uvs.size(); ++v) m_Uvs[v] = m_CellUv[v % 4];
-  CopyInto(m_Mesh->uv, m_Uvs);
+  CopyInPlace(m_Mesh->uv, m_Uvs);
 }
 
 void Particle2D::SetVertex(int index, float x, float y) {
@@ -204,8 +195,8 @@ void Particle2D::AdvanceTime(float passedTime) {
   if (emissionTime == 0)
     for (size_t v = 4 * size_t(m_NumParticles); v < m_Vertices.size(); ++v) SetVertex(int(v), 0, 0);
   if (m_Mesh) {
-    CopyInto(m_Mesh->vertices, m_Vertices);
-    CopyInto(m_Mesh->colors32, m_Colors);
+    CopyInPlace(m_Mesh->vertices, m_Vertices);
+    CopyInPlace(m_Mesh->colors32, m_Colors);
     if (t) m_boundsCenter = t->position();
     m_Mesh->bounds = {m_boundsCenter.x - m_boundsExtents.x, m_boundsCenter.y - m_boundsExtents.y,
                       2 * m_boundsExtents.x, 2 * m_boundsExtents.y};
@@ -363,7 +354,7 @@ void Particle2D::Clear() {
   if (m_destroyed) return;
   m_NumParticles = 0;
   for (Vec3& v : m_Vertices) v.x = v.y = 0;
-  if (m_Mesh) CopyInto(m_Mesh->vertices, m_Vertices);
+  if (m_Mesh) CopyInPlace(m_Mesh->vertices, m_Vertices);
 }
 
 void Particle2D::Populate(int count) {

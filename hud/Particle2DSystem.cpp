@@ -11,19 +11,6 @@ namespace hr {
 
 REGISTER_COMPONENT(Particle2DSystem);
 
-namespace {
-
-// Same sizes copy in place, so a step allocates nothing.
-template <class T>
-void CopyInto(std::vector<T>& to, const std::vector<T>& from) {
-  if (to.size() == from.size())
-    std::copy(from.begin(), from.end(), to.begin());
-  else
-    to = from;
-}
-
-}  // namespace
-
 void Particle2DSystem::Fields(FieldVisitor& f) {
   f("m_Material", m_Material);
   f("color", color);
@@ -71,12 +58,7 @@ bool Particle2DSystem::CanDraw() const {
 void Particle2DSystem::ShowMesh() {
   const Mesh* from = m_Particle2D ? m_Particle2D->mesh() : nullptr;
   if (!from) return;
-  Mesh& to = meshRenderer()->mesh;
-  CopyInto(to.vertices, from->vertices);
-  CopyInto(to.uv, from->uv);
-  CopyInto(to.colors32, from->colors32);
-  CopyInto(to.triangles, from->triangles);
-  to.bounds = from->bounds;
+  meshRenderer()->mesh.CopyFrom(*from);
 }
 
 void Particle2DSystem::Init() {

@@ -12,6 +12,14 @@ void Mesh::Clear() {
   bounds = {};
 }
 
+void Mesh::CopyFrom(const Mesh& other) {
+  CopyInPlace(vertices, other.vertices);
+  CopyInPlace(uv, other.uv);
+  CopyInPlace(colors32, other.colors32);
+  CopyInPlace(triangles, other.triangles);
+  bounds = other.bounds;
+}
+
 void Mesh::RecalculateBounds() {
   if (vertices.empty()) {
     bounds = {};
