@@ -7,10 +7,12 @@
 #include "core/BrelUtils.h"
 #include "core/GUIParameters.h"
 #include "core/HelpFunctions.h"
+#include "core/PictureCache.h"
 #include "core/TAGsManager.h"
 #include "core/standins/OfferDialogStandIn.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
+#include "platform/net/Http.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -65,8 +67,8 @@ void AppController::Start() {
   BrelUtils::BrelDebugOut("AppCtrl: Start");
   // The one controller lives for the whole run.
   gameObject().DontDestroyOnLoad();
-  // The gallery fetch and the check of installed sibling titles come with the cross-promotion
-  // gallery; until then they have nothing to do.
+  StartSequence(FetchGalleryGames());
+  StartSequence(CheckWhatAppsInstalled());
   if (Engine::services && Engine::services->push)
     Engine::services->push->Start(GameSettings::oneSignalID);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/GalleryGame.h"
 #include "core/GameSettings.h"
 #include "core/GameType.h"
 #include "core/LevelParameters.h"
@@ -27,6 +29,8 @@ class BrelPurchasing;
 class AdsLink;
 class AudioManager;
 class GUIParameters;
+class HttpClient;
+class PictureCache;
 class SceneObject;
 struct SceneInfo;
 struct AsyncOperation;
@@ -167,6 +171,22 @@ class AppController : public Component {
                                  std::string_view bubbleName, float hideTimeInSecond, int position,
                                  float scale, bool setParentToCanvas);
 
+  // ---- the gallery of our other games ----
+  // Run once per launch: the stored or built-in list at once, the fetched one when it answers,
+  // then each entry's picture.
+  Sequence FetchGalleryGames();
+  void LoadJSONFromDefault();
+  // Ends once the entry has its picture, or at once for an empty address.
+  Sequence DownloadImage(std::shared_ptr<GalleryGame> game, std::string MediaUrl,
+                         std::filesystem::path savePath);
+  // The first entry with exactly that id, or null.
+  GalleryGame* GetGame(std::string_view key) const;
+  // Run once per launch: reports each of our titles seen installed for the first time.
+  Sequence CheckWhatAppsInstalled();
+  // What the gallery document may cost: its bytes and its entries.
+  static constexpr size_t kGalleryMaxBytes = 256 * 1024;
+  std::vector<std::shared_ptr<GalleryGame>> galleryGames;
+
   // ---- sibling components ----
   hr::TAGsManager* TAGsManager();
   hr::BrelPlayer* BrelPlayer();
@@ -246,6 +266,10 @@ class AppController : public Component {
   void ZoomTutorialFlag(int index);
   void ApplyLists(const Route& point);
   int LocationCount() const { return static_cast<int>(locations_.size()); }
+  // True when the text parsed; the gallery is then replaced. `source` names it in the log.
+  bool ParseGallery(std::string_view text, const std::string& source);
+  void LoadSavedGallery();
+  std::shared_ptr<PictureCache> Pictures();
 
   std::vector<pugi::xml_node> locations_;
   Handle<hr::TAGsManager> tagsManager_;
@@ -258,6 +282,8 @@ class AppController : public Component {
   bool changeHeld_ = false;  // an offer or an interstitial holds the accepted change
   // Offers skipped on the way of the change now asked for: not asked again until it loads.
   std::set<std::string> skippedOffers_;
+  std::unique_ptr<HttpClient> galleryHttp_;
+  std::shared_ptr<PictureCache> ownPictures_;  // only while there is no TAGsManager
 };
 
 }  // namespace hr

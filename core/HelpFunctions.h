@@ -136,6 +136,11 @@ class HelpFunctions {
   // The store page of this game for the build's store, with the package id the device reports;
   // nothing for a store without one.
   static std::optional<std::string> GetRateURL();
+  // Whether our title with that package id is installed and can be launched on the device.
+  static bool IsAppInstalled(std::string_view bundleID);
+  // Dot-separated names, each a letter then letters, digits or '_', at least two, 255 at most:
+  // what a store takes as a package id.
+  static bool LooksLikePackageName(std::string_view id);
   // Opens a link with the system; false when it could not.
   static bool OpenURL(std::string_view url);
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/AppController.h"
@@ -130,6 +131,29 @@ std::optional<std::string> HelpFunctions::GetRateURL() {
     case Store::AmazonUnderground: return "amzn://apps/android?p=" + id;
   }
   return std::nullopt;
+}
+
+bool HelpFunctions::IsAppInstalled(std::string_view bundleID) {
+  BrelUtils::BrelDebugOut(" ********LaunchOtherApp ");
+  auto* device = Engine::services ? Engine::services->device.get() : nullptr;
+  return device && device->isAppInstalled(bundleID);
+}
+
+bool HelpFunctions::LooksLikePackageName(std::string_view id) {
+  if (id.empty() || id.size() > 255) return false;
+  int parts = 0;
+  size_t at = 0;
+  while (at <= id.size()) {
+    auto end = std::min(id.find('.', at), id.size());
+    auto part = id.substr(at, end - at);
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (part.empty() || !letter(part[0])) return false;
+    for (char c : part)
+      if (!letter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
+    ++parts;
+    at = end + 1;
+  }
+  return parts >= 2;
 }
 
 bool HelpFunctions::OpenURL(std::string_view url) {

@@ -40,11 +40,6 @@ std::string VersionKey(std::string_view packageName, bool gallery) {
   return std::string(packageName) + "_version_" + (gallery ? "True" : "False");
 }
 
-struct PendingDownload {
-  bool done = false;
-  HttpResponse response;
-};
-
 }  // namespace
 
 TAGsManager::TAGsManager() = default;
@@ -182,70 +177,13 @@ void TAGsManager::SetCrossPromoGames(std::string_view key) {
     std::string gallery = record->GalleryCrosspromoImage;
     std::string start = record->StartCrosspromoImage;
     galleryGamesInfo.emplace(package, std::move(record));
-    if (!gallery.empty())
-      StartSequence(DownloadImage(package, gallery, PicturePath(gallery), true));
-    if (!start.empty()) StartSequence(DownloadImage(package, start, PicturePath(start), false));
+    if (!gallery.empty()) DownloadImage(package, gallery, true);
+    if (!start.empty()) DownloadImage(package, start, false);
   }
   if (leftOut > 0)
     BrelUtils::BrelDebugWarning("TAGsManager : cross promotion lists " + std::to_string(leftOut) +
                                 " titles past the first " + std::to_string(pictureLimits.records) +
                                 "; they are left out");
-}
-
-std::shared_ptr<Sprite> TAGsManager::KeepPicture(const std::string& bytes, const std::string& name,
-                                                 bool& refused) {
-  refused = false;
-  auto size = ReadPictureSize(bytes);
-  size_t cost = size ? size_t(size->width) * size_t(size->height) * 4 : 0;
-  if (keptPictures_ >= pictureLimits.keptPictures || keptBytes_ + cost > pictureLimits.keptBytes) {
-    if (!saidNotKept_)
-      BrelUtils::BrelDebugWarning(
-          "TAGsManager : " + name + " and the pictures after it are not kept in memory (at most " +
-          std::to_string(pictureLimits.keptPictures) + " pictures, " +
-          std::to_string(pictureLimits.keptBytes >> 20) + " MB); they are decoded when shown");
-    saidNotKept_ = true;
-    return nullptr;
-  }
-  auto image = Resources::DecodeImage(bytes, name);
-  if (!image) {
-    refused = true;
-    return nullptr;
-  }
-  ++keptPictures_;
-  keptBytes_ += image->pixels.size() * sizeof(image->pixels[0]);
-  return Sprite::FromImage(std::move(image), fs::path(name).filename().string());
-}
-
-// Pictures of earlier lists and versions pile up otherwise.
-void TAGsManager::TrimPictureFolder(const fs::path& keep) {
-  std::error_code ec;
-  struct Entry {
-    fs::file_time_type time;
-    uintmax_t size;
-    fs::path path;
-  };
-  std::vector<Entry> files;
-  uintmax_t total = 0;
-  for (auto& e : fs::directory_iterator(keep.parent_path(), ec)) {
-    std::error_code fileError;
-    if (!e.is_regular_file(fileError)) continue;
-    Entry entry{e.last_write_time(fileError), e.file_size(fileError), e.path()};
-    if (fileError) continue;
-    total += entry.size;
-    files.push_back(std::move(entry));
-  }
-  if (total <= pictureLimits.cacheBytes) return;
-  std::sort(files.begin(), files.end(), [](auto& a, auto& b) { return a.time < b.time; });
-  int removed = 0;
-  for (auto& f : files) {
-    if (total <= pictureLimits.cacheBytes) break;
-    if (f.path == keep || !fs::remove(f.path, ec)) continue;
-    total -= f.size;
-    ++removed;
-  }
-  BrelUtils::BrelDebugWarning("TAGsManager : the picture folder is kept under " +
-                              std::to_string(pictureLimits.cacheBytes >> 20) + " MB; " +
-                              std::to_string(removed) + " oldest pictures removed");
 }
 
 std::shared_ptr<Sprite> TAGsManager::CrossPromoPicture(std::string_view packageName, bool gallery) {
@@ -257,100 +195,27 @@ std::shared_ptr<Sprite> TAGsManager::CrossPromoPicture(std::string_view packageN
   if (auto sprite = shown.lock()) return sprite;
   const std::string& address =
       gallery ? record->GalleryCrosspromoImage : record->StartCrosspromoImage;
-  auto* prefs = Engine::prefs;
-  auto versionKey = VersionKey(packageName, gallery);
-  if (address.empty() || persistentDataPath.empty() || !prefs || !prefs->HasKey(versionKey) ||
-      prefs->GetString(versionKey) != record->Version)
-    return nullptr;
-  auto file = PicturePath(address);
-  auto image = Resources::LoadImageFile(file);
-  if (!image) {
-    // Fetched again next run rather than shown broken.
-    prefs->DeleteKey(versionKey);
-    return nullptr;
-  }
-  auto sprite = Sprite::FromImage(std::move(image), file.filename().string());
+  if (address.empty()) return nullptr;
+  auto sprite =
+      pictures_->LoadShown(PicturePath(address), VersionKey(packageName, gallery), record->Version);
+  if (!sprite) return nullptr;
   shown = sprite;
   return sprite;
 }
 
-TAGsManager::StoredPicture TAGsManager::CachedPicture(const fs::path& savePath,
-                                                      const std::string& versionKey,
-                                                      const std::string& version) {
-  auto* prefs = Engine::prefs;
-  if (persistentDataPath.empty() || !prefs || prefs->GetString(versionKey) != version) return {};
-  std::error_code ec;
-  if (!fs::is_regular_file(savePath, ec)) return {};
-  auto bytes = ReadFileText(savePath);
-  // A damaged file is fetched again rather than shown broken.
-  if (!bytes || !CheckPictureHeader(*bytes).empty()) return {};
-  bool refused = false;
-  auto picture = KeepPicture(*bytes, savePath.string(), refused);
-  if (refused) return {};
-  return {true, std::move(picture), true};
-}
-
-TAGsManager::StoredPicture TAGsManager::StorePicture(const std::string& bytes,
-                                                     const fs::path& savePath,
-                                                     const std::string& address) {
-  // The body is checked as a picture before it may replace the cached file: decoded when it is
-  // kept, else its header.
-  bool refused = !CheckPictureHeader(bytes).empty();
-  std::shared_ptr<Sprite> picture;
-  if (!refused) picture = KeepPicture(bytes, savePath.string(), refused);
-  if (refused) {
-    BrelUtils::BrelDebugWarning("TAGsManager : " + address + " is not a picture; not cached");
-    return {};
-  }
-  bool saved =
-      !persistentDataPath.empty() && HelpFunctions::SaveImageToLocalStorage(savePath, bytes);
-  if (saved) TrimPictureFolder(savePath);
-  if (!picture && !saved)
-    BrelUtils::BrelDebugWarning("TAGsManager : " + address +
-                                " is left out: it is not kept in memory and could not be saved");
-  return {true, std::move(picture), saved};
-}
-
-Sequence TAGsManager::DownloadImage(std::string packageName, std::string address, fs::path savePath,
-                                    bool gallery) {
-  // Everything that lives across a wait is declared here, at the sequence's top level.
-  const std::string versionKey = VersionKey(packageName, gallery);
-  std::shared_ptr<Sprite> picture;
-  std::shared_ptr<PendingDownload> pending;
-  std::string version;
-  // GCC 12 destroys a lambda turned into a std::function inside a co_await twice; a named
-  // condition is copied instead.
-  std::function<bool()> answered;
-  while (!picture) {
+void TAGsManager::DownloadImage(const std::string& packageName, const std::string& address,
+                                bool gallery) {
+  auto version = [this, packageName]() -> std::optional<std::string> {
     auto* record = GetCrossPromoGame(packageName);
-    if (!record) co_return;
-    version = record->Version;
-    auto cached = CachedPicture(savePath, versionKey, version);
-    if (cached.ok && !cached.picture) co_return;  // on disk only, decoded when shown
-    picture = std::move(cached.picture);
-    if (picture) break;
-    if (address.empty()) co_return;
-    if (!http_) http_ = std::make_unique<HttpClient>();
-    pending = std::make_shared<PendingDownload>();
-    http_->Get({address}, [pending](const HttpResponse& r) {
-      pending->response = r;
-      pending->done = true;
-    });
-    answered = [answer = pending.get()] { return answer->done; };
-    co_await Wait::Until(answered);
-    if (!pending->response.ok) {
-      Log::Error("TAGsManager : " + address + ": " + pending->response.error);
-    } else if (auto stored = StorePicture(pending->response.body, savePath, address); stored.ok) {
-      // A version names the file on disk; without the file the next run must fetch again.
-      if (stored.saved && Engine::prefs) Engine::prefs->SetString(versionKey, version);
-      if (!stored.picture) co_return;
-      picture = std::move(stored.picture);
-      break;
-    }
-    co_await Wait::Seconds(kPictureRetrySeconds);
-  }
-  if (auto* record = GetCrossPromoGame(packageName))
-    (gallery ? record->GalleryCrosspromoSprite : record->StartCrosspromoSprite) = picture;
+    return record ? std::optional<std::string>(record->Version) : std::nullopt;
+  };
+  auto keep = [this, packageName, gallery](std::shared_ptr<Sprite> picture) {
+    if (auto* record = GetCrossPromoGame(packageName))
+      (gallery ? record->GalleryCrosspromoSprite : record->StartCrosspromoSprite) =
+          std::move(picture);
+  };
+  StartSequence(PictureCache::Download(pictures_, address, PicturePath(address),
+                                       VersionKey(packageName, gallery), version, keep));
 }
 
 REGISTER_COMPONENT(TAGsManager);

@@ -11,23 +11,12 @@
 #include <vector>
 
 #include "core/CrossPromoGame.h"
+#include "core/PictureCache.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/services/RemoteConfigService.h"
 
 namespace hr {
-
-class HttpClient;
-
-// What remote data may cost. Titles past `records` are left out; pictures past `keptPictures`
-// or `keptBytes` (decoded) stay on disk only and are decoded when shown; the picture folder is
-// kept under `cacheBytes`, oldest files out first.
-struct CrossPromoLimits {
-  size_t records = 64;
-  int keptPictures = 16;
-  size_t keptBytes = size_t(64) << 20;
-  uintmax_t cacheBytes = uintmax_t(64) << 20;
-};
 
 // Tunable values by key: this run's remote value, else the one cached from an earlier run, else
 // the built-in default. Also reads the cross-promotion list and caches its pictures, and starts
@@ -109,9 +98,9 @@ class TAGsManager : public Component {
   static constexpr std::string_view IAP_CoinsBagPack = "IAP_CoinsBagPack";
   static constexpr std::string_view IAP_CoinsChestPack = "IAP_CoinsChestPack";
 
-  static constexpr float kPictureRetrySeconds = 60.0f;
+  static constexpr float kPictureRetrySeconds = PictureCache::kPictureRetrySeconds;
 
-  static inline CrossPromoLimits pictureLimits;
+  static inline CrossPromoLimits& pictureLimits = PictureCache::limits;
 
   // What this build sends with the fetch.
   struct AppAttributes {
@@ -127,7 +116,7 @@ class TAGsManager : public Component {
   };
 
   // Where downloaded pictures live: <folder>/data/Images/. Empty keeps them in memory only.
-  static inline std::filesystem::path persistentDataPath;
+  static inline std::filesystem::path& persistentDataPath = PictureCache::persistentDataPath;
 
   TAGsManager();
   ~TAGsManager() override;
@@ -147,7 +136,11 @@ class TAGsManager : public Component {
   // Under which preferences key a remote value is cached.
   static std::string CacheKey(std::string_view key);
   // The cache file of a picture address: a safe name inside the picture folder.
-  static std::filesystem::path PicturePath(std::string_view address);
+  static std::filesystem::path PicturePath(std::string_view address) {
+    return PictureCache::PicturePath(address);
+  }
+  // The run's one picture cache, shared with the gallery's pictures.
+  const std::shared_ptr<PictureCache>& pictures() const { return pictures_; }
 
   std::map<std::string, std::string, std::less<>> defaultValues;
   std::map<std::string, std::unique_ptr<CrossPromoGame>, std::less<>> galleryGamesInfo;
@@ -162,31 +155,14 @@ class TAGsManager : public Component {
   void SetCrossPromoGames(std::string_view key);
   void SaveRemoteSettings();
   void OnCrashDependencies(bool available);
-  Sequence DownloadImage(std::string packageName, std::string address,
-                         std::filesystem::path savePath, bool gallery);
-  struct StoredPicture {
-    bool ok = false;  // a picture, now in memory (picture) or on disk only
-    std::shared_ptr<Sprite> picture;
-    bool saved = false;  // the file on disk holds it
-  };
-  StoredPicture CachedPicture(const std::filesystem::path& savePath, const std::string& versionKey,
-                              const std::string& version);
-  StoredPicture StorePicture(const std::string& bytes, const std::filesystem::path& savePath,
-                             const std::string& address);
-  // Decodes when the picture fits what may be kept; else null, and it is left to the disk.
-  std::shared_ptr<Sprite> KeepPicture(const std::string& bytes, const std::string& name,
-                                      bool& refused);
-  void TrimPictureFolder(const std::filesystem::path& keep);
+  void DownloadImage(const std::string& packageName, const std::string& address, bool gallery);
 
-  int keptPictures_ = 0;
-  size_t keptBytes_ = 0;
-  bool saidNotKept_ = false;
   std::map<std::pair<std::string, bool>, std::weak_ptr<Sprite>, std::less<>> shown_;
 
   bool owner_ = false;  // false for a second copy that came with a second controller object
   std::thread::id gameThread_;
   Subscription fetchCompleted_;
-  std::unique_ptr<HttpClient> http_;
+  std::shared_ptr<PictureCache> pictures_ = std::make_shared<PictureCache>();
 };
 
 }  // namespace hr

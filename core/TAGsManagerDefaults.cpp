@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/GameSettings.h"
+#include "core/PromoTitles.h"
 #include "core/TAGsManager.h"
 
 namespace hr {
@@ -27,9 +28,8 @@ constexpr std::string_view kTestDevices =
 // Our titles, each followed by a comma; this one drops out.
 std::string SiblingTitles() {
   std::string ids;
-  for (auto id : {"com.hiddenroute.game", "com.hiddenroute.mansion", "com.hiddenroute.lighthouse",
-                  "com.hiddenroute.orient"})
-    if (id != GameSettings::currentGameBundleID) ids += std::string(id) + ",";
+  for (const auto& title : kPromoTitles)
+    if (title.id != GameSettings::currentGameBundleID) ids += std::string(title.id) + ",";
   return ids;
 }
 
@@ -118,31 +118,6 @@ RemoteConfigService::Attributes TAGsManager::AppAttributes::ToMap() const {
           {"isSteam", Flag(isSteam)},
           {"isMacStore", Flag(isMacStore)},
           {"isIOS", Flag(isIOS)}};
-}
-
-std::filesystem::path TAGsManager::PicturePath(std::string_view address) {
-  auto cut = address.find_first_of("?#");
-  auto path = address.substr(0, cut);
-  if (auto scheme = path.find("://"); scheme != std::string_view::npos) {
-    path.remove_prefix(scheme + 3);
-    auto slash = path.find('/');
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash);
-  }
-  auto name = path.substr(
-      path.find_last_of("/\\") == std::string_view::npos ? 0 : path.find_last_of("/\\") + 1);
-  if (auto dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(0, dot);
-  std::string safe;
-  for (char c : name.substr(0, 64)) {
-    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                 c == '_' || c == '-';
-    safe += plain ? c : '_';
-  }
-  // Two addresses may end in the same file name; the hash keeps their pictures apart.
-  uint32_t hash = 2166136261u;
-  for (unsigned char c : address) hash = (hash ^ c) * 16777619u;
-  char hex[9];
-  std::snprintf(hex, sizeof hex, "%08x", hash);
-  return persistentDataPath / "data" / "Images" / ((safe.empty() ? "picture" : safe) + "-" + hex);
 }
 
 }  // namespace hr

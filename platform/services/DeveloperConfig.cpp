@@ -16,6 +16,8 @@ namespace {
 
 // Far past any screen; a larger figure is a typing slip.
 constexpr double kMaxDpi = 10000;
+// More titles than a maker lists.
+constexpr size_t kMaxInstalledApps = 256;
 
 using nlohmann::json;
 
@@ -86,6 +88,30 @@ class Reader {
     return static_cast<float>(it->get<double>());
   }
 
+  // A list of texts; anything else in it is left out with a warning.
+  std::vector<std::string> Texts(const char* key, size_t max) const {
+    std::vector<std::string> out;
+    auto it = doc_.find(key);
+    if (it == doc_.end()) return out;
+    if (!it->is_array()) {
+      Bad(key, "expected a list of texts");
+      return out;
+    }
+    for (const auto& item : *it) {
+      if (!item.is_string()) {
+        Log::Warning("In: " + source_ + " error: '" + key + "': expected texts, found " +
+                     item.type_name() + "; left out");
+      } else if (out.size() == max) {
+        Log::Warning("In: " + source_ + " error: '" + key + "': more than " + std::to_string(max) +
+                     " entries; the rest are left out");
+        break;
+      } else {
+        out.push_back(item.get<std::string>());
+      }
+    }
+    return out;
+  }
+
   void Bad(const char* key, const std::string& message) const {
     Log::Warning("In: " + source_ + " error: '" + key + "': " + message + "; default used");
   }
@@ -121,7 +147,7 @@ DeveloperConfig DeveloperConfig::Parse(std::string_view text, const std::string&
   }
   Reader read(doc, source);
   read.WarnUnknown(doc, {"reachability", "remoteConfig", "consent", "review", "notifications",
-                         "crashDependencies", "developmentBuild", "dpi"});
+                         "crashDependencies", "developmentBuild", "dpi", "installedApps"});
   read.Enum(doc, "reachability", kReachability, config.reachability);
   read.Enum(doc, "consent", kConsent, config.consent);
   read.Enum(doc, "notifications", kPermission, config.notificationAnswer);
@@ -129,6 +155,7 @@ DeveloperConfig DeveloperConfig::Parse(std::string_view text, const std::string&
   read.Bool("crashDependencies", config.crashDependencies);
   read.Bool("developmentBuild", config.developmentBuild);
   config.dpi = read.Number(doc, "dpi", kMaxDpi);
+  config.installedApps = read.Texts("installedApps", kMaxInstalledApps);
   if (auto remote = doc.find("remoteConfig"); remote != doc.end()) {
     if (remote->is_object()) {
       read.WarnUnknown(*remote, {"mode", "seconds", "source"});

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/services/ConsentService.h"
 #include "platform/services/DeviceInfo.h"
@@ -18,7 +19,8 @@ namespace hr {
 //    "review": true,
 //    "notifications": "granted" | "denied" | "deniedForGood" | "blocked" | "pending" (never
 //                     answered) | "notDetermined" (dismissed),
-//    "crashDependencies": true, "developmentBuild": true, "dpi": 320}
+//    "crashDependencies": true, "developmentBuild": true, "dpi": 320,
+//    "installedApps": ["package ids the device reports installed", ...]}
 // Every field is optional. A bad document or field is logged and left at its default.
 struct DeveloperConfig {
   std::optional<Reachability> reachability;
@@ -31,6 +33,7 @@ struct DeveloperConfig {
   std::optional<bool> crashDependencies;
   std::optional<bool> developmentBuild;
   std::optional<float> dpi;
+  std::vector<std::string> installedApps;
 
   // Empty text is no config. `source` names the document in log lines.
   static DeveloperConfig Parse(std::string_view text, const std::string& source);

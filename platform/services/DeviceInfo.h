@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/base/Event.h"
 #include "platform/base/Math.h"
@@ -21,6 +22,8 @@ class DeviceInfo {
   virtual std::string appVersion() const = 0;
   // The application's own package id, as its store knows it; empty when the platform has none.
   virtual std::string packageName() const = 0;
+  // Whether an application with that package id is installed and can be launched.
+  virtual bool isAppInstalled(std::string_view packageId) const = 0;
   virtual Language systemLanguage() const = 0;
   virtual int systemMemoryMB() const = 0;
   virtual std::string deviceUniqueId() const = 0;  // stable across runs where storage allows

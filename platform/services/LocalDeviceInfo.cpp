@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <random>
@@ -73,6 +74,11 @@ int LocalDeviceInfo::systemMemoryMB() const {
   long pageSize = ::sysconf(_SC_PAGE_SIZE);
   if (pages <= 0 || pageSize <= 0) return 0;
   return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+}
+
+bool LocalDeviceInfo::isAppInstalled(std::string_view packageId) const {
+  return !packageId.empty() &&
+         std::find(installedApps_.begin(), installedApps_.end(), packageId) != installedApps_.end();
 }
 
 void LocalDeviceInfo::SetFocus(bool focused) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/services/DeviceInfo.h"
 
@@ -18,6 +20,7 @@ class LocalDeviceInfo : public DeviceInfo {
   std::string platformName() const override { return "Linux"; }
   std::string appVersion() const override { return appVersion_; }
   std::string packageName() const override { return packageName_; }
+  bool isAppInstalled(std::string_view packageId) const override;
   Language systemLanguage() const override { return language_; }
   int systemMemoryMB() const override;
   std::string deviceUniqueId() const override { return deviceId_; }
@@ -38,10 +41,13 @@ class LocalDeviceInfo : public DeviceInfo {
   void SetDpi(float dpi) { dpi_ = dpi; }
   void SetPackageName(std::string name) { packageName_ = std::move(name); }
   void SetLanguage(Language language) { language_ = std::move(language); }
+  // This desktop has no store apps: the developer config and tests say which are installed.
+  void SetInstalledApps(std::vector<std::string> ids) { installedApps_ = std::move(ids); }
 
  private:
   std::string appVersion_;
   std::string packageName_;
+  std::vector<std::string> installedApps_;
   Language language_;
   std::string deviceId_;
   Reachability reachability_ = Reachability::ViaLocalArea;

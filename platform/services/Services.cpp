@@ -28,6 +28,7 @@ std::unique_ptr<LocalDeviceInfo> MakeDevice(const ServicesConfig& config,
                                             const DeveloperConfig& dev) {
   auto device = std::make_unique<LocalDeviceInfo>(config.appVersion, config.dataDir);
   device->SetPackageName(config.packageName);
+  device->SetInstalledApps(dev.installedApps);
   if (dev.reachability) device->SetReachability(*dev.reachability);
   if (dev.developmentBuild) device->SetDevelopmentBuild(*dev.developmentBuild);
   if (dev.dpi && *dev.dpi > 0)

@@ -68,11 +68,12 @@ CoreRun::~CoreRun() {
   TAGsManager::persistentDataPath.clear();
 }
 
-void CoreRun::StartController(const std::string& fields) {
+void CoreRun::StartController(const std::string& fields, const std::string& components) {
   fx.LoadJson(
       R"({"objects": [{"name": "AppController", "components": [{"type": "AppController")" +
           (fields.empty() ? "" : ", " + fields) +
-          R"(}, {"type": "BrelPlayer"}, {"type": "TAGsManager"}, {"type": "BrelPurchasing"}]}]})",
+          R"(}, {"type": "BrelPlayer"}, {"type": "TAGsManager"}, {"type": "BrelPurchasing"})" +
+          (components.empty() ? "" : ", " + components) + R"(]}]})",
       "PreMenu", 0);
   Step();
 }

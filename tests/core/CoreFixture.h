@@ -51,8 +51,9 @@ class CoreRun {
   CoreRun& operator=(const CoreRun&) = delete;
 
   // "PreMenu" with the controller object (AppController, BrelPlayer, TAGsManager, BrelPurchasing),
-  // first frame run. `fields` are more members of the controller's JSON record ("\"a\": 1, ...").
-  void StartController(const std::string& fields = {});
+  // first frame run. `fields` are more members of the controller's JSON record ("\"a\": 1, ...");
+  // `components` more component records on the controller object ("{\"type\": \"X\"}, ...").
+  void StartController(const std::string& fields = {}, const std::string& components = {});
   void LoadScene(const std::string& name, int buildIndex);
   void Step(int frames = 1) { fx.Step(frames); }
   void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 45.0f + 0.5f)); }

@@ -14,20 +14,13 @@
 #include "platform/resources/Resources.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PictureBytes.h"
 
 namespace hr {
 namespace {
 namespace fs = std::filesystem;
 
-std::string PngBytes(Color32 colour, int side = 2) {
-  test::TempDir tmp;
-  auto file = tmp / "p.png";
-  Resources::SavePng(Image(side, side, colour), file);
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using test::PngBytes;
 
 TAGsManager* Tags() { return AppController::Instance->TAGsManager(); }
 

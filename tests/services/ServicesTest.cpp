@@ -99,6 +99,33 @@ TEST_F(ServicesTest, TheDensityIsTheConfigsElseTheDisplaysElseTheDefault) {
   }
 }
 
+// This desktop has no store apps: the config lists the ids the device reports installed.
+TEST_F(ServicesTest, InstalledAppsAreTheConfigsList) {
+  struct Case {
+    const char* developerConfig;
+    std::vector<std::string> installed;
+    const char* said = nullptr;
+  };
+  const std::string many = [] {
+    std::string list = R"({"installedApps": [)";
+    for (int i = 0; i < 300; ++i) list += (i ? ",\"a.b" : "\"a.b") + std::to_string(i) + "\"";
+    return list + "]}";
+  }();
+  for (const auto& c :
+       {Case{R"({"installedApps": ["x.one", "x.two"]})", {"x.one", "x.two"}}, Case{"", {}},
+        Case{R"({"installedApps": "x.one"})", {}, "'installedApps': expected a list of texts"},
+        Case{R"({"installedApps": ["x.one", 7, null]})", {"x.one"}, "expected texts, found number"},
+        Case{many.c_str(), {"a.b0", "a.b255"}, "more than 256 entries"}}) {
+    SCOPED_TRACE(std::string(c.developerConfig).substr(0, 60));
+    LogCapture log;
+    auto services = Make(c.developerConfig);
+    for (const auto& id : c.installed) EXPECT_TRUE(services->device->isAppInstalled(id)) << id;
+    for (auto id : {"x.three", "", "x.on", "a.b256"})
+      EXPECT_FALSE(services->device->isAppInstalled(id)) << id;
+    if (c.said) EXPECT_TRUE(log.Contains(LogLevel::Warning, c.said));
+  }
+}
+
 TEST_F(ServicesTest, BadDeveloperConfigLeavesDefaults) {
   std::string deep =
       R"({"review":true,"x":)" + std::string(120000, '[') + std::string(120000, ']') + "}";
