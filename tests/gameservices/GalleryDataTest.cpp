@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AppController.h"
-#include "core/PictureCache.h"
 #include "core/TAGsManager.h"
 #include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -215,7 +214,7 @@ TEST_F(GalleryDataTest, AFailedOrNonPictureAnswerIsTriedAgainAfterAMinute) {
   server.SetBytes("/pic.png", test::PngBytes({5, 6, 7, 255}), "image/png");
   server.SetBytes("/down.png", test::PngBytes({7, 6, 5, 255}), "image/png");
   server.SetStatus("/down.png", 200);
-  run->StepSeconds(PictureCache::kPictureRetrySeconds - 5);
+  run->StepSeconds(55);
   EXPECT_EQ(server.HitCount("/pic.png") + server.HitCount("/down.png"), 2);
   EXPECT_EQ(Picture("com.example.page"), nullptr);
   EXPECT_TRUE(PictureFiles().empty());
