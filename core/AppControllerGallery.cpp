@@ -118,6 +118,8 @@ Sequence AppController::FetchGalleryGames() {
   auto pending = std::make_shared<PendingFetch>();
   HttpRequest request{address};
   request.maxBytes = kGalleryMaxBytes;
+  // The default address never answers; a failed fetch is no news.
+  request.warnOnFailure = false;
   galleryHttp_->Get(request, [pending](const HttpResponse& r) {
     pending->response = r;
     pending->done = true;
@@ -153,7 +155,7 @@ Sequence AppController::DownloadImage(std::shared_ptr<GalleryGame> game, std::st
     if (auto live = entry.lock()) live->StartCrosspromoSprite = std::move(picture);
   };
   return PictureCache::Download(Pictures(), std::move(MediaUrl), std::move(savePath),
-                                game->id + "_imageURL", current, keep);
+                                game->id + "_imageURL", current, keep, LogLevel::Info);
 }
 
 Sequence AppController::CheckWhatAppsInstalled() {

@@ -171,7 +171,7 @@ PictureCache::Stored PictureCache::Store(const std::string& bytes, const fs::pat
 
 Sequence PictureCache::Download(std::shared_ptr<PictureCache> cache, std::string address,
                                 fs::path savePath, std::string versionKey, CurrentVersion version,
-                                Keep keep) {
+                                Keep keep, LogLevel failures) {
   // Everything that lives across a wait is declared here, at the sequence's top level.
   std::shared_ptr<Sprite> picture;
   std::shared_ptr<PendingDownload> pending;
@@ -188,14 +188,17 @@ Sequence PictureCache::Download(std::shared_ptr<PictureCache> cache, std::string
     if (picture) break;
     if (address.empty()) co_return;
     pending = std::make_shared<PendingDownload>();
-    cache->http().Get({address}, [pending](const HttpResponse& r) {
+    HttpRequest request{address};
+    // This sequence says it once.
+    request.warnOnFailure = false;
+    cache->http().Get(request, [pending](const HttpResponse& r) {
       pending->response = r;
       pending->done = true;
     });
     answered = [answer = pending.get()] { return answer->done; };
     co_await Wait::Until(answered);
     if (!pending->response.ok) {
-      Log::Error("PictureCache : " + address + ": " + pending->response.error);
+      Log::Write(failures, "PictureCache : " + address + ": " + pending->response.error);
     } else if (auto stored = cache->Store(pending->response.body, savePath, address); stored.ok) {
       // The key names the file on disk; without the file the next run must fetch again.
       if (stored.saved && Engine::prefs) Engine::prefs->SetString(versionKey, *current);

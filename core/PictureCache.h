@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/base/Image.h"
+#include "platform/base/Log.h"
 #include "platform/sequence/Sequence.h"
 
 namespace hr {
@@ -52,9 +53,10 @@ class PictureCache {
   // Ends once the picture is kept (handed to `keep`), left on disk past the memory budget, or the
   // owner is gone; a failed or non-picture answer is tried again every kPictureRetrySeconds.
   // Run it on the picture's owner, which `version` and `keep` may point back to.
+  // `failures` is the level a failed request is logged at.
   static Sequence Download(std::shared_ptr<PictureCache> cache, std::string address,
                            std::filesystem::path savePath, std::string versionKey,
-                           CurrentVersion version, Keep keep);
+                           CurrentVersion version, Keep keep, LogLevel failures);
 
   // A picture that stayed on disk, decoded for as long as the caller holds it; null when the file
   // does not hold `version` (the key is then dropped so the next run fetches it again).

@@ -215,7 +215,8 @@ void TAGsManager::DownloadImage(const std::string& packageName, const std::strin
           std::move(picture);
   };
   StartSequence(PictureCache::Download(pictures_, address, PicturePath(address),
-                                       VersionKey(packageName, gallery), version, keep));
+                                       VersionKey(packageName, gallery), version, keep,
+                                       LogLevel::Error));
 }
 
 REGISTER_COMPONENT(TAGsManager);

@@ -273,7 +273,9 @@ class HttpClient::Worker {
   static void Deliver(Job job, HttpResponse response) {
     auto alive = job.alive;
     Answers::PostWhile(std::move(alive), [job = std::move(job), response = std::move(response)] {
-      if (!response.ok) Log::Warning("HTTP GET " + job.request.url + ": " + response.error);
+      if (!response.ok)
+        Log::Write(job.request.warnOnFailure ? LogLevel::Warning : LogLevel::Info,
+                   "HTTP GET " + job.request.url + ": " + response.error);
       if (job.done) job.done(response);
     });
   }

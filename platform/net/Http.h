@@ -14,6 +14,7 @@ struct HttpRequest {
   std::string url;             // http or https only
   double timeoutSeconds = 15;  // connect and whole transfer
   size_t maxBytes = 8 * 1024 * 1024;
+  bool warnOnFailure = true;  // false: the caller says what a failure means; only the file logs it
 };
 
 struct HttpResponse {

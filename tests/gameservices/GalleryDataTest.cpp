@@ -131,6 +131,8 @@ TEST_F(GalleryDataTest, TheFetchedDocumentReplacesTheStoredOneOnlyWhenItIsANewGo
     }
     if (!c.logged.empty()) EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
     EXPECT_FALSE(log.Contains("saved JSON failed parse"));
+    // A failed fetch is no news on the terminal.
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "HTTP GET"));
   }
 }
 
@@ -211,6 +213,9 @@ TEST_F(GalleryDataTest, AFailedOrNonPictureAnswerIsTriedAgainAfterAMinute) {
   ASSERT_TRUE(run->StepUntil([&] {
     return log.Contains("is not a picture; not cached") && log.Contains("/down.png: HTTP 500");
   }));
+  // In the log file only: the built-in list's pictures fail so on every offline start.
+  EXPECT_FALSE(log.Contains(LogLevel::Warning, "/down.png"));
+  EXPECT_FALSE(log.Contains(LogLevel::Error, "/down.png"));
   server.SetBytes("/pic.png", test::PngBytes({5, 6, 7, 255}), "image/png");
   server.SetBytes("/down.png", test::PngBytes({7, 6, 5, 255}), "image/png");
   server.SetStatus("/down.png", 200);
