@@ -36,6 +36,9 @@ class AdsLink {
   bool IsHighestInterReady = false;
   bool IsHightInterReady = false;
   bool IsLowInterReady = false;
+  // The share of the screen height a banner would take; layouts keep it free.
+  static constexpr float kBannerHeightInPercent = 0.22f;
+  float bannerHeightInPercent = kBannerHeightInPercent;
 };
 
 }  // namespace hr

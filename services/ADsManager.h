@@ -63,7 +63,6 @@ class ADsManager : public Component, public AdsLink {
   bool admobInitialized = false;
   Event<bool> OnInitValueChanged;
   bool showFirstAd = true;
-  float bannerHeightInPercent = 0.22f;
 
  private:
   void StartInitTimer();

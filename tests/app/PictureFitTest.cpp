@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "core/AppController.h"
 #include "core/HelpFunctions.h"
@@ -34,9 +35,19 @@ void Letterboxed(const Rect& r, const Rect& area, const char* what) {
   EXPECT_NEAR(r.center().y, area.center().y, 1) << what;
 }
 
+// Covers `view`: reaches past it (or to it) on every side, centred on it across.
+void Covers(const Rect& r, const Rect& view, const char* what) {
+  KeepsItsAspect(r, what);
+  EXPECT_LE(r.xMin(), view.xMin() + 1) << what;
+  EXPECT_GE(r.xMax(), view.xMax() - 1) << what;
+  EXPECT_LE(r.yMin(), view.yMin() + 1) << what;
+  EXPECT_GE(r.yMax(), view.yMax() - 1) << what;
+}
+
 // The map, a find location and the differences' two pictures keep their aspect in windows
-// wider and narrower than they were drawn for: the map and each picture of the pair lie whole
-// in their place, a location's art covers its view.
+// wider and narrower than they were drawn for: the map lies whole in the window, a location's
+// art covers its view cropped evenly at the sides, and each picture of the pair covers its half
+// of the space above the panel.
 TEST(PictureFit, PicturesKeepTheirAspectAtEveryWindowSize) {
   for (const char* window : {"800x600", "600x800", "1920x1080"}) {
     SCOPED_TRACE(window);
@@ -52,11 +63,7 @@ TEST(PictureFit, PicturesKeepTheirAspectAtEveryWindowSize) {
     h.Step(5);
     const Rect art = On("LevelCanvas/LevelPanel/BackgroundArt");
     const Rect view = On("LevelCanvas/LevelPanel");
-    KeepsItsAspect(art, "the attic");
-    EXPECT_LE(art.xMin(), view.xMin() + 1);
-    EXPECT_GE(art.xMax(), view.xMax() - 1);
-    EXPECT_LE(art.yMin(), view.yMin() + 1);
-    EXPECT_GE(art.yMax(), view.yMax() - 1);
+    Covers(art, view, "the attic");
     EXPECT_NEAR(art.center().x, view.center().x, 1) << "cropped evenly at the sides";
 
     AppController::Instance->MoveToLevel(HelpFunctions::GetSceneIndex("Garden"), false, "", true);
@@ -65,8 +72,15 @@ TEST(PictureFit, PicturesKeepTheirAspectAtEveryWindowSize) {
     const Rect frame = On("LevelCanvasLeft/Frame");
     const Rect left{frame.x, frame.y, frame.width / 2, frame.height};
     const Rect right{frame.x + frame.width / 2, frame.y, frame.width / 2, frame.height};
-    Letterboxed(On("LevelCanvasLeft/Frame/LevelPanel"), left, "the left picture");
-    Letterboxed(On("LevelCanvasRight/Frame/LevelPanel"), right, "the right picture");
+    for (const auto& [side, half] :
+         {std::pair{"LevelCanvasLeft", left}, {"LevelCanvasRight", right}}) {
+      const std::string panel = std::string(side) + "/Frame/LevelPanel";
+      const Rect shown = On(panel.c_str());
+      EXPECT_NEAR(shown.x, half.x, 1) << panel;
+      EXPECT_NEAR(shown.width, half.width, 1) << panel;
+      EXPECT_NEAR(shown.height, half.height, 1) << panel;
+      Covers(On((panel + "/BackgroundArt").c_str()), shown, side);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include "core/AppController.h"
 #include "core/GameSettings.h"
 #include "core/HelpFunctions.h"
+#include "hud/ZoomCanvas.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
@@ -31,6 +32,20 @@ void Enter(test::GameHarness& h, const std::string& location) {
   AppController::Instance->MoveToLevel(HelpFunctions::GetSceneIndex(location), false, "", true);
   ASSERT_TRUE(h.StepUntilScene(location, 600));
   h.Step(5);
+}
+
+// An object of a picture on screen: a view that does not show its middle is scrolled to it first,
+// as a player pans to what the view leaves out.
+Rect Seen(test::GameHarness& h, const SceneObject& o) {
+  auto* art = o.parent();
+  auto* view = art ? art->parent() : nullptr;
+  const Rect shown = view ? test::GameHarness::ScreenRect(*view) : Rect{};
+  Rect r = test::GameHarness::ScreenRect(o);
+  auto* zoom = o.GetComponentInParent<ZoomCanvas>();
+  if (shown.Contains(r.center()) || !zoom || !o.rect()) return r;
+  zoom->ScrollCanvasToPosition((o.rect()->anchorMin + o.rect()->anchorMax) * 0.5f);
+  h.Step(60);
+  return test::GameHarness::ScreenRect(o);
 }
 
 // Frames until the location's end screen shows, at most `most`.
@@ -67,7 +82,7 @@ TEST(ModesEndToEnd, TheGardensFiveDifferencesTappedEndItAtItsEndScreen) {
   // The bird's left twin is reached by a tap a little to its left, on the lawn.
   auto* bird = SceneObject::Find("LevelCanvasLeft/Frame/LevelPanel/BackgroundArt/bird");
   ASSERT_NE(bird, nullptr);
-  Rect r = test::GameHarness::ScreenRect(*bird);
+  Rect r = Seen(h, *bird);
   h.Tap(Vec2{r.x - 6, r.center().y});
   h.Step(3);
   EXPECT_EQ(diff->selectedItemsCount, 4);
@@ -85,9 +100,9 @@ TEST(ModesEndToEnd, TheGardensFiveDifferencesTappedEndItAtItsEndScreen) {
   EXPECT_LT(popup->FindChild("Text")->transform().localScale().x, 1);
 
   int left = 4;
-  while (!diff->selectedItemsRight.empty()) {
+  for (int tries = 0; !diff->selectedItemsRight.empty() && tries < 8; ++tries) {
     auto* twin = diff->selectedItemsRight.front().get();
-    h.Tap(test::GameHarness::ScreenRect(*twin).center());
+    h.Tap(Seen(h, *twin).center());
     h.Step(3);
     EXPECT_EQ(diff->selectedItemsCount, --left) << twin->name();
     if (left > 0)

@@ -13,6 +13,8 @@
 #include "platform/services/DeviceInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/UIImage.h"
 #include "play/BackCatcher.h"
 #include "play/GameLogicDifference.h"
@@ -227,13 +229,23 @@ bool OpaqueAtSide(SceneObject& o, char side) {
 // Of the listed objects, one whose point beside it lies on the level view, whose picture is opaque
 // at that side and which is nearer to it than to any other listed object, so that a tap there can
 // only mean that object.
-SceneObject* Reachable(const std::vector<SceneObject*>& listed, const Rect& view, char side,
-                       float gap, Vec2& at) {
+// The tap at `p` reaches the level view, not a part of the HUD drawn over it.
+bool OnView(Vec2 p, const SceneObject& panel) {
+  auto* events = EventSystem::current();
+  if (!events) return false;
+  auto hits = events->RaycastAll(p);
+  for (auto* o = hits.empty() ? nullptr : hits.front().gameObject.get(); o; o = o->parent())
+    if (o == &panel) return true;
+  return false;
+}
+
+SceneObject* Reachable(const std::vector<SceneObject*>& listed, const SceneObject& panel,
+                       const Rect& view, char side, float gap, Vec2& at) {
   for (auto* o : listed) {
     if (!OpaqueAtSide(*o, side)) continue;
     Vec2 p = Beside(test::GameHarness::ScreenRect(*o), side, gap);
     Rect inner{view.x + 4, view.y + 4, view.width - 8, view.height - 8};
-    if (!inner.Contains(p)) continue;
+    if (!inner.Contains(p) || !OnView(p, panel)) continue;
     bool alone = std::ranges::all_of(listed, [&](SceneObject* other) {
       return other == o || Gap(p, test::GameHarness::ScreenRect(*other)) > gap + 30;
     });
@@ -283,10 +295,22 @@ TEST(NearMiss, ATapBesideAnObjectFindsItInEveryViewAtEveryWindowSize) {
           out = objects::Raw(GameLogicFind::Instance->activeItems);
         return out;
       };
+      // The view shows part of its art; what it does not show the player pans to.
+      auto* scroll = panel->GetComponent<ScrollRect>();
+      ASSERT_NE(scroll, nullptr) << v.panel;
+      auto panToReach = [&](char side, float gap, Vec2& at) -> SceneObject* {
+        for (Vec2 pan :
+             {Vec2{0.5f, 0.5f}, Vec2{0, 0.5f}, Vec2{1, 0.5f}, Vec2{0.5f, 0}, Vec2{0.5f, 1}}) {
+          scroll->setNormalizedPosition(pan);
+          h.Step(2);
+          if (auto* o = Reachable(listed(), *panel, view, side, gap, at)) return o;
+        }
+        return nullptr;
+      };
       for (char side : v.sides) {
         SCOPED_TRACE(std::string(window) + " " + v.panel + " side " + side);
         Vec2 at;
-        auto* target = Reachable(listed(), view, side, 20, at);
+        auto* target = panToReach(side, 20, at);
         ASSERT_NE(target, nullptr);
         auto* pick = target->GetComponent<PickItem>();
         const int misses = h.log().Count("countPress = ");
@@ -297,8 +321,8 @@ TEST(NearMiss, ATapBesideAnObjectFindsItInEveryViewAtEveryWindowSize) {
       }
       SCOPED_TRACE(std::string(window) + " " + v.panel + " 45 px away");
       Vec2 at;
-      auto* target = Reachable(listed(), view, 'R', 45, at);
-      if (!target) target = Reachable(listed(), view, 'L', 45, at);
+      auto* target = panToReach('R', 45, at);
+      if (!target) target = panToReach('L', 45, at);
       ASSERT_NE(target, nullptr);
       const int misses = h.log().Count("countPress = ");
       h.Tap(at);

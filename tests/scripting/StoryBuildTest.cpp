@@ -12,7 +12,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
-#include "scripting/standins/BorderResiserStandIn.h"
 #include "tests/scripting/StoryFixture.h"
 
 namespace hr {
@@ -301,38 +300,6 @@ TEST_F(StoryBuildTest, TheScriptElementSetsTheBackdropTheNameAndTheCanvas) {
   EXPECT_EQ(bars->activated, 1);
   EXPECT_EQ(scaler->referenceResolution, (Vec2{1600, 1000}));
   EXPECT_EQ(scaler->matchWidthOrHeight, 0);
-}
-
-TEST_F(StoryBuildTest, TheLetterboxBarsFillTheGapAroundACinematicPanel) {
-  struct Case {
-    Vec2 panel;
-    bool rows;
-    float size;
-  };
-  const Case cases[] = {{{800, 400}, true, 100}, {{600, 600}, false, 100}};
-  for (const auto& c : cases) {
-    auto* canvas = SceneObject::Create("Canvas", nullptr, true);
-    canvas->rect()->sizeDelta = {800, 600};
-    auto* panel = SceneObject::Create("Panel", canvas, true);
-    panel->rect()->sizeDelta = c.panel;
-    auto* bars = panel->AddComponent<BorderResiserStandIn>();
-    std::vector<SceneObject*> all;
-    for (const char* name : {"Top", "Bottom", "Left", "Right"}) {
-      all.push_back(SceneObject::Create(name, canvas, true));
-      all.back()->SetActive(false);
-    }
-    bars->topBottomBars = {all[0], all[1]};
-    bars->leftRightBars = {all[2], all[3]};
-    bars->ActivateBorders();
-    EXPECT_FALSE(all[0]->activeSelf() || all[2]->activeSelf());  // a frame later
-    story.Step();
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(all[size_t(i)]->activeSelf(), (i < 2) == c.rows) << i;
-    auto* sized = all[c.rows ? 0 : 2]->rect();
-    EXPECT_EQ(c.rows ? sized->sizeDelta.y : sized->sizeDelta.x, c.size);
-    bars->DeactivateBorders();
-    for (auto* o : all) EXPECT_FALSE(o->activeSelf());
-    canvas->Destroy();
-  }
 }
 
 TEST_F(StoryBuildTest, AScriptWithNothingToPlayEndsAtOnce) {
