@@ -205,5 +205,59 @@ TEST(ParticleReaders, APexPictureIsLookedUpLoweredInTheParticleFolderOnly) {
   }
 }
 
+// A scene file names its effect inline or by its emitter file with fields of its own after it.
+TEST(ParticleReaders, ASceneFileNamesAnEmitterFileOnceWithItsOwnFieldsOver) {
+  Pictures pictures;
+  pictures.dir.Write("Resources/Particles/burst.pex",
+                     Pex("<texture name='Spark.png'/><duration value='0.5'/>"
+                         "<speed value='40'/>"));
+  pictures.dir.Write("Resources/Particles/smoke.plist", Plist("<key>angle</key><real>90</real>"));
+  pictures.dir.Write("Resources/Particles/broken.pex", "<particleEmitterConfig>");
+  pictures.dir.Write("Resources/Particles/blank.pex", Pex("<texture name='missing'/>"));
+  struct Case {
+    const char* json;
+    int errors;
+    const char* told;
+    float speed, angle;
+    bool loop, textured;
+  } cases[] = {
+      {R"({"speed": 7})", 0, "", 7, -4.7123f, true, false},
+      {R"({"file": "Particles/burst.pex", "isLooop": false})", 0, "", 40, -4.7123f, false, true},
+      {R"({"file": "Particles/burst.pex", "speed": 3})", 0, "", 3, -4.7123f, true, true},
+      {R"({"file": "Particles/smoke.plist"})", 0, "", 100, -1.5707963f, true, false},
+      {R"({"file": "Particles/none.pex"})", 1, "missing emitter file 'Particles/none.pex'"},
+      {R"({"file": "Particles/broken.pex"})", 1, "'Particles/broken.pex' does not read"},
+      {R"({"file": "Particles/blank.pex"})", 1, "no picture 'Images/Particles/missing'"},
+      {R"({"file": "Particles/burst.xml"})", 1, "neither .pex nor .plist"},
+      {R"({"file": 3})", 1, "expected an emitter file path"},
+      {R"({"file": "Particles/burst.pex", "sped": 3})", 1, "sped"},
+      {R"("Particles/burst.pex")", 1, "expected a record"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    LogCapture log;
+    FieldContext ctx;
+    ctx.file = "Scenes/Attic.json";
+    ctx.objectPath = "LevelCanvas/Sparkle";
+    ctx.component = "Particle2DUGUI";
+    ctx.fieldPath = "configValues";
+    ctx.resources = &pictures.resources;
+    std::shared_ptr<Particle2DConfig> config;
+    FieldCodec<std::shared_ptr<Particle2DConfig>>::Read(nlohmann::json::parse(c.json), config, ctx);
+    EXPECT_EQ(ctx.errors, c.errors);
+    if (c.errors) {
+      EXPECT_TRUE(log.Contains(LogLevel::Error, c.told));
+      EXPECT_TRUE(log.Contains(LogLevel::Error,
+                               "Scenes/Attic.json: object 'LevelCanvas/Sparkle': Particle2DUGUI"));
+      continue;
+    }
+    ASSERT_TRUE(config);
+    EXPECT_FLOAT_EQ(config->speed, c.speed);
+    EXPECT_FLOAT_EQ(config->emitAngle, c.angle);
+    EXPECT_EQ(config->isLooop, c.loop);
+    EXPECT_EQ(bool(config->texture.get()), c.textured);
+  }
+}
+
 }  // namespace
 }  // namespace hr
