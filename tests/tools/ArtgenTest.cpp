@@ -89,27 +89,13 @@ TEST_F(ArtgenTest, WritesEveryListedFile) {
                                     "Images/Map/point.png",
                                     "Images/Map/point_locked.png",
                                     "Images/Map/point_done.png"};
-  for (const char* ui : {"button",
-                         "button_pressed",
-                         "button_round",
-                         "panel",
-                         "star_full",
-                         "star_empty",
-                         "lootbox_gold",
-                         "lootbox_silver",
-                         "lootbox_bronze",
-                         "hint",
-                         "photo_hint",
-                         "menu",
-                         "close",
-                         "lock",
-                         "logo",
-                         "premenu_background",
-                         "loadscreen_background",
-                         "spinner",
-                         "particle",
-                         "scope"})
+  for (const char* ui :
+       {"button", "button_pressed", "button_round", "panel", "star_full", "star_empty",
+        "lootbox_gold", "lootbox_silver", "lootbox_bronze", "hint", "photo_hint", "menu", "close",
+        "lock", "logo", "premenu_background", "loadscreen_background", "spinner", "scope"})
     files.push_back(std::string("Images/UI/") + ui + ".png");
+  for (const char* p : {"spark", "glow", "dust", "smoke"})
+    files.push_back(std::string("Images/Particles/") + p + ".png");
   for (const char* s : {"click", "hint", "found", "penalty", "rotate", "star", "win"})
     files.push_back(std::string("Sounds/") + s + ".wav");
   for (const char* m : kMusic) files.push_back(std::string("Sounds/Music/") + m + ".wav");

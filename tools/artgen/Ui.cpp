@@ -191,11 +191,58 @@ Canvas Spinner() {
   return c;
 }
 
-Canvas Particle() {
+// Particle pictures are white, so an effect's colours tint them as they will.
+Canvas Spark() {
   Canvas c(64, 64);
-  c.Fill(Mask::Circle({32, 32}, 32),
-         Paint::Radial({32, 32}, 32,
-                       {{0, Hex(0xffffff)}, {0.25f, Hex(0xffffff, 0.7f)}, {1, Hex(0xffffff, 0)}}));
+  const V2 ctr{32, 32};
+  c.Fill(Mask::Circle(ctr, 30),
+         Paint::Radial(
+             ctr, 30,
+             {{0, Hex(0xffffff, 0.55f)}, {0.3f, Hex(0xffffff, 0.15f)}, {1, Hex(0xffffff, 0)}}));
+  for (int i = 0; i < 4; ++i) {
+    const float a = float(i) * kPi / 4;
+    const V2 d{std::cos(a), std::sin(a)};
+    const float reach = i % 2 ? 16 : 30;
+    c.Fill(Mask::Stroke({ctr - d * reach, ctr, ctr + d * reach}, 0.5f, 0.5f).Blurred(1.2f),
+           Hex(0xffffff), 0.9f);
+    c.Fill(Mask::Stroke({ctr - d * reach, ctr, ctr + d * reach}, 2.5f, 2.5f).Blurred(2),
+           Hex(0xffffff), 0.5f);
+  }
+  c.Fill(Mask::Circle(ctr, 5).Blurred(2), Hex(0xffffff));
+  return c;
+}
+
+Canvas Glow() {
+  Canvas c(128, 128);
+  c.Fill(Mask::Circle({64, 64}, 64),
+         Paint::Radial(
+             {64, 64}, 64,
+             {{0, Hex(0xffffff, 0.9f)}, {0.35f, Hex(0xffffff, 0.45f)}, {1, Hex(0xffffff, 0)}}));
+  return c;
+}
+
+Canvas Dust() {
+  Canvas c(32, 32);
+  c.Fill(Mask::Circle({16, 16}, 16),
+         Paint::Radial({16, 16}, 16,
+                       {{0, Hex(0xffffff)}, {0.4f, Hex(0xffffff, 0.6f)}, {1, Hex(0xffffff, 0)}}));
+  return c;
+}
+
+// A soft puff of several overlapping blobs, so turned copies never look alike.
+Canvas Smoke() {
+  Canvas c(128, 128);
+  const struct {
+    V2 at;
+    float r, a;
+  } blobs[] = {{{64, 64}, 46, 0.45f},
+               {{44, 72}, 30, 0.35f},
+               {{84, 58}, 32, 0.35f},
+               {{62, 40}, 26, 0.3f},
+               {{70, 88}, 24, 0.3f}};
+  for (const auto& b : blobs)
+    c.Fill(Mask::Circle(b.at, b.r),
+           Paint::Radial(b.at, b.r, {{0, Hex(0xffffff, b.a)}, {1, Hex(0xffffff, 0)}}));
   return c;
 }
 
@@ -254,11 +301,16 @@ void AddUiJobs(std::vector<Job>& jobs) {
     out.Png("Images/UI/close.png", IconOnRound(1));
     out.Png("Images/UI/lock.png", Padlock());
     out.Png("Images/UI/spinner.png", Spinner());
-    out.Png("Images/UI/particle.png", Particle());
     out.Png("Images/UI/scope.png", Scope());
     out.Png("Images/UI/circle.png", Circle());
   });
   jobs.push_back([](Output& out) { out.Png("Images/UI/logo.png", Logo()); });
+  jobs.push_back([](Output& out) {
+    out.Png("Images/Particles/spark.png", Spark());
+    out.Png("Images/Particles/glow.png", Glow());
+    out.Png("Images/Particles/dust.png", Dust());
+    out.Png("Images/Particles/smoke.png", Smoke());
+  });
   jobs.push_back(
       [](Output& out) { out.Png("Images/UI/premenu_background.png", PremenuBackground()); });
   jobs.push_back(
