@@ -144,6 +144,19 @@ class HelpFunctions {
   // Opens a link with the system; false when it could not.
   static bool OpenURL(std::string_view url);
 
+  // ---- promoting our other games ----
+  // The gallery's game to promote now, recorded in the pick history (the last three picks); none
+  // for an empty gallery or one with nothing but this game and installed games.
+  static std::optional<std::string> GetGameForCrossPromo();
+  // The gallery dialog's ids: by priority, highest first, each priority's shuffled; this game and
+  // priorities of 0 and below left out.
+  static std::vector<std::string> GetGamesForGallery();
+  static std::vector<std::string>& ShuffleList(std::vector<std::string>& list, int startIndex);
+  // The localisation key of the title, or "".
+  static std::string GetCurrentGameName(std::string_view currentPromoID);
+  // The store link of the promoted game, or "".
+  static std::string GetPromoURLByID(std::string_view currentPromoID);
+
   // ---- level progress ----
   static float GetStarsForLevel(std::string_view levelName);
   static void SetStarsForLevel(std::string_view levelName, float stars);
