@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -47,12 +46,7 @@ std::filesystem::path ExeDir() {
   return ec ? std::filesystem::current_path() : p.parent_path();
 }
 
-// This thread's processor time.
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
+double CpuMs() { return double(Time::threadCpuNanoseconds()) / 1e6; }
 
 double NowMs() {
   return std::chrono::duration<double, std::milli>(

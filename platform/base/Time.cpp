@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace hr {
 
 float Time::realtimeSinceStartup() {
   static const auto start = std::chrono::steady_clock::now();
   return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+}
+
+uint64_t Time::threadCpuNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return uint64_t(t.tv_sec) * 1000000000u + uint64_t(t.tv_nsec);
 }
 
 int64_t Time::ToTicks(double seconds) {

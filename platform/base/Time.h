@@ -25,7 +25,8 @@ class Time {
   static float timeScale() { return timeScale_; }
   static void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
   static int64_t frameCount() { return frameCount_; }
-  static float realtimeSinceStartup();  // wall clock, for stats only
+  static float realtimeSinceStartup();     // wall clock, for stats only
+  static uint64_t threadCpuNanoseconds();  // the calling thread's processor time, for stats only
 
   static int targetFrameRate() { return targetFrameRate_; }
   static void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <thread>
 
 #include "platform/base/JobPool.h"
 #include "platform/base/Log.h"
+#include "platform/base/Time.h"
 #include "platform/render/Rasterizer.h"
 
 namespace hr {
@@ -27,12 +27,6 @@ constexpr uint32_t kMaxHiddenPerTriangle = 16;
 // Pictures drawn scaled over at least this many pixels keep their samples, a few at a time.
 constexpr int64_t kMinScaledPixels = 65536;
 constexpr size_t kMaxScaled = 4;
-
-uint64_t ThreadCpuNs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return uint64_t(t.tv_sec) * 1000000000u + uint64_t(t.tv_nsec);
-}
 
 int64_t Area(const PixelRect& r) { return r.empty() ? 0 : int64_t(r.width()) * r.height(); }
 bool Contains(const PixelRect& outer, const PixelRect& inner) {
@@ -257,9 +251,9 @@ void SoftwareRenderer::InBands(const PixelRect& all, double pixels, const Draw& 
     band.y1 = std::min(all.y1, band.y0 + rowsPerBand);
     if (band.empty()) return;
     const bool helper = std::this_thread::get_id() != caller;
-    const uint64_t start = helper ? ThreadCpuNs() : 0;
+    const uint64_t start = helper ? Time::threadCpuNanoseconds() : 0;
     draw(band);
-    if (helper) helperNs_ += ThreadCpuNs() - start;
+    if (helper) helperNs_ += Time::threadCpuNanoseconds() - start;
   });
 }
 
