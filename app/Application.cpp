@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -28,9 +30,19 @@ int PrintPrefs(const Options& o) {
   return 0;
 }
 
+// Pictures and their GPU copies are megabytes each and come and go with the scenes. By default
+// the allocator moves its threshold for mapping blocks of their own up past the first one freed,
+// after which they are carved from heaps that keep the freed space resident: the process would
+// hold every scene's worth of pixels. A fixed threshold hands each one back as it is freed.
+void ReturnFreedPicturesToTheSystem() {
+  constexpr int kOwnMappingBytes = 512 * 1024;
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+}
+
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
+  ReturnFreedPicturesToTheSystem();
   Options o = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!o.error.empty()) {
     std::fprintf(stderr, "hidden-route: %s\n%s", o.error.c_str(), UsageText().c_str());

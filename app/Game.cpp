@@ -214,6 +214,9 @@ bool Game::Init() {
                                                     bool& didWork) {
         return r->Prepare(image, deadline, didWork);
       };
+      scenes_->imagesGone = [r = renderer_.get()](std::span<const Image* const> gone) {
+        r->ForgetImages(gone);
+      };
     }
   }
   if (!renderer_) {

@@ -102,6 +102,9 @@ class Renderer {
     didWork = false;
     return true;
   }
+  // Lets go of what the backend keeps for images that are gone (their GPU copies) at once rather
+  // than after they idle; the addresses are only compared.
+  virtual void ForgetImages(std::span<const Image* const> /*gone*/) {}
 
  protected:
   virtual void DoClear(Color32 color) = 0;

@@ -180,4 +180,15 @@ void SdlTextureCache::EndFrame(uint64_t frame) {
   }
 }
 
+void SdlTextureCache::Forget(std::span<const Image* const> gone) {
+  for (const Image* image : gone) {
+    for (bool gray : {false, true}) {
+      auto it = entries_.find(Key{image, gray});
+      if (it == entries_.end()) continue;
+      SDL_DestroyTexture(it->second.texture);
+      entries_.erase(it);
+    }
+  }
+}
+
 }  // namespace hr

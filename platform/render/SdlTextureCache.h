@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 
 #include "platform/base/Image.h"
@@ -33,6 +34,8 @@ class SdlTextureCache {
   bool Prepare(const Image& image, uint64_t frame, std::chrono::steady_clock::time_point deadline,
                bool& didWork);
   void EndFrame(uint64_t frame);
+  // Destroys the copies of images that are gone, without waiting for them to idle out.
+  void Forget(std::span<const Image* const> gone);
   size_t size() const { return entries_.size(); }
   uint64_t uploads() const { return uploads_; }
 

@@ -233,4 +233,8 @@ bool SdlWindowRenderer::Prepare(const Image& image, std::chrono::steady_clock::t
   return textures_->Prepare(image, frameCount(), deadline, didWork);
 }
 
+void SdlWindowRenderer::ForgetImages(std::span<const Image* const> gone) {
+  textures_->Forget(gone);
+}
+
 }  // namespace hr

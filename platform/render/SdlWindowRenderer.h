@@ -45,6 +45,7 @@ class SdlWindowRenderer final : public Renderer {
   const SdlTextureCache& textures() const { return *textures_; }
   bool Prepare(const Image& image, std::chrono::steady_clock::time_point deadline,
                bool& didWork) override;
+  void ForgetImages(std::span<const Image* const> gone) override;
 
   // For the app's event loop and window chrome (title, icon, size) only.
   SDL_Window* window() const { return window_; }

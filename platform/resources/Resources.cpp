@@ -345,7 +345,7 @@ void Resources::LoadSprites(const std::vector<std::string>& paths) {
   const size_t threads = std::clamp<size_t>(
       std::min<size_t>(missing.size(), std::thread::hardware_concurrency()), 1, 8);
   JobPool pool(int(threads) - 1);
-  pool.Run(int(missing.size()), [&](int i) { LoadSprite(missing[size_t(i)]); });
+  pool.Run(int(missing.size()), [&](int i) { LoadSprite(missing[size_t(i)], true); });
 }
 
 std::shared_future<void> Resources::LoadSpritesInBackground(const std::vector<std::string>& paths) {
@@ -367,10 +367,26 @@ void Resources::WaitForBackgroundLoads() {
 }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
+  return LoadSprite(path, false);
+}
+
+void Resources::KeepAhead(const std::string& request, const std::shared_ptr<Sprite>& sprite,
+                          bool ahead) {
+  if (!ahead) {
+    ahead_.erase(request);  // its user holds it now
+  } else if (sprite) {
+    ahead_[request] = Ahead{sprite, false};
+  }
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path, bool ahead) {
   std::string request(path);
   {
     std::lock_guard lock(spriteMutex_);
-    if (auto it = spriteRequests_.find(request); it != spriteRequests_.end()) return it->second;
+    if (auto it = spriteRequests_.find(request); it != spriteRequests_.end()) {
+      KeepAhead(request, it->second, ahead);
+      return it->second;
+    }
   }
   auto hit = Resolve(path, kPictureExt);
   if (!hit) return nullptr;
@@ -391,7 +407,10 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
     } else {
       decoding_.emplace(key, decoded.get_future().share());
     }
-    if (cached) return spriteRequests_.emplace(std::move(request), cached).first->second;
+    if (cached) {
+      KeepAhead(request, cached, ahead);
+      return spriteRequests_.emplace(std::move(request), cached).first->second;
+    }
   }
   std::shared_ptr<Sprite> sprite;
   // Cached in the same step that ends the decode, so no caller finds neither and decodes again.
@@ -400,6 +419,7 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
     decoding_.erase(key);
     if (sprite) {
       sprite = sprites_.emplace(key, sprite).first->second;
+      KeepAhead(request, sprite, ahead);
       sprite = spriteRequests_.emplace(std::move(request), sprite).first->second;
     }
     decoded.set_value(sprite);  // a waiter for a failed decode gets null, as this caller does
@@ -435,13 +455,17 @@ void Resources::ClearCache() {
     std::lock_guard lock(spriteMutex_);
     sprites_.clear();
     spriteRequests_.clear();
+    ahead_.clear();
   }
   xml_.clear();
   json_.clear();
 }
 
-size_t Resources::ReleaseUnusedPictures() {
+std::vector<const Image*> Resources::ReleaseUnusedPictures() {
   std::lock_guard lock(spriteMutex_);
+  // Decoded ahead for the scene now starting: kept through this change, not the next.
+  std::erase_if(ahead_, [](const auto& entry) { return entry.second.changePassed; });
+  for (auto& [name, kept] : ahead_) kept.changePassed = true;
   // A picture is unused when every reference to it is one of the cache's own.
   struct Holds {
     long cache = 0, all = 0;
@@ -458,10 +482,13 @@ size_t Resources::ReleaseUnusedPictures() {
     const auto& h = holds[entry.second.get()];
     return h.all == h.cache;
   };
+  std::vector<const Image*> freed;
+  for (auto& entry : sprites_)
+    if (unused(entry) && entry.second->texture && entry.second->texture.use_count() == 1)
+      freed.push_back(entry.second->texture.get());
   std::erase_if(spriteRequests_, unused);
-  size_t before = sprites_.size();
   std::erase_if(sprites_, unused);
-  return before - sprites_.size();
+  return freed;
 }
 
 std::vector<std::string> Resources::List(std::string_view folder) const {

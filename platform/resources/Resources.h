@@ -53,7 +53,9 @@ class Resources {
   // Asks the cache before the disk. Safe on any thread: a loading worker decodes ahead.
   std::shared_ptr<Sprite> LoadSprite(std::string_view path);
   // LoadSprite for each path, several at once on threads of their own; returns when all are in
-  // the cache. For code that builds many pictures at once in a frame.
+  // the cache. For code that builds many pictures at once in a frame. Pictures decoded ahead like
+  // this (or in the background) stay through the next scene change even when nothing holds them
+  // yet; one asked for with LoadSprite since is kept only by whoever holds it.
   void LoadSprites(const std::vector<std::string>& paths);
   // LoadSprites on a thread of its own for those of `paths` not asked for before; returns at
   // once. Invalid when there is nothing to decode, else ready once all are in the cache. For a
@@ -64,8 +66,9 @@ class Resources {
   std::optional<std::filesystem::path> FindFont(std::string_view path) const;
   void ClearCache();
   // Lets go of the pictures that only the cache still holds (at a scene change, once the old
-  // scene is gone); they decode again from the disk when next asked for. Returns how many.
-  size_t ReleaseUnusedPictures();
+  // scene is gone); they decode again from the disk when next asked for. Returns the images freed
+  // with them, as addresses to compare only: caches keyed by image (GPU copies) let theirs go.
+  std::vector<const Image*> ReleaseUnusedPictures();
 
   // Resource names ('/'-separated, no extension) of the files in a folder, sorted, no duplicates.
   std::vector<std::string> List(std::string_view folder) const;
@@ -92,12 +95,21 @@ class Resources {
       const std::string& rel, std::span<const std::string_view> extensions);
   std::vector<std::string> Collect(std::string_view folder, bool recursive) const;
   std::shared_ptr<Sprite> DecodeSprite(const Hit& hit) const;  // null (logged) when it fails
+  std::shared_ptr<Sprite> LoadSprite(std::string_view path, bool ahead);
+  // Under spriteMutex_: a picture decoded ahead is kept until asked for or a scene change has
+  // passed.
+  void KeepAhead(const std::string& request, const std::shared_ptr<Sprite>& sprite, bool ahead);
   std::vector<std::string> NotAskedFor(const std::vector<std::string>& paths);
 
   std::vector<std::filesystem::path> roots_;
   std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;         // by file
   std::unordered_map<std::string, std::shared_ptr<Sprite>> spriteRequests_;  // by name asked for
   std::unordered_map<std::string, std::shared_future<std::shared_ptr<Sprite>>> decoding_;  // file
+  struct Ahead {
+    std::shared_ptr<Sprite> sprite;
+    bool changePassed = false;  // a scene change has kept it once
+  };
+  std::unordered_map<std::string, Ahead> ahead_;  // by name asked for
   std::mutex spriteMutex_;
   std::vector<std::shared_future<void>> background_;  // waited for before the cache goes
   std::unordered_map<std::string, std::shared_ptr<const pugi::xml_document>> xml_;

@@ -231,7 +231,10 @@ void SceneManager::ActivateScene(std::unique_ptr<Scene> scene,
   }
   UnloadActive();
   // What only the old scene used goes with it; the disk has it when it is needed again.
-  if (resources_) resources_->ReleaseUnusedPictures();
+  if (resources_) {
+    const auto gone = resources_->ReleaseUnusedPictures();
+    if (imagesGone && !gone.empty()) imagesGone(gone);
+  }
   if (Engine::audio) Engine::audio->ReleaseUnused(sounds);
   ++activations_;
   active_ = std::move(scene);

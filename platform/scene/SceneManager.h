@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,6 +52,9 @@ class SceneManager {
   // Set by a drawing game: a background load readies its pictures in the frames before it
   // activates, so the scene's first drawn frame does not upload them all.
   ImagePreparer prepareImage;
+  // Set by a drawing game: told of the pictures a scene change let go, so that their GPU copies
+  // go with them.
+  std::function<void(std::span<const Image* const>)> imagesGone;
 
   // The build list (content/Scenes/BuildList.json): its order is the scene numbering.
   bool LoadBuildList();

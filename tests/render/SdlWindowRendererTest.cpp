@@ -158,6 +158,25 @@ TEST_F(SdlWindowRendererTest, TextureCacheNoticesChangedAndReplacedImages) {
   EXPECT_EQ(window->textures().size(), 0u) << "idle textures are let go";
 }
 
+// Copies of images that are gone go at once, grey ones too; other images keep theirs.
+TEST_F(SdlWindowRendererTest, GoneImagesLoseTheirCopiesAtOnce) {
+  Image gone(4, 4, {255, 0, 0, 255}), kept(4, 4, {0, 255, 0, 255});
+  window->BeginFrame(Color::Black());
+  MeshBuffer m;
+  SpriteMesh::Quad({0, 0, 8, 8}, {255, 255, 255, 255}, m);
+  window->DrawMesh(&gone, m);
+  window->DrawMesh(&gone, m, {BlendMode::Alpha, true});
+  window->DrawMesh(&kept, m);
+  window->EndFrame();
+  ASSERT_EQ(window->textures().size(), 3u);
+  const Image* list[] = {&gone};
+  window->ForgetImages(list);
+  EXPECT_EQ(window->textures().size(), 1u);
+  const uint64_t before = window->textures().uploads();
+  EXPECT_EQ(DrawAndRead(*window, kept), (Color32{0, 255, 0, 255}));
+  EXPECT_EQ(window->textures().uploads(), before);
+}
+
 // A picture readied in bands before its first draw is drawn from that copy: no upload at the
 // draw, the whole picture there (its last band too), and an expired deadline still makes progress.
 TEST_F(SdlWindowRendererTest, PreparedPicturesAreUploadedInBandsAndDrawnWithoutAnotherUpload) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "platform/base/FileText.h"
@@ -352,20 +353,61 @@ TEST_F(ResourcesTest, CachedPicturesAreServedWithoutTheDiskAndAcrossThreads) {
 // Only pictures that nothing but the cache holds are let go, under every name they were asked by;
 // the disk has them again when next asked for.
 TEST_F(ResourcesTest, UnusedPicturesAreLetGoAndDecodeAgainWhenAskedFor) {
-  for (auto name : {"held", "loose", "twice"})
+  for (auto name : {"held", "loose", "twice", "pixels"})
     ASSERT_TRUE(Resources::SavePng(Checker(), Res() / "Images" / (std::string(name) + ".png")));
   auto held = res.LoadSprite("Images/held");
   std::weak_ptr<Sprite> loose = res.LoadSprite("Images/loose");
   std::weak_ptr<Sprite> twice = res.LoadSprite("Images/twice");
   ASSERT_EQ(res.LoadSprite("Images/twice.png"), twice.lock());
-  EXPECT_EQ(res.ReleaseUnusedPictures(), 2u);
+  // Its picture goes, its pixels stay with their holder: they are not among the images freed.
+  std::shared_ptr<Image> pixels = res.LoadSprite("Images/pixels")->texture;
+  std::set<const Image*> expected{loose.lock()->texture.get(), twice.lock()->texture.get()};
+  auto freed = res.ReleaseUnusedPictures();
+  EXPECT_EQ(std::set<const Image*>(freed.begin(), freed.end()), expected);
+  EXPECT_EQ(freed.size(), 2u);
   EXPECT_TRUE(loose.expired());
   EXPECT_TRUE(twice.expired());
   EXPECT_EQ(res.LoadSprite("Images/held"), held);
   auto again = res.LoadSprite("Images/twice.png");
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(res.LoadSprite("Images/twice"), again);
-  EXPECT_EQ(res.ReleaseUnusedPictures(), 0u);  // both are held now
+  EXPECT_TRUE(res.ReleaseUnusedPictures().empty());  // both are held now
+}
+
+// Decoded ahead, in a frame or in the background, for a scene that is about to start: nothing
+// holds them yet, and the scene change that starts it keeps them. One the scene then asks for is
+// its own to keep; the rest go at the change after.
+TEST_F(ResourcesTest, PicturesDecodedAheadOutliveTheNextSceneChangeOnly) {
+  for (auto name : {"a", "b", "c", "d"})
+    ASSERT_TRUE(
+        Resources::SavePng(Checker(), Res() / "Images/Story" / (std::string(name) + ".png")));
+  res.LoadSprites({"Images/Story/a", "Images/Story/b"});
+  res.LoadSpritesInBackground({"Images/Story/c", "Images/Story/d"}).wait();
+  std::vector<std::weak_ptr<Sprite>> ahead;
+  for (auto name : {"a", "b", "c", "d"})
+    ahead.push_back(res.LoadSprite(std::string("Images/Story/") + name + ".png"));
+  EXPECT_TRUE(res.ReleaseUnusedPictures().empty());
+  fs::remove_all(Res() / "Images/Story");  // from here on only the cache can answer
+  auto taken = res.LoadSprite("Images/Story/a");
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken, ahead[0].lock());
+  auto takenInBackground = res.LoadSprite("Images/Story/c");
+  ASSERT_NE(takenInBackground, nullptr);
+  EXPECT_EQ(res.ReleaseUnusedPictures().size(), 2u);  // b and d: never asked for by their names
+  EXPECT_TRUE(ahead[1].expired());
+  EXPECT_TRUE(ahead[3].expired());
+  taken.reset();
+  takenInBackground.reset();
+  EXPECT_EQ(res.ReleaseUnusedPictures().size(), 2u) << "taken ones are kept by their users only";
+  EXPECT_TRUE(ahead[0].expired());
+  EXPECT_TRUE(ahead[2].expired());
+
+  // Decoded ahead and taken within the scene that shows them, as a story does: nothing held over.
+  ASSERT_TRUE(Resources::SavePng(Checker(), Res() / "Images/Story/e.png"));
+  res.LoadSprites({"Images/Story/e"});
+  std::weak_ptr<Sprite> e = res.LoadSprite("Images/Story/e");
+  EXPECT_EQ(res.ReleaseUnusedPictures().size(), 1u);
+  EXPECT_TRUE(e.expired());
 }
 
 // Decoded together ahead of use: each one asked for afterwards comes from the cache.

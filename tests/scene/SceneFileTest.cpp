@@ -214,18 +214,25 @@ TEST_F(SceneFileTest, AnInstanceChangesTheTemplatesChildrenByNameAndAddsTheRest)
   EXPECT_EQ(fx.scenes.loader().errorCount(), 0);
 }
 
-// A scene change lets go of the pictures only the old scene drew.
+// A scene change lets go of the pictures only the old scene drew, and tells the screen, whose GPU
+// copies of them go too.
 TEST_F(SceneFileTest, PicturesOnlyTheOldSceneUsedGoWithIt) {
   for (auto name : {"old", "kept"})
     ASSERT_TRUE(Resources::SavePng(Image(2, 2, {9, 9, 9, 255}),
                                    dir.path() / "Resources/Images" / (std::string(name) + ".png")));
+  std::vector<const Image*> forgotten;
+  fx.scenes.imagesGone = [&](std::span<const Image* const> gone) {
+    forgotten.insert(forgotten.end(), gone.begin(), gone.end());
+  };
   auto kept = resources.LoadSprite("Images/kept");
   fx.LoadJson(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "text": "x"}]}]})");
   std::weak_ptr<Sprite> old = resources.LoadSprite("Images/old");
   ASSERT_FALSE(old.expired());
+  const Image* oldImage = old.lock()->texture.get();
   fx.LoadJson(R"({"objects": []})", "Next", 1);
   EXPECT_TRUE(old.expired());
   EXPECT_EQ(resources.LoadSprite("Images/kept"), kept);
+  EXPECT_EQ(forgotten, std::vector<const Image*>{oldImage});
 }
 
 TEST_F(SceneFileTest, BuildListLoadsByIndexAndNameAtFrameEnd) {
