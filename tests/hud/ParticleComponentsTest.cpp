@@ -155,6 +155,26 @@ TEST_F(ParticleComponents, AutoRemoveTakesAFinishedBurstAwayButNeverALoopOrAnUnp
   }
 }
 
+// Once the last particle of a burst has died, neither kind draws what its mesh held last.
+TEST_F(ParticleComponents, AFinishedBurstDrawsNothing) {
+  for (bool ui : {true, false}) {
+    SCOPED_TRACE(ui ? "ui" : "mesh");
+    auto config = Still(false);
+    config->defaultDuration = 0.05f;
+    config->lifespan = 0.3f;
+    if (ui)
+      Ugui(config);
+    else
+      System(config);
+    fx.Step(2);
+    ExpectColor(Draw().at(100, 50), test::kWhite);
+    fx.Step(20);
+    ExpectColor(Draw().at(100, 50), test::kBlack);
+    SceneObject::Find("Effect")->Destroy();
+    fx.Step(1);
+  }
+}
+
 TEST_F(ParticleComponents, DisablingAMeshEffectHidesItAtOnce) {
   auto* p = System();
   fx.Step(3);

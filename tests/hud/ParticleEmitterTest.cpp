@@ -149,6 +149,19 @@ TEST(ParticleEmitter, AFiniteEffectCompletesOnceWhenItsLastParticleDies) {
   EXPECT_EQ(completed, 1);
   EXPECT_EQ(aliveAtCompletion, 0);
   EXPECT_TRUE(fx.e.isOver());
+
+  // Nothing ever lives: it completes once, when its time runs out.
+  auto stillborn = Steady(0.5f, 20, false);
+  stillborn->lifespan = -1;
+  Emitter none(stillborn);
+  int ended = 0;
+  none.e.OnComplete = [&] { ++ended; };
+  none.e.Play();
+  for (int i = 0; i < 44; ++i) none.e.AdvanceTime(1 / 45.f);
+  EXPECT_EQ(ended, 0);
+  for (int i = 0; i < 45; ++i) none.e.AdvanceTime(1 / 45.f);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(none.e.numParticles(), 0);
 }
 
 TEST(ParticleEmitter, StopLetsTheLiveParticlesFinishUnlessCleared) {
