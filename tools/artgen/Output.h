@@ -33,5 +33,6 @@ void AddMapJobs(std::vector<Job>& jobs);
 void AddUiJobs(std::vector<Job>& jobs);
 void AddSoundJobs(std::vector<Job>& jobs);
 void AddStoryJobs(std::vector<Job>& jobs);
+void AddGalleryJobs(std::vector<Job>& jobs);
 
 }  // namespace hr::artgen

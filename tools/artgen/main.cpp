@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   AddUiJobs(jobs);
   AddSoundJobs(jobs);
   AddStoryJobs(jobs);
+  AddGalleryJobs(jobs);
 
   // Jobs share nothing but the output folder, so a plain work queue is enough.
   std::atomic<size_t> next{0};
