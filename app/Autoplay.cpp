@@ -114,6 +114,15 @@ void Autoplay::Perform(const AutoplayMove& move) {
       nextMove_ = Time::unscaledTime() + 0.1f;
       return;
     case AutoplayMove::Kind::Stuck: Finish(1, move.what + " (" + scene_ + ")"); return;
+    case AutoplayMove::Kind::Key:
+      waitingFor_.clear();
+      keyHeld_ = move.key;
+      keyFrames_ = std::max(1, move.frames);
+      input_.Push(KeyEvent{keyHeld_, true});
+      Log::Debug("Autoplay: key " + std::string(ToString(move.key)) + " for " +
+                 std::to_string(keyFrames_) + " frames: " + move.what);
+      nextMove_ = Time::unscaledTime() + kMoveInterval;
+      return;
     case AutoplayMove::Kind::Tap:
     case AutoplayMove::Kind::Drag: break;
   }
@@ -128,11 +137,11 @@ void Autoplay::Perform(const AutoplayMove& move) {
 }
 
 void Autoplay::Frame() {
-  if (keyHeld_ != Key::None) {
+  if (keyHeld_ != Key::None && --keyFrames_ <= 0) {
     input_.Push(KeyEvent{keyHeld_, false});
     keyHeld_ = Key::None;
   }
-  if (finished_ || RunGesture() || scene_.empty()) return;
+  if (finished_ || keyHeld_ != Key::None || RunGesture() || scene_.empty()) return;
   float now = Time::unscaledTime();
   if (now - sceneStart_ > stallSeconds()) {
     Finish(1, "no scene change for " + (monkey_ ? std::string("three minutes") : "a minute") +
@@ -182,6 +191,7 @@ bool Autoplay::MonkeyMove(float now) {
     std::uniform_int_distribution<size_t> pick(0, std::size(kKeys) - 1);
     ++randomKeys_;
     keyHeld_ = kKeys[pick(dice_)];
+    keyFrames_ = 1;
     input_.Push(KeyEvent{keyHeld_, true});
     Log::Debug(std::string("Autoplay: key ") + std::string(ToString(keyHeld_)));
     return true;

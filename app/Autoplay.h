@@ -100,6 +100,7 @@ class Autoplay {
   std::unique_ptr<Monkey> monkey_;
   std::mt19937_64 dice_;
   Key keyHeld_ = Key::None;
+  int keyFrames_ = 0;  // frames the held key has still to stay down
   int randomTouches_ = 0, randomKeys_ = 0, resizes_ = 0;
   int taps_ = 0;
   int locations_ = 0;

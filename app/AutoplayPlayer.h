@@ -3,17 +3,19 @@
 #include <string_view>
 
 #include "platform/base/Math.h"
+#include "platform/input/Key.h"
 
 namespace hr {
 
 // What a player asks the bot to do next. Points are window pixels, y down, as a finger touches.
 struct AutoplayMove {
-  enum class Kind { Wait, Tap, Drag, Stuck };
+  enum class Kind { Wait, Tap, Drag, Key, Stuck };
   Kind kind = Kind::Wait;
   Vec2 from;
   Vec2 to;
-  int frames = 12;   // a drag's frames between press and release
+  int frames = 12;   // a drag's or a key's frames between press and release
   std::string what;  // what is tapped or dragged, what is waited for, or why nothing can go on
+  hr::Key key = hr::Key::None;
 
   static AutoplayMove Wait(std::string why) { return {Kind::Wait, {}, {}, 0, std::move(why)}; }
   static AutoplayMove Tap(Vec2 at, std::string what) {
@@ -21,6 +23,9 @@ struct AutoplayMove {
   }
   static AutoplayMove Drag(Vec2 from, Vec2 to, std::string what, int frames = 12) {
     return {Kind::Drag, from, to, frames, std::move(what)};
+  }
+  static AutoplayMove Press(hr::Key key, int frames, std::string why) {
+    return {Kind::Key, {}, {}, frames, std::move(why), key};
   }
   static AutoplayMove Stuck(std::string why) { return {Kind::Stuck, {}, {}, 0, std::move(why)}; }
 };

@@ -2,6 +2,7 @@
 
 #include "core/GUIParameters.h"
 #include "core/LiveInstance.h"
+#include "hud/FitHelpers.h"
 #include "hud/RepeatingStrip.h"
 #include "platform/base/Time.h"
 #include "platform/input/Input.h"
@@ -40,7 +41,7 @@ void PanoramaScrollingManager::Awake() {
 
 void PanoramaScrollingManager::Start() {
   if (removed_) return;
-  if (auto* screen = strip::Screen())
+  if (auto* screen = fit::Screen())
     screenSizeChanged_ = screen->ScreenSizeChanged.Subscribe(
         [this](GUIParameters* source, const ScreenSizeEventArgs& args) {
           AdjustZooming(source, args);

@@ -1,6 +1,7 @@
 #include "hud/ParallaxScrollviewManager.h"
 
 #include "core/GUIParameters.h"
+#include "hud/FitHelpers.h"
 #include "hud/PanoramaScrollingManager.h"
 #include "hud/RepeatingStrip.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -39,7 +40,7 @@ void ParallaxScrollviewManager::Fields(FieldVisitor& f) {
 }
 
 void ParallaxScrollviewManager::Awake() {
-  auto* screen = strip::Screen();
+  auto* screen = fit::Screen();
   currentScreenState = screen && screen->fullScreenMode;
   speed = (parallaxValue + 1) * 1.1f;
   MainLevelPanel = SceneObject::Find("LevelPanel");

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/AppController.h"
 #include "core/GUIParameters.h"
+#include "hud/FitHelpers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/CanvasScaler.h"
 #include "play/EndGame.h"
@@ -16,7 +16,7 @@ namespace hr::strip {
 namespace {
 
 float MinZoom() {
-  auto* screen = Screen();
+  auto* screen = fit::Screen();
   return screen ? screen->minZoom : GUIParameters::kDefaultMinZoom;
 }
 
@@ -103,12 +103,6 @@ SceneObject* EndScreen() {
 CanvasScaler* LevelCanvasScaler() {
   auto* canvas = SceneObject::Find("LevelCanvas");
   return canvas ? canvas->GetComponent<CanvasScaler>() : nullptr;
-}
-
-GUIParameters* Screen() {
-  auto* app = AppController::Instance.get();
-  GUIParameters* screen = app ? app->GUIParameters() : nullptr;
-  return screen ? screen : GUIParameters::Instance.get();
 }
 
 void TakeScaleFactor(float heightBG, float kZoom, float& currentScaleFactor, float& offset) {

@@ -7,7 +7,6 @@
 namespace hr {
 
 class CanvasScaler;
-class GUIParameters;
 class SceneObject;
 
 // What a panorama's main strip and its parallax layers share: the objects of a strip that repeats
@@ -41,7 +40,6 @@ float PeriodOffset(float x, float period, float m, float unit);
 // The end-screen dialog of the running location, when it has one.
 SceneObject* EndScreen();
 CanvasScaler* LevelCanvasScaler();
-GUIParameters* Screen();
 
 }  // namespace strip
 }  // namespace hr

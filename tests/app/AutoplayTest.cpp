@@ -121,16 +121,16 @@ TEST(Autoplay, ListedObjectsOutOfReachEndTheRunWithNothingToTap) {
 }
 
 // Leaving the harbour would offer the hint bonus, which nothing in this build can give: the way
-// to the map goes on without it, and the bot on to the cellar.
-TEST(Autoplay, LeavesTheHarbourWithoutAnOfferAndGoesOnToTheCellar) {
+// to the map goes on without it, and the bot on to the market.
+TEST(Autoplay, LeavesTheHarbourWithoutAnOfferAndGoesOnToTheMarket) {
   test::GameHarness h({}, {"--autoplay"});
   ASSERT_TRUE(h.ok());
   ASSERT_TRUE(h.JumpToLocation("Harbour", "harbour"));
   ASSERT_TRUE(h.StepUntilScene("MainMenu", 45 * 120));
-  ASSERT_TRUE(h.StepUntilScene("Cellar", 45 * 60));
+  ASSERT_TRUE(h.StepUntilScene("Market", 45 * 60));
   EXPECT_EQ(h.log().Count("skipped the offer InstantHintBonusDialog"), 1);
   EXPECT_FALSE(h.log().Contains("declined the offer"));
-  EXPECT_TRUE(h.log().Contains("Autoplay: MainMenu: tapped Cellar"));
+  EXPECT_TRUE(h.log().Contains("Autoplay: MainMenu: tapped Market"));
   EXPECT_FALSE(h.game().autoplay()->finished());
 }
 

@@ -342,15 +342,15 @@ TEST(DemoCatalogueTest, TheDemoCatalogueRouteAndShelfReadWhole) {
   auto* app = AppController::Instance.get();
   EXPECT_EQ(app->GetEachLocationsName(),
             (std::vector<std::string>{"Attic", "Library", "Garden", "Bridge", "Kitchen", "Harbour",
-                                      "Cellar"}));
-  EXPECT_EQ(app->LevelsData.size(), 7u);
+                                      "Market", "Cellar"}));
+  EXPECT_EQ(app->LevelsData.size(), 8u);
   EXPECT_EQ(app->LevelsData.at("Garden").LevelType, GameSettings::LevelType::Difference);
   EXPECT_EQ(app->LevelsData.at("Kitchen").LevelType, GameSettings::LevelType::FindPair);
   EXPECT_EQ(app->LevelsData.at("Harbour").LevelType, GameSettings::LevelType::Puzzle);
   EXPECT_FALSE(app->ShowEndscreen("Bridge"));
   EXPECT_FALSE(app->isSkipMap);
   ASSERT_TRUE(app->hasRoute);
-  EXPECT_EQ(app->route.size(), 7u);
+  EXPECT_EQ(app->route.size(), 8u);
   for (const auto& point : app->route) EXPECT_GE(app->GetIndexByLevelName(point.location), 0);
   for (auto name : {"Attic", "Library", "Garden"})
     EXPECT_EQ(AppController::GetAchievementsCount(name), 2) << name;

@@ -93,8 +93,8 @@ TEST(PuzzleEndToEnd, HarbourSolvedByDragsAndTapsEndsWithItsPassStarsAndRouteStep
   h.Step(30);
   h.Tap(*next);
   h.Step(5);
-  // The route goes on to the cellar.
-  EXPECT_EQ(h.game().prefs().GetString("routeStep"), "cellar");
+  // The route goes on to the market.
+  EXPECT_EQ(h.game().prefs().GetString("routeStep"), "market");
 }
 
 }  // namespace

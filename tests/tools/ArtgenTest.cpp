@@ -105,8 +105,12 @@ TEST_F(ArtgenTest, WritesEveryListedFile) {
     files.push_back(std::string("Images/Levels/Attic/") + o + "_contour.png");
     files.push_back(std::string("Images/Levels/Cellar/") + o + ".png");
   }
-  for (const char* l : {"Attic", "Library", "Kitchen", "Cellar"})
+  for (const char* l : {"Attic", "Library", "Kitchen", "Cellar", "Market"})
     files.push_back(std::string("Images/Levels/") + l + "/foreground.png");
+  for (const char* strip : {"background", "foreground", "parallax"})
+    for (int k = 0; k < 8; ++k)
+      files.push_back("Images/Levels/Market/" + std::string(strip) + "_" + std::to_string(k) +
+                      ".png");
   uintmax_t total = 0;
   for (const auto& f : files) {
     EXPECT_TRUE(fs::is_regular_file(Res(f))) << f;
@@ -238,6 +242,28 @@ TEST_F(ArtgenTest, MarketLayersTileLeftToRight) {
     std::sort(steps.begin(), steps.end());
     double inner = steps[steps.size() * 95 / 100];
     EXPECT_LE(step(p.w - 1, 0), inner) << f;
+  }
+}
+
+// The scene shows the market's strips as pieces that wrap one by one: side by side, from the left,
+// they are the strip itself.
+TEST_F(ArtgenTest, MarketPiecesSideBySideAreTheirStrip) {
+  for (const char* strip : {"background", "foreground", "parallax"}) {
+    SCOPED_TRACE(strip);
+    Picture whole = Load(Res("Images/Levels/Market/" + std::string(strip) + ".png"));
+    ASSERT_EQ(whole.w, 2560);
+    int x0 = 0, wrong = 0;
+    for (int k = 0; k < 8; ++k) {
+      Picture piece = Load(
+          Res("Images/Levels/Market/" + std::string(strip) + "_" + std::to_string(k) + ".png"));
+      ASSERT_EQ(piece.h, whole.h);
+      for (int y = 0; y < piece.h; y += 3)
+        for (int x = 0; x < piece.w; ++x)
+          wrong += std::memcmp(piece.At(x, y), whole.At(x0 + x, y), 4) != 0;
+      x0 += piece.w;
+    }
+    EXPECT_EQ(x0, whole.w);
+    EXPECT_EQ(wrong, 0);
   }
 }
 

@@ -113,13 +113,13 @@ Canvas Prop(const ClutterPlan& plan, Rng& rng, float s, Rgba col) {
 }
 
 // What the location's vignette made of the picture at this point.
-float VignetteAt(V2 p, float strength) {
-  float dx = (p.x / 1280.f - 0.5f) * 2, dy = (p.y / 720.f - 0.5f) * 2;
-  return 1 - strength * SmoothStep(0.5f, 1.6f, dx * dx + dy * dy);
+float VignetteAt(V2 p, const ClutterPlan& plan) {
+  float dx = plan.tiles ? 0 : (p.x / 1280.f - 0.5f) * 2, dy = (p.y / 720.f - 0.5f) * 2;
+  return 1 - plan.vignette * SmoothStep(0.5f, 1.6f, dx * dx + dy * dy);
 }
 
-void Place(Canvas& onto, Canvas prop, V2 at, float vignette) {
-  float k = VignetteAt(at, vignette);
+void Place(Canvas& onto, Canvas prop, V2 at, const ClutterPlan& plan) {
+  float k = VignetteAt(at, plan);
   prop.Tint({k, k, k, 1});
   onto.Draw(prop, int(at.x) - prop.Width() / 2, int(at.y) - prop.Height() / 2);
 }
@@ -137,14 +137,13 @@ void DrawClutter(Canvas& scene, Canvas& front, const ClutterPlan& plan) {
       float d = spot.size * rng.Range(0.5f, 0.9f), s = spot.size * rng.Range(0.75f, 1.1f);
       Rgba col = k == 0 ? Shade(spot.tone, rng.Range(-0.15f, 0.15f))
                         : kPalette[rng.Int(0, int(std::size(kPalette)) - 1)];
-      Place(scene, Prop(plan, rng, s, col), spot.at + V2{std::cos(a), std::sin(a)} * d,
-            plan.vignette);
+      Place(scene, Prop(plan, rng, s, col), spot.at + V2{std::cos(a), std::sin(a)} * d, plan);
     }
     if (i % 3 != 0) continue;
     // In front: over a lower corner, so about a quarter of the object hides behind it.
     float side = rng.Chance(0.5f) ? -1.f : 1.f;
     V2 at = spot.at + V2{side * 0.42f * spot.size, 0.36f * spot.size};
-    Place(front, Prop(plan, rng, spot.size * 0.7f, kPalette[rng.Int(0, 7)]), at, plan.vignette);
+    Place(front, Prop(plan, rng, spot.size * 0.7f, kPalette[rng.Int(0, 7)]), at, plan);
   }
 }
 

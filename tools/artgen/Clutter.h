@@ -23,6 +23,8 @@ struct ClutterPlan {
   // The location picture's vignette, matched by everything drawn over it.
   float vignette;
   uint32_t seed;
+  // The picture repeats sideways, so its vignette darkens only towards the top and bottom.
+  bool tiles = false;
 };
 
 // Props of an object's size, some in its colour, heaped around every spot in the location

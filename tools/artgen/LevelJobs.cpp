@@ -86,6 +86,33 @@ const ClutterPlan kCellarClutter{{{{300, 530}, 64, kBrass},
                                  0.5f,
                                  74};
 
+// The spots keep clear of the picture's edges, so no heap is cut where the strip repeats.
+const ClutterPlan kMarketClutter{{{{230, 520}, 64, kRed},
+                                  {{560, 330}, 64, kBrass},
+                                  {{860, 600}, 64, kGlass},
+                                  {{1130, 480}, 64, kBrass},
+                                  {{1440, 560}, 64, kPorcelain},
+                                  {{1730, 400}, 64, kFelt},
+                                  {{2030, 610}, 64, kBrass},
+                                  {{2330, 470}, 64, kCobalt}},
+                                 {"ring", "ball", "leaf", "star", "shell", "candle"},
+                                 0.3f,
+                                 75,
+                                 true};
+
+// The scene shows the strips in pieces of this width, each wrapping on its own.
+constexpr int kMarketPiece = 320;
+
+// The whole picture, and its pieces from the left as `<name>_<k>.png`.
+void Pieces(Output& out, const std::string& name, const Canvas& strip) {
+  out.Png(name + ".png", strip);
+  for (int k = 0; k * kMarketPiece < strip.Width(); ++k) {
+    Canvas piece(kMarketPiece, strip.Height());
+    piece.Draw(strip, -k * kMarketPiece, 0);
+    out.Png(name + "_" + std::to_string(k) + ".png", piece);
+  }
+}
+
 // A find location: its picture with the clutter the objects hide in, and what stands in front.
 Job Cluttered(std::string location, Canvas (*draw)(), const ClutterPlan* plan) {
   return [location, draw, plan](Output& out) {
@@ -99,8 +126,14 @@ Job Cluttered(std::string location, Canvas (*draw)(), const ClutterPlan* plan) {
 }  // namespace
 
 void AddLevelJobs(std::vector<Job>& jobs) {
-  jobs.push_back(Single("Images/Levels/Market/background.png", DrawMarket));
-  jobs.push_back(Single("Images/Levels/Market/parallax.png", DrawMarketParallax));
+  jobs.push_back([](Output& out) {
+    Canvas scene = DrawMarket(), front(scene.Width(), scene.Height());
+    DrawClutter(scene, front, kMarketClutter);
+    Pieces(out, "Images/Levels/Market/background", scene);
+    Pieces(out, "Images/Levels/Market/foreground", front);
+  });
+  jobs.push_back(
+      [](Output& out) { Pieces(out, "Images/Levels/Market/parallax", DrawMarketParallax()); });
   jobs.push_back([](Output& out) {
     GardenPair g = DrawGarden();
     out.Png("Images/Levels/Garden/background.png", g.plain);
