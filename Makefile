@@ -50,10 +50,11 @@ build-tests:
 BENCH_ARGS ?=
 bench: deps
 	cmake -S . -B $(BUILD) $(COMPILERS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHR_TESTS=OFF -DHR_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS) --target hr-bench hr-bench-rules hr-bench-play
+	cmake --build $(BUILD) -j $(JOBS) --target hr-bench hr-bench-rules hr-bench-play hr-bench-game
 	$(BUILD)/bin/hr-bench $(BENCH_ARGS)
 	$(BUILD)/bin/hr-bench-rules $(BENCH_ARGS)
 	$(BUILD)/bin/hr-bench-play $(BENCH_ARGS)
+	$(BUILD)/bin/hr-bench-game $(BENCH_ARGS)
 
 # The readers' fuzz targets, each run for FUZZ_SECONDS from its corpus in fuzz/corpus (by hand,
 # never by CI). New inputs go to build/fuzz/corpus; a failing input is written beside the log in

@@ -24,11 +24,13 @@ Summary3 Summarise(std::vector<double> v) {
 
 }  // namespace
 
-void FrameStats::Record(double updateMs, double drawMs, double drawCpuMs, double fillScreens) {
-  update_.push_back(updateMs);
-  draw_.push_back(drawMs);
-  drawCpu_.push_back(drawCpuMs);
-  fill_.push_back(fillScreens);
+void FrameStats::Record(const Frame& frame) {
+  update_.push_back(frame.updateMs);
+  draw_.push_back(frame.drawMs);
+  drawCpu_.push_back(frame.drawCpuMs);
+  fill_.push_back(frame.fillScreens);
+  if (frame.tap) tapUpdate_.push_back(frame.updateMs);
+  last_ = frame;
 }
 
 // The high-water mark of this process's own memory. getrusage's maxrss would not do: the kernel
@@ -47,6 +49,7 @@ std::string FrameStats::Summary() const {
   auto d = Summarise(draw_);
   auto dc = Summarise(drawCpu_);
   auto fill = Summarise(fill_);
+  auto tap = Summarise(tapUpdate_);
   long peak = PeakMemoryKb();
   std::string memory = peak >= 0 ? std::to_string(peak) + " KB" : "unknown";
   std::vector<double> whole(update_.size());
@@ -56,19 +59,20 @@ std::string FrameStats::Summary() const {
   auto later =
       Summarise(whole.empty() ? whole : std::vector<double>(whole.begin() + 1, whole.end()));
   auto f = Summarise(std::move(whole));
-  char buf[768];
+  char buf[896];
   std::snprintf(
       buf, sizeof buf,
       "frames: %ld\n"
       "update ms: median %.3f, p99 %.3f, worst %.3f\n"
+      "update ms on a tap: median %.3f, worst %.3f over %zu taps\n"
       "draw ms: median %.3f, p99 %.3f, worst %.3f\n"
       "draw cpu ms: median %.3f, p99 %.3f, worst %.3f\n"
       "fill screens: median %.2f, p99 %.2f, worst %.2f\n"
       "frame ms: median %.3f, p99 %.3f, worst %.3f, first %.3f, worst after the first %.3f\n"
       "peak memory: %s\n",
-      frames(), u.median, u.p99, u.worst, d.median, d.p99, d.worst, dc.median, dc.p99, dc.worst,
-      fill.median, fill.p99, fill.worst, f.median, f.p99, f.worst, first, later.worst,
-      memory.c_str());
+      frames(), u.median, u.p99, u.worst, tap.median, tap.worst, tapUpdate_.size(), d.median, d.p99,
+      d.worst, dc.median, dc.p99, dc.worst, fill.median, fill.p99, fill.worst, f.median, f.p99,
+      f.worst, first, later.worst, memory.c_str());
   return buf;
 }
 

@@ -48,6 +48,11 @@ std::filesystem::path ExeDir() {
 
 double CpuMs() { return double(Time::threadCpuNanoseconds()) / 1e6; }
 
+// The first finger drives the mouse too, so a touch counts here as well.
+bool TappedThisFrame(const Input& input) {
+  return input.GetMouseButtonDown(0) || input.GetMouseButtonUp(0);
+}
+
 double NowMs() {
   return std::chrono::duration<double, std::milli>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -385,7 +390,7 @@ void Game::Step() {
     screens = double(software->filledPixels() - filled) / std::max(1.0, double(size.x * size.y));
     drawCpu += double(software->helperDrawNs() - helperNs) / 1e6;
   }
-  stats_.Record(updated - start, NowMs() - updated, drawCpu, screens);
+  stats_.Record({updated - start, NowMs() - updated, drawCpu, screens, TappedThisFrame(*input_)});
 }
 
 void Game::Draw(const std::filesystem::path& screenshot) {

@@ -1,8 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/base/Log.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Engine.h"
 #include "scripting/GamePlayManager.h"
 
 namespace hr {
@@ -59,6 +63,46 @@ void BM_DispatchCallOnRoute(benchmark::State& state) {
   state.SetLabel(std::to_string(n) + " rules");
 }
 
+// A rules file of n rules as the locations write them: an event on an object, a condition and a
+// few actions with their settings.
+std::string RulesXml(int n) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<gameplay>\n";
+  for (int i = 0; i < n; ++i) {
+    const std::string id = std::to_string(i);
+    xml += "  <rule event=\"" + std::string(i % 3 ? "tapped" : "found") + "\" item=\"item" + id +
+           "\"" + (i % 10 == 5 ? " routestep=\"" + std::to_string(i % 7) + "\"" : "") + ">\n";
+    xml += "    <condition type=\"isFlag\" param1=\"flag" + id + "\" inverse=\"yes\"/>\n";
+    xml += "    <action type=\"setflag\" actor=\"flag" + id + "\"/>\n";
+    xml += "    <action type=\"show\" actor=\"glint" + id + "\" duration=\"1\"/>\n";
+    xml += "    <action type=\"moveby\" actor=\"glint" + id +
+           "\" y=\"-60\" delay=\"1\" duration=\"2\"/>\n";
+    xml += "  </rule>\n";
+  }
+  return xml + "</gameplay>\n";
+}
+
+// Rules read from an XML file: the file read, parsed and each rule built and indexed, as a
+// location's rules are at its start.
+void BM_RulesFromXml(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const auto root = std::filesystem::temp_directory_path() / "hr-bench-rules";
+  std::filesystem::create_directories(root / "Resources/Rules");
+  const std::string text = RulesXml(n);
+  std::ofstream(root / "Resources/Rules/bench.xml", std::ios::binary) << text;
+  Resources resources(root);
+  Engine::resources = &resources;
+  GamePlayManager m;
+  for (auto _ : state) {
+    m.LoadRules("Rules/bench");
+    benchmark::DoNotOptimize(m.rules.size());
+    m.rules.Clear();
+  }
+  Engine::resources = nullptr;
+  std::filesystem::remove_all(root);
+  state.SetLabel(std::to_string(n) + " rules, " + std::to_string(text.size() / 1024) + " KB");
+}
+
+BENCHMARK(BM_RulesFromXml)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DispatchHit)->Arg(10)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_DispatchMiss)->Arg(10)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_DispatchCallOnRoute)->Arg(10)->Arg(1000)->Arg(10000);

@@ -59,6 +59,9 @@ TEST(Program, StatsAndScreenshotAtExit) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("frames: 30"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("update ms: median"), std::string::npos);
+  EXPECT_NE(r.out.find("update ms on a tap: median 0.000, worst 0.000 over 0 taps"),
+            std::string::npos)
+      << "nobody tapped";
   EXPECT_NE(r.out.find("peak memory:"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(shot));
 }
