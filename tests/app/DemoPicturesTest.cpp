@@ -240,7 +240,7 @@ TEST(DemoPictures, EveryListableObjectIsAtLeastAThirdInSight) {
   };
   test::GameHarness h({}, {"--window", "640x360"});
   ASSERT_TRUE(h.ok());
-  ASSERT_TRUE(h.StepUntilScene("MainMenu", 1500));
+  ASSERT_TRUE(h.ToTheMap());
   for (const Where& w : {Where{"Attic", "attic"}, Where{"Library", "library"},
                          Where{"Kitchen", "kitchen"}, Where{"Cellar", "cellar"}}) {
     SCOPED_TRACE(w.location);

@@ -53,7 +53,7 @@ TEST(PictureFit, PicturesKeepTheirAspectAtEveryWindowSize) {
     SCOPED_TRACE(window);
     test::GameHarness h({}, {"--window", window});
     ASSERT_TRUE(h.ok());
-    ASSERT_TRUE(h.StepUntilScene("MainMenu", 1500));
+    ASSERT_TRUE(h.ToTheMap());
     h.Step(5);
     const float w = float(h.game().options().width), ht = float(h.game().options().height);
     Letterboxed(On("MapCanvas/SelectLevels/Map"), {0, 0, w, ht}, "the map");

@@ -21,7 +21,7 @@ struct Map {
   std::vector<SelectLevel*> buttons;
 
   Map() {
-    if (!h.ok() || !h.StepUntilScene("MainMenu", 1500)) return;
+    if (!h.ok() || !h.ToTheMap()) return;
     h.Step(2);
     app = AppController::Instance.get();
     auto* all = SceneObject::Find("MapCanvas/SelectLevels");

@@ -38,7 +38,7 @@ struct Road {
   // From the map, into the first location, every listed object found: the end screen is up.
   // `arrived` runs once the Attic has loaded.
   EndScreenController* PlayTheAttic(const std::function<void()>& arrived = {}) {
-    if (!h.StepUntilScene("MainMenu", 1500)) return nullptr;
+    if (!h.ToTheMap()) return nullptr;
     h.Step(5);
     auto* button = SceneObject::Find("SelectLevels/Level1Button");
     if (!button || !Tap(*button) || !h.StepUntilScene("Attic", 600)) return nullptr;

@@ -27,7 +27,7 @@ namespace {
 
 // From the map straight into a location, as its map button would go.
 void Enter(test::GameHarness& h, const std::string& location) {
-  ASSERT_TRUE(h.StepUntilScene("MainMenu", 1500));
+  ASSERT_TRUE(h.ToTheMap());
   h.Step(10);
   AppController::Instance->MoveToLevel(HelpFunctions::GetSceneIndex(location), false, "", true);
   ASSERT_TRUE(h.StepUntilScene(location, 600));
@@ -163,7 +163,7 @@ TEST(ModesEndToEnd, TheKitchensFourPairsTappedTwoByTwoEndItAtItsEndScreen) {
 // tapped through.
 GameLogicFind* EnterInMode(test::GameHarness& h, const std::string& location,
                            const std::string& step, GameType mode) {
-  if (!h.StepUntilScene("MainMenu", 1500)) return nullptr;
+  if (!h.ToTheMap()) return nullptr;
   AppController::Instance->gameType = mode;
   if (!h.JumpToLocation(location, step)) return nullptr;
   if (!h.PassIntroScript()) return nullptr;

@@ -271,7 +271,7 @@ TEST(NearMiss, ATapBesideAnObjectFindsItInEveryViewAtEveryWindowSize) {
   for (const char* window : {"1280x720", "800x600"}) {
     test::GameHarness h({}, {"--window", window});
     ASSERT_TRUE(h.ok());
-    ASSERT_TRUE(h.StepUntilScene("MainMenu", 1500));
+    ASSERT_TRUE(h.ToTheMap());
     for (const auto& v : views) {
       if (h.sceneName() != v.location) {
         h.Step(10);

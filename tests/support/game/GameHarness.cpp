@@ -100,8 +100,17 @@ bool GameHarness::Tap(const SceneObject& object) {
   return true;
 }
 
+bool GameHarness::ToTheMap(int maxFrames) {
+  // A start story takes taps once its guard is over; those before are let pass, as a player's.
+  for (int i = 0; i < maxFrames && sceneName() == "PreMenu"; i += 20) {
+    TapScreenCentre();
+    Step(18);
+  }
+  return StepUntilScene("MainMenu", maxFrames);
+}
+
 bool GameHarness::EnterLocation(const std::string& name, int maxFrames) {
-  if (!StepUntilScene("MainMenu", maxFrames)) return false;
+  if (!ToTheMap(maxFrames)) return false;
   Step(2);
   // A map story holds the map until it has been told.
   for (int i = 0; i < maxFrames && AppController::Instance.get() &&
@@ -116,7 +125,7 @@ bool GameHarness::EnterLocation(const std::string& name, int maxFrames) {
 }
 
 bool GameHarness::JumpToLocation(const std::string& name, const std::string& step) {
-  if (!StepUntilScene("MainMenu", 1500)) return false;
+  if (!ToTheMap(1500)) return false;
   auto* app = AppController::Instance.get();
   app->CurrentStep(step);
   app->MoveToLevel(HelpFunctions::GetSceneIndex(name), false, "", true);
