@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/AppController.h"
 #include "core/GUIParameters.h"
 #include "core/KeyInputManager.h"
 #include "core/LiveInstance.h"
@@ -346,6 +348,113 @@ TEST(ZoomCanvas, EdgePanningWaitsHalfASecondAndStops) {
   z.fx.Step(10);
   EXPECT_EQ(z.Position(), stopped) << "a dialog stops the panning";
   keysObject->Destroy();
+}
+
+// A scroll to a point of the content takes a second, brings the point to the middle of the view
+// within the picture rectangle, keeps taps off the art meanwhile and ends where its last step put
+// it; a new scroll replaces the running one, and taps come back when it ends.
+TEST(ZoomCanvas, ScrollToAPositionWithinThePictureWithTapsOff) {
+  ZoomScene z({1280, 720}, {1280, 720}, ZoomScene::Kind::Difference);
+  z.zoom->boundary = {100, 0, 1000, 720};
+  z.zoom->canvasSize = {640, 720};
+  z.difference->levelPanelIsMoving = true;
+  struct Case {
+    Vec2 target;
+    float x, y;  // the content's position at the end
+  };
+  const Case cases[] = {
+      {{0.5f, 0.5f}, 0, 0},
+      {{0.4f, 0.25f}, 128, 180},
+      {{0, 0.5f}, 220, 0},   // the picture's left edge stops it
+      {{1, 0.5f}, -140, 0},  // and its right edge
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.target.x << ", " << c.target.y);
+    z.art->rect()->anchoredPosition = {-45, 90};
+    const Vec2 start = z.Position();
+    z.zoom->ScrollCanvasToPosition(c.target);
+    z.Frame();
+    EXPECT_FALSE(z.image->raycastTarget) << "no taps on the art while it moves";
+    z.fx.Step(44);
+    // The last step is the one for 44/45 of the second: no snap to the end.
+    const Vec2 end{c.x, c.y};
+    EXPECT_NEAR(z.Position().x, start.x + (end.x - start.x) * 44 / 45, 1e-2);
+    EXPECT_NEAR(z.Position().y, start.y + (end.y - start.y) * 44 / 45, 1e-2);
+    EXPECT_TRUE(z.image->raycastTarget);
+    EXPECT_FALSE(z.difference->levelPanelIsMoving);
+    z.difference->levelPanelIsMoving = true;
+    z.fx.Step(5);
+  }
+
+  // A second scroll meanwhile: the first stops, taps stay off until the second ends.
+  z.art->rect()->anchoredPosition = {0, 0};
+  z.zoom->ScrollCanvasToPosition({0.4f, 0.5f});
+  z.fx.Step(20);
+  z.zoom->ScrollCanvasToPosition({0.6f, 0.5f});
+  z.fx.Step(30);
+  EXPECT_FALSE(z.image->raycastTarget) << "the second is still on its way";
+  EXPECT_TRUE(z.difference->levelPanelIsMoving);
+  z.fx.Step(20);
+  EXPECT_TRUE(z.image->raycastTarget);
+  EXPECT_NEAR(z.Position().x, -128, 6);
+}
+
+// With no picture rectangle (a scene without a find, pairs or difference play) nothing clamps.
+TEST(ZoomCanvas, ScrollWithoutAPlayAreaIsNotClamped) {
+  ZoomScene z({1280, 720}, {1280, 720});
+  ASSERT_EQ(z.zoom->boundary, (Rect{}));
+  z.zoom->ScrollCanvasToPosition({0, 1});
+  z.fx.Step(50);
+  EXPECT_NEAR(z.Position().x, 640 * 44 / 45.f, 1e-2);
+  EXPECT_NEAR(z.Position().y, -360 * 44 / 45.f, 1e-2);
+}
+
+// Each frame a difference picture is kept inside its rectangle, also with a dialog open.
+TEST(ZoomCanvas, ADifferencePictureStaysInsideItsRectangle) {
+  ZoomScene z({1280, 720}, {1280, 720}, ZoomScene::Kind::Difference);
+  z.zoom->boundary = {100, 0, 1000, 720};
+  z.zoom->canvasSize = {640, 720};
+  auto* keysObject = SceneObject::Create("KeyInputManager", nullptr, true);
+  auto* keys = keysObject->AddComponent<KeyInputManager>();
+  keys->setEnabled(false);
+  keys->currentActiveDialog = SceneObject::Create("Dialog", nullptr, true);
+  for (float x : {500.f, -500.f, 100.f}) {
+    z.art->rect()->anchoredPosition = {x, 10};
+    z.Frame();
+    EXPECT_FLOAT_EQ(z.Position().x, std::clamp(x, -140.f, 220.f));
+    EXPECT_FLOAT_EQ(z.Position().y, 10);
+  }
+  // A rectangle narrower than the view: the right edge, tested second, decides.
+  z.zoom->boundary = {500, 0, 200, 720};
+  z.Frame();
+  EXPECT_FLOAT_EQ(z.Position().x, 640 - 700 + 320);
+  keysObject->Destroy();
+}
+
+// The tap logic reads where the mouse was held and how far the fingers went.
+TEST(ZoomCanvas, RecordsThePointerHeldAndTheFingersTravel) {
+  ZoomScene z({1280, 720}, {1280, 720});
+  auto* appObject = SceneObject::Create("AppController", nullptr, false);
+  auto* app = appObject->AddComponent<AppController>();
+  AppController::Instance = app;
+  z.Frame({TouchEvent{0, TouchPhase::Began, {100, 100}}});
+  EXPECT_EQ(app->summaryTouchMoving, 0);
+  z.Frame({TouchEvent{0, TouchPhase::Moved, {103, 104}}});
+  EXPECT_FLOAT_EQ(app->summaryTouchMoving, 5);
+  z.Frame({TouchEvent{1, TouchPhase::Began, {300, 100}}});
+  EXPECT_EQ(app->summaryTouchMoving, 0) << "a second finger starts again";
+  z.Frame(
+      {TouchEvent{0, TouchPhase::Moved, {106, 108}}, TouchEvent{1, TouchPhase::Moved, {306, 108}}});
+  EXPECT_FLOAT_EQ(app->summaryTouchMoving, 15);
+  z.Frame({TouchEvent{0, TouchPhase::Ended, {}}, TouchEvent{1, TouchPhase::Ended, {}}});
+  z.Frame();
+  z.Frame({MouseButtonEvent{0, true, {640, 200}}});
+  z.Frame({MouseMoveEvent{{650, 210}}});
+  EXPECT_EQ(app->mouseDownPosition, (Vec3{650, 210, 0}));
+  z.Frame({MouseButtonEvent{0, false, {700, 260}}});
+  z.Frame({MouseMoveEvent{{720, 280}}});
+  EXPECT_EQ(app->mouseDownPosition, (Vec3{650, 210, 0})) << "only while it is held";
+  AppController::Instance = nullptr;
 }
 
 }  // namespace

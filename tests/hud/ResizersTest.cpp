@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "core/GUIParameters.h"
+#include "hud/EndScreenResizer.h"
+#include "hud/LevelController.h"
+#include "hud/ParticleResizer.h"
+#include "hud/PuzzleResiser.h"
+#include "platform/base/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "tests/support/SceneFixture.h"
+
+namespace hr {
+namespace {
+
+// The art covers the screen (a difference picture fits its height); a later screen takes the
+// art's present size, so each fit is the change since the last and the product is kept.
+TEST(ArtFit, CoversTheScreenAndKeepsTheChange) {
+  struct Case {
+    Vec2 screen, art;
+    bool difference;
+    float zoom;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, {2048, 1536}, false, 0.9375f},
+      {{1920, 1080}, {2048, 1536}, true, 0.703125f},
+      {{2400, 1080}, {1920, 1440}, false, 1.25f},
+      {{800, 600}, {1280, 720}, false, 600.f / 720},
+      {{800, 600}, {1280, 720}, true, 600.f / 720},
+      {{600, 800}, {1280, 720}, false, 800.f / 720},
+      {{1557, 725}, {1280, 720}, false, 1557.f / 1280},
+      {{1557, 725}, {1280, 720}, true, 725.f / 720},
+      {{1920, 1080}, {0, 720}, false, 0},
+      {{0, 0}, {1280, 720}, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " art " << c.art.x << "x"
+                                    << c.art.y << (c.difference ? " difference" : ""));
+    EXPECT_FLOAT_EQ(LevelController::CoverFactor(c.screen, c.art, c.difference), c.zoom);
+  }
+}
+
+// On a scene: the fit at creation, then a wider screen gives the change and the product; the
+// engine's warning names the rectangle it started from.
+struct ArtScene {
+  explicit ArtScene(Vec2 art) {
+    fx.LoadJson(R"({"objects": []})", "Attic", 2);
+    auto* controller = SceneObject::Create("Controller");
+    screen = controller->AddComponent<GUIParameters>();
+    screen->setEnabled(false);
+    Screen({1920, 1080});
+    auto* canvas = SceneObject::Create("LevelCanvas", nullptr, true);
+    object = SceneObject::Create("BackgroundArt", canvas, true);
+    object->rect()->sizeDelta = art;
+    level = object->AddComponent<LevelController>();
+  }
+  void Screen(Vec2 size) {
+    screen->screenWidth = size.x;
+    screen->screenHeight = size.y;
+  }
+  test::SceneFixture fx;
+  GUIParameters* screen = nullptr;
+  SceneObject* object = nullptr;
+  LevelController* level = nullptr;
+};
+
+TEST(ArtFit, AResizeAppliesOnlyTheChange) {
+  LogCapture log;
+  ArtScene s({2048, 1536});
+  EXPECT_FLOAT_EQ(s.level->zoom, 0.9375f);
+  EXPECT_EQ(s.object->rect()->size(), (Vec2{1920, 1440}));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                           "levelBaseRect = (x:-1024.00, y:-768.00, "
+                           "width:2048.00, height:1536.00)"));
+  s.Screen({2400, 1080});
+  s.screen->ScreenSizeChanged.Raise(s.screen, ScreenSizeEventArgs{});
+  EXPECT_FLOAT_EQ(s.level->zoom, 1.25f);
+  EXPECT_FLOAT_EQ(s.level->cummulativeZoom, 1.171875f);
+  EXPECT_EQ(s.object->rect()->size(), (Vec2{2400, 1800}));
+  EXPECT_FLOAT_EQ(s.level->Zoom(), 1.25f);
+  EXPECT_FLOAT_EQ(s.level->CummulativeZoom(), 1.171875f);
+}
+
+// Art of no size has nothing to cover: it keeps its size and factors, and says so once.
+TEST(ArtFit, AnEmptyArtKeepsItsFitAndSaysSoOnce) {
+  LogCapture log;
+  ArtScene s({0, 720});
+  s.screen->ScreenSizeChanged.Raise(s.screen, ScreenSizeEventArgs{});
+  EXPECT_EQ(s.level->zoom, 0);
+  EXPECT_EQ(s.level->cummulativeZoom, 1);
+  EXPECT_EQ(s.object->rect()->size(), (Vec2{0, 720}));
+  EXPECT_EQ(log.Count("its fit is left as it was"), 1);
+}
+
+// The board fits to the reference height above the share below it, or to the reference width;
+// the pieces take the same factor and the screen's height over the board's is kept.
+TEST(PuzzleBoard, FitsToTheReferenceHeightOrWidth) {
+  struct Case {
+    Vec2 board;
+    float below;
+    Vec2 reference, screen;
+    bool autopuzzle;
+    Vec2 size;
+    float factor;
+    bool matchWidth;
+  };
+  const Case cases[] = {
+      {{1000, 800}, 0.2f, {1280, 720}, {1920, 1080}, false, {720, 576}, 0.72f, false},
+      {{800, 1000}, 0, {1280, 720}, {1920, 1080}, false, {1280, 1600}, 1.6f, true},
+      {{1280, 720}, 0, {1280, 720}, {800, 600}, true, {1280, 720}, 1, false},
+      {{1280, 720}, 0, {1280, 720}, {1557, 725}, true, {1280, 720}, 1, true},
+      {{0, 720}, 0, {1280, 720}, {1920, 1080}, true, {0, 0}, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.board.x << "x" << c.board.y << " below " << c.below
+                                    << " screen " << c.screen.x << "x" << c.screen.y);
+    const auto fit = PuzzleResiser::Fit(c.board, c.below, c.reference, c.screen, c.autopuzzle);
+    EXPECT_NEAR(fit.size.x, c.size.x, 1e-3);
+    EXPECT_NEAR(fit.size.y, c.size.y, 1e-3);
+    EXPECT_NEAR(fit.factor, c.factor, 1e-5);
+    if (c.factor > 0) {
+      EXPECT_EQ(fit.matchWidth, c.matchWidth);
+      EXPECT_NEAR(c.screen.y / fit.size.y, c.screen.y / c.size.y, 1e-5) << "kZoom";
+    }
+  }
+}
+
+// An object's emitter spans the larger share of the art its object takes, at most 0.3 of the
+// art's height.
+TEST(ParticleSpan, TheObjectsShareOfTheArtUpToAThirdOfItsHeight) {
+  struct Case {
+    Vec2 share, art;
+    float span;
+  };
+  const Case cases[] = {
+      {{0.1f, 0.05f}, {2048, 1536}, 204.8f},
+      {{0.05f, 0.1f}, {2048, 1536}, 153.6f},
+      {{0.1f, 0.5f}, {2048, 1536}, 460.8f},
+      {{0.5f, 0.1f}, {2048, 1536}, 460.8f},
+      {{0, 0}, {2048, 1536}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.share.x << " x " << c.share.y);
+    EXPECT_NEAR(ParticleResizer::ItemSpan(c.share, c.art), c.span, 1e-3);
+  }
+}
+
+// The end-screen panel fills 90 % of the height above the banner's share, at most 90 % of the
+// width, and is never enlarged; it sits in the middle of the part above the share.
+TEST(EndScreenFit, NinetyPercentOfTheFreeHeightNeverEnlarged) {
+  struct Case {
+    Vec2 panel, parent;
+    float banner;
+    float scale, lift;
+  };
+  const Case cases[] = {
+      {{1000, 800}, {1920, 1080}, 0.22f, 0.9477f, 118.8f},
+      {{1000, 800}, {1920, 1080}, 0, 1, 0},
+      {{2000, 500}, {1920, 1080}, 0, 0.864f, 0},
+      {{1000, 800}, {1000, 600}, 0.22f, 0.5265f, 66},
+      {{0, 800}, {1920, 1080}, 0.22f, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.panel.x << "x" << c.panel.y << " in " << c.parent.x << "x"
+                                    << c.parent.y << " banner " << c.banner);
+    const auto fit = EndScreenResizer::FitPanel(c.panel, c.parent, c.banner);
+    EXPECT_NEAR(fit.scale, c.scale, 1e-4);
+    if (c.scale > 0) EXPECT_NEAR(fit.position.y, c.lift, 1e-3);
+    EXPECT_EQ(fit.position.x, 0);
+  }
+}
+
+}  // namespace
+}  // namespace hr
