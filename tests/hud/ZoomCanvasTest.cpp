@@ -441,10 +441,11 @@ TEST(ZoomCanvas, RecordsThePointerHeldAndTheFingersTravel) {
   EXPECT_EQ(app->summaryTouchMoving, 0);
   z.Frame({TouchEvent{0, TouchPhase::Moved, {103, 104}}});
   EXPECT_FLOAT_EQ(app->summaryTouchMoving, 5);
-  z.Frame({TouchEvent{1, TouchPhase::Began, {300, 100}}});
+  z.Frame(
+      {TouchEvent{0, TouchPhase::Moved, {106, 108}}, TouchEvent{1, TouchPhase::Began, {300, 100}}});
   EXPECT_EQ(app->summaryTouchMoving, 0) << "a second finger starts again";
   z.Frame(
-      {TouchEvent{0, TouchPhase::Moved, {106, 108}}, TouchEvent{1, TouchPhase::Moved, {306, 108}}});
+      {TouchEvent{0, TouchPhase::Moved, {109, 112}}, TouchEvent{1, TouchPhase::Moved, {306, 108}}});
   EXPECT_FLOAT_EQ(app->summaryTouchMoving, 15);
   z.Frame({TouchEvent{0, TouchPhase::Ended, {}}, TouchEvent{1, TouchPhase::Ended, {}}});
   z.Frame();
