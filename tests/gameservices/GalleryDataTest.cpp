@@ -102,7 +102,8 @@ TEST_F(GalleryDataTest, TheFetchedDocumentReplacesTheStoredOneOnlyWhenItIsANewGo
       {"a member of the wrong type", 200, R"({"gallery": [{"id": "a.b", "priority": 1.5}]})", 0,
        false, "error: gallery[0].priority: expected a 32-bit whole number"},
   };
-  server.SetBytes("/stored.png", test::PngBytes({1, 2, 3, 255}), "image/png");
+  // Never cached, so that every launch asks for it once its fetch has ended.
+  server.SetStatus("/stored.png", 404);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     disk.prefs.SetString("galleryJSON", stored);
