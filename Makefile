@@ -62,7 +62,7 @@ bench: deps
 FUZZ_BUILD := build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := scene_json rule_xml story_xml level_xml catalogue_xml remote_config dev_config \
-  picture cross_promo pex_config plist_config
+  picture cross_promo pex_config plist_config gallery_json
 FUZZ_JOBS ?= 2
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) $(COMPILERS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHR_TESTS=OFF -DHR_FUZZ=ON
