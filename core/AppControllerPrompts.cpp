@@ -1,5 +1,7 @@
 #include "core/AppController.h"
+
 #include "core/BrelUtils.h"
+#include "core/BubbleLink.h"
 #include "core/DialogPanelManager.h"
 #include "core/HelpFunctions.h"
 #include "core/KeyRouteTargets.h"
@@ -12,20 +14,8 @@
 #include "platform/scene/Transform.h"
 #include "platform/sequence/Wait.h"
 #include "platform/services/Services.h"
-#include "platform/ui/Text.h"
 
 namespace hr {
-namespace {
-
-constexpr const char* kMarkedColour = "#FFD54F";
-
-void SetChildText(SceneObject* root, std::string_view child, const std::string& text) {
-  auto* o = root ? root->FindChild(child) : nullptr;
-  if (auto* t = o ? o->GetComponent<Text>() : nullptr) t->text = text;
-}
-
-}  // namespace
-
 void AppController::CheckRateDialog() {
   BrelUtils::BrelDebugNote("AppCtrl: CheckRateDialog");
   if (PlayerRatedGame() == 0) {
@@ -84,8 +74,7 @@ void AppController::DisplayDialog(std::string_view title, std::string_view info)
 
 SceneObject* AppController::CreatePopupBubble(SceneObject* targetObject, std::string_view popupText,
                                               std::string_view bubbleName, float hideTimeInSecond,
-                                              int /*position*/, float scale,
-                                              bool /*setParentToCanvas*/) {
+                                              int position, float scale, bool setParentToCanvas) {
   if (!targetObject) return nullptr;
   auto* scenes = SceneManager::Current();
   SceneObject* bubble =
@@ -95,18 +84,12 @@ SceneObject* AppController::CreatePopupBubble(SceneObject* targetObject, std::st
   if (!bubble) return nullptr;
   bubble->setName(std::string(bubbleName));
   bubble->transform().setPosition(targetObject->transform().position());
-  if (scale > 0) bubble->transform().setLocalScale({scale, scale, 1});
-  SetChildText(bubble, "Text", HelpFunctions::GetText(popupText, kMarkedColour));
-  // The bubble's own placing, arrow and fade come with the bubble component.
-  if (hideTimeInSecond > 0) {
-    Handle<SceneObject> handle(bubble);
-    Invoke(
-        "hideBubble" + std::string(bubbleName),
-        [handle] {
-          if (auto* b = handle.get()) b->Destroy();
-        },
-        hideTimeInSecond);
-  }
+  if (auto* link = bubble->GetComponent<BubbleLink>())
+    link->CreatePopupBubble(targetObject, popupText, hideTimeInSecond, position, scale,
+                            setParentToCanvas);
+  else
+    BrelUtils::BrelDebugWarning("AppCtrl: the bubble template " + popupBubblePrefab.name +
+                                " has no bubble component");
   return bubble;
 }
 

@@ -53,6 +53,12 @@ struct Vec3 {
   static constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 };
 
+// Four floats, as scene files give a rectangle by its edges (left, bottom, right, top).
+struct Vec4 {
+  float x = 0, y = 0, z = 0, w = 0;
+  constexpr bool operator==(const Vec4&) const = default;
+};
+
 // Colour with float channels 0..1, as scene files and tweens use it.
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;

@@ -247,6 +247,18 @@ struct FieldCodec<Vec3> {
 };
 
 template <>
+struct FieldCodec<Vec4> {
+  static void Read(const nlohmann::json& j, Vec4& v, FieldContext& c) {
+    float f[4] = {v.x, v.y, v.z, v.w};
+    if (fields::ReadFloats(j, f, 4, c)) v = {f[0], f[1], f[2], f[3]};
+  }
+  static void Write(const Vec4& v, nlohmann::json& out) {
+    const float f[4] = {v.x, v.y, v.z, v.w};
+    fields::WriteFloats(f, 4, out);
+  }
+};
+
+template <>
 struct FieldCodec<Rect> {
   static void Read(const nlohmann::json& j, Rect& v, FieldContext& c) {
     float f[4] = {v.x, v.y, v.width, v.height};

@@ -157,9 +157,9 @@ TEST_F(PlayerValuesTest, TheMessageBoxAndTheBubbleComeFromTheirTemplates) {
   std::filesystem::create_directories(disk.content() / "Templates");
   std::filesystem::copy_file(test::SourceDir() / "content/Templates/Dialog.json",
                              disk.content() / "Templates/Dialog.json");
-  disk.WriteContent(
-      "Templates/Bubble.json",
-      R"({"name": "Bubble", "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
+  disk.WriteContent("Templates/Bubble.json",
+                    R"({"name": "Bubble", "components": [{"type": "PopupInfoBubbleManager"}],
+          "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
   Start();
   run.fx.LoadJson(R"({"objects": [{"name": "DialogCanvas", "rect": {}}, {"name": "Target"},
                       {"name": "KeyInputManager", "components": [{"type": "KeyInputManager"}]}]})",

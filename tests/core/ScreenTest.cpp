@@ -8,27 +8,12 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/services/LocalDeviceInfo.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/TestScreen.h"
 
 namespace hr {
 namespace {
 
-// A screen whose size and full-screen state the test sets; it draws nothing.
-class TestScreen final : public Renderer {
- public:
-  ~TestScreen() override { DetachTargets(); }
-  Vec2 screenSize() const override { return pixels; }
-  bool fullscreen() const override { return full; }
-  std::unique_ptr<RenderTarget> CreateTarget(int, int) override { return nullptr; }
-  Vec2 pixels{1280, 720};
-  bool full = false;
-
- protected:
-  void DoClear(Color32) override {}
-  void DoDraw(const Image*, std::span<const Vertex>, const IndexList&, const DrawState&,
-              const PixelRect&) override {}
-  void DoSetTarget(RenderTarget*) override {}
-  Image DoReadPixels(const PixelRect&) override { return {}; }
-};
+using test::TestScreen;
 
 class ScreenTest : public ::testing::Test {
  protected:

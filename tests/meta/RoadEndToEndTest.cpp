@@ -12,6 +12,7 @@
 #include "meta/SelectLevel.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
 #include "play/GameLogicFind.h"
@@ -223,7 +224,7 @@ TEST(RoadEndToEnd, TheTipFindsAnAnchorOnAnEndScreenWithFewStarSlots) {
     ASSERT_NE(screen, nullptr);
     auto* bubble = SceneObject::Find("GetMoreStarsBubble");
     ASSERT_NE(bubble, nullptr);
-    EXPECT_EQ(bubble->parent(), anchor->parent());
+    EXPECT_EQ(bubble->parent(), &Canvas::Of(*anchor)->gameObject());
   }
 }
 

@@ -7,6 +7,7 @@
 #include "core/HelpFunctions.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UIImage.h"
 #include "play/GameLogicFind.h"
 #include "play/PlaceKeysController.h"
@@ -77,7 +78,7 @@ TEST(LibraryEndToEnd, CollectedObjectsDraggedIntoBothSlotsEndTheLibraryAndStoreI
   ASSERT_EQ(entries.size(), 2u);
   auto* bubble = SceneObject::Find("RepositoryTutorial");
   ASSERT_NE(bubble, nullptr);
-  EXPECT_EQ(bubble->parent(), repo->repoSlots[0]->parent());
+  EXPECT_EQ(bubble->parent(), &Canvas::Of(*repo->repoSlots[0])->gameObject());
   int bubbles = 0;
   for (auto* o : bubble->parent()->children()) bubbles += o->name() == "RepositoryTutorial";
   EXPECT_EQ(bubbles, 1);

@@ -53,6 +53,7 @@ RepositoryFixture::RepositoryFixture(std::vector<SlotSpec> slots, std::string ru
   Canvas::SetScreenSize({1280, 720});
   dir.Write("Templates/PopupBubble.json",
             R"({"name": "PopupBubble", "rect": {"sizeDelta": [320, 110]},
+                "components": [{"type": "PopupInfoBubbleManager"}],
                 "children": [{"name": "Text", "components": [{"type": "Text"}]}]})");
   if (!rules.empty())
     dir.Write("Resources/Images/Test/gameplay.xml", "<gameplay>" + rules + "</gameplay>");

@@ -167,12 +167,19 @@ TEST(Repository, TutorialBubbleOpensOnceOnTheFirstCellForAWaitingActiveSlot) {
   EXPECT_FALSE(f.prefs.HasKey("showRepositoryTutorial"));
   f.Add("cup");  // two slots wait for it: still one bubble
   f.Add("book");
+  auto* canvas = SceneObject::Find("GuiCanvas");
   auto bubbles = 0;
-  for (auto* o : f.Cell(0)->parent()->children()) bubbles += o->name() == "RepositoryTutorial";
+  for (auto* o : canvas->children()) bubbles += o->name() == "RepositoryTutorial";
   EXPECT_EQ(bubbles, 1);
-  auto* bubble = SceneObject::Find("RepositoryTutorial");
+  auto* bubble = SceneObject::Find("GuiCanvas/RepositoryTutorial");
   ASSERT_NE(bubble, nullptr);
-  EXPECT_EQ(Vec2(bubble->transform().position()), Vec2(f.Cell(0)->transform().position()));
+  // Above the cell, its arrow on the middle of the cell's top edge.
+  Vec3 corners[4];
+  f.Cell(0)->rect()->GetWorldCorners(corners);
+  const Vec2 top = (Vec2(corners[1]) + Vec2(corners[2])) * 0.5f;
+  EXPECT_NEAR(bubble->transform().position().x, top.x, 1e-3);
+  EXPECT_NEAR(bubble->transform().position().y, top.y, 1e-3);
+  EXPECT_EQ(bubble->rect()->pivot, (Vec2{0.5f, 0}));
   EXPECT_EQ(f.prefs.GetInt("showRepositoryTutorial"), 1);
   f.Drag(*f.KeyAt(1), {640, 700});  // picking an entry up closes it
   EXPECT_EQ(SceneObject::Find("RepositoryTutorial"), nullptr);

@@ -89,10 +89,27 @@ TEST_F(ArtgenTest, WritesEveryListedFile) {
                                     "Images/Map/point.png",
                                     "Images/Map/point_locked.png",
                                     "Images/Map/point_done.png"};
-  for (const char* ui :
-       {"button", "button_pressed", "button_round", "panel", "star_full", "star_empty",
-        "lootbox_gold", "lootbox_silver", "lootbox_bronze", "hint", "photo_hint", "menu", "close",
-        "lock", "logo", "premenu_background", "loadscreen_background", "spinner", "scope"})
+  for (const char* ui : {"button",
+                         "button_pressed",
+                         "button_round",
+                         "panel",
+                         "star_full",
+                         "star_empty",
+                         "lootbox_gold",
+                         "lootbox_silver",
+                         "lootbox_bronze",
+                         "hint",
+                         "photo_hint",
+                         "menu",
+                         "close",
+                         "lock",
+                         "logo",
+                         "premenu_background",
+                         "loadscreen_background",
+                         "spinner",
+                         "scope",
+                         "bubble_centerBottom",
+                         "bubble_rightTop"})
     files.push_back(std::string("Images/UI/") + ui + ".png");
   for (const char* p : {"spark", "glow", "dust", "smoke"})
     files.push_back(std::string("Images/Particles/") + p + ".png");
@@ -276,6 +293,36 @@ TEST_F(ArtgenTest, SpriteBordersFitTheirPictures) {
     ASSERT_EQ(b.size(), 4u) << name;
     EXPECT_LT(int(b[0]) + int(b[2]), p.w) << name;
     EXPECT_LT(int(b[1]) + int(b[3]), p.h) << name;
+  }
+}
+
+// A bubble's pivot lies on its arrow's tip: on the picture's edge the tip is the only thing drawn,
+// within a few pixels of the pivot, and every balloon has one size.
+TEST_F(ArtgenTest, EachBalloonsArrowTipSitsAtItsBubblePivot) {
+  struct Case {
+    const char* name;
+    float px, py;  // pivot, from the bottom left
+  };
+  const Case cases[] = {{"centerBottom", 0.5f, 0}, {"centerTop", 0.5f, 1},
+                        {"left", 0, 0.5f},         {"right", 1, 0.5f},
+                        {"leftBottom", 0.091f, 0}, {"rightBottom", 0.909f, 0},
+                        {"leftTop", 0.091f, 1},    {"rightTop", 0.909f, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Picture p = Load(Res(std::string("Images/UI/bubble_") + c.name + ".png"));
+    ASSERT_EQ(p.w, 400);
+    ASSERT_EQ(p.h, 200);
+    const bool onRow = c.py == 0 || c.py == 1;
+    const int line = onRow ? (c.py == 0 ? p.h - 2 : 1) : (c.px == 0 ? 1 : p.w - 2);
+    const float want = onRow ? c.px * p.w : (1 - c.py) * p.h;
+    int drawn = 0;
+    for (int i = 0; i < (onRow ? p.w : p.h); ++i) {
+      const uint8_t alpha = onRow ? p.At(i, line)[3] : p.At(line, i)[3];
+      if (alpha < 64) continue;
+      ++drawn;
+      EXPECT_NEAR(float(i) + 0.5f, want, 6) << "drawn at " << i;
+    }
+    EXPECT_GT(drawn, 0);
   }
 }
 

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "tools/artgen/Output.h"
 #include "tools/artgen/Scenery.h"
@@ -11,6 +13,7 @@ namespace hr::artgen {
 namespace {
 
 const Rgba kRim = Hex(0x4a2a14);
+constexpr float kBalloonW = 400, kBalloonH = 200;
 
 std::string BorderJson(int l, int b, int r, int t) {
   return "{\"border\": [" + std::to_string(l) + ", " + std::to_string(b) + ", " +
@@ -62,6 +65,37 @@ Canvas Panel() {
            3, 0.4f, 0.4f);
     c.Fill(Mask::Circle(k, 4), Hex(0x6a4a14));
   }
+  return c;
+}
+
+// A speech balloon whose arrow tip touches the picture's edge at `tip` (fractions, y down): on
+// the bottom or top edge when tip.y is 1 or 0, else on the left or right edge. Every balloon has
+// the same size, so swapping pictures on one bubble never stretches it.
+Canvas Balloon(V2 tip) {
+  const float w = kBalloonW, h = kBalloonH, depthV = 48, depthH = 40, r = 30;
+  Canvas c{int(w), int(h)};
+  const V2 at{tip.x * w, tip.y * h};
+  Mask body, arrow;
+  if (tip.y >= 1 || tip.y <= 0) {
+    const bool down = tip.y >= 1;
+    const float top = down ? 3 : depthV, bottom = down ? h - depthV : h - 3;
+    body = Mask::RoundRect(3, top, w - 6, bottom - top, r);
+    // The base leans towards the middle, so an arrow near a corner still meets the flat edge.
+    const float baseX = std::clamp(at.x, r + 34, w - r - 34);
+    const float baseY = down ? bottom - 8 : top + 8;
+    arrow = Mask::Polygon({{baseX - 26, baseY}, {baseX + 26, baseY}, {at.x, down ? h : 0.f}});
+  } else {
+    const bool toLeft = tip.x <= 0;
+    const float left = toLeft ? depthH : 3, right = toLeft ? w - 3 : w - depthH;
+    body = Mask::RoundRect(left, 3, right - left, h - 6, r);
+    const float baseX = toLeft ? left + 8 : right - 8;
+    arrow = Mask::Polygon({{baseX, at.y - 24}, {baseX, at.y + 24}, {toLeft ? 0.f : w, at.y}});
+  }
+  Mask shape = Union(body, arrow);
+  c.Fill(shape, kRim);
+  Mask paper = shape.Eroded(4);
+  c.Fill(paper, Paint::Radial({w / 2, h / 2}, w * 0.6f, Hex(0xfffaea), Hex(0xf2e2bc)));
+  c.Fill(Difference(paper, paper.Eroded(6).Blurred(4)), Hex(0xc8963a), 0.35f);
   return c;
 }
 
@@ -303,6 +337,15 @@ void AddUiJobs(std::vector<Job>& jobs) {
     out.Png("Images/UI/spinner.png", Spinner());
     out.Png("Images/UI/scope.png", Scope());
     out.Png("Images/UI/circle.png", Circle());
+  });
+  jobs.push_back([](Output& out) {
+    // Each arrow tip sits where the bubble's default pivot for that picture lies.
+    const std::pair<const char*, V2> balloons[] = {
+        {"centerBottom", {0.5f, 1}}, {"centerTop", {0.5f, 0}},    {"left", {0, 0.5f}},
+        {"right", {1, 0.5f}},        {"leftBottom", {0.091f, 1}}, {"rightBottom", {0.909f, 1}},
+        {"leftTop", {0.091f, 0}},    {"rightTop", {0.909f, 0}}};
+    for (const auto& [name, tip] : balloons)
+      out.Png(std::string("Images/UI/bubble_") + name + ".png", Balloon(tip));
   });
   jobs.push_back([](Output& out) { out.Png("Images/UI/logo.png", Logo()); });
   jobs.push_back([](Output& out) {
