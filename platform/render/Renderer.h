@@ -57,8 +57,9 @@ class Renderer {
   // Size of the current target in pixels.
   Vec2 size() const;
   virtual Vec2 screenSize() const = 0;
-  // Whether the screen fills the display; only a window can.
+  // Whether the screen fills the display; only a window can, so elsewhere asking changes nothing.
   virtual bool fullscreen() const { return false; }
+  virtual void SetFullscreen(bool /*fullscreen*/) {}
 
   // Makes the screen current, drops every clip and clears the screen.
   void BeginFrame(Color clear);

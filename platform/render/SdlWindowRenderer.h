@@ -36,7 +36,7 @@ class SdlWindowRenderer final : public Renderer {
   Vec2 screenSize() const override;
   std::unique_ptr<RenderTarget> CreateTarget(int width, int height) override;
 
-  void SetFullscreen(bool fullscreen);
+  void SetFullscreen(bool fullscreen) override;
   bool fullscreen() const override;
   // Dots per inch of the display the window is on, the mean of both axes; 0 when SDL cannot tell.
   float displayDpi() const;

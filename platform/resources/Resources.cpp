@@ -1,5 +1,7 @@
 #include "platform/resources/Resources.h"
 
+#include "platform/resources/SystemFonts.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -18,6 +20,7 @@
 #include "platform/base/Log.h"
 #include "platform/resources/PictureCodec.h"
 #include "platform/resources/PictureHeader.h"
+#include "platform/resources/SystemFonts.h"
 #include "platform/resources/XmlText.h"
 
 namespace hr {
@@ -278,7 +281,12 @@ std::optional<fs::path> Resources::FindSound(std::string_view path) const {
   return Find(path, Kind::Sound);
 }
 std::optional<fs::path> Resources::FindFont(std::string_view path) const {
-  return Find(path, Kind::Font);
+  if (auto file = Find(path, Kind::Font)) return file;
+  // No font file ships: these names stand for the faces the system packages install.
+  if (path == kSystemFontDefault) return SystemFonts::Default();
+  if (path == kSystemFontBold) return SystemFonts::Bold();
+  if (path == kSystemFontCjk) return SystemFonts::Cjk();
+  return std::nullopt;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) const {

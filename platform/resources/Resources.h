@@ -63,7 +63,11 @@ class Resources {
   std::shared_future<void> LoadSpritesInBackground(const std::vector<std::string>& paths);
   void WaitForBackgroundLoads();
   std::optional<std::filesystem::path> FindSound(std::string_view path) const;
+  // A font file under the root, else one of the system faces named below.
   std::optional<std::filesystem::path> FindFont(std::string_view path) const;
+  static constexpr std::string_view kSystemFontDefault = "Fonts/System/Default";
+  static constexpr std::string_view kSystemFontBold = "Fonts/System/Bold";
+  static constexpr std::string_view kSystemFontCjk = "Fonts/System/Cjk";
   void ClearCache();
   // Lets go of the pictures that only the cache still holds (at a scene change, once the old
   // scene is gone); they decode again from the disk when next asked for. Returns the images freed
