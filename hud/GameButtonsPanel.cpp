@@ -81,6 +81,7 @@ const bool kPanelWired [[maybe_unused]] = [] {
   RegisterPanelAction("Skip", &GameButtonsPanel::Skip);
   RegisterPanelAction("HintButton", &GameButtonsPanel::HintButton);
   RegisterPanelAction("OnButtonClickScope", &GameButtonsPanel::OnButtonClickScope);
+  RegisterPanelAction("CloseLight", &GameButtonsPanel::CloseLight);
   RegisterDialogAction("OpenPanel", &GameButtonsPanel::OpenPanel);
   RegisterDialogAction("ClosePanel", &GameButtonsPanel::ClosePanel);
   return true;
@@ -339,28 +340,6 @@ Sequence GameButtonsPanel::LoadScene() {
                      true);
   else
     app->MoveToLevel(kMapScene, false, "", false);
-}
-
-void GameButtonsPanel::HintButton() {
-  BrelUtils::BrelDebugOut("GameButtonsPanel : HintButton - no hint in this build yet");
-}
-
-void GameButtonsPanel::OnButtonClickScope() {
-  BrelUtils::BrelDebugOut(
-      "GameButtonsPanel : OnButtonClickScope - no photo hint in this build yet");
-}
-
-void GameButtonsPanel::textItemClick(std::string_view itemName) {
-  BrelUtils::BrelDebugOut("GameButtonsPanel : textItemClick - " + std::string(itemName));
-  LightItem(false);
-}
-
-void GameButtonsPanel::AdjustZooming(GUIParameters*, const ScreenSizeEventArgs&) {
-  for (auto* hinted : {hintedObject.get(), anotherHintedObject.get()}) {
-    auto* item = hinted ? hinted->GetComponent<PickItem>() : nullptr;
-    auto* lasso = item ? item->lassoGO.get() : nullptr;
-    if (lasso) lasso->transform().setLocalPosition(hinted->transform().localPosition());
-  }
 }
 
 }  // namespace hr

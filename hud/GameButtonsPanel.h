@@ -1,10 +1,13 @@
 #pragma once
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/GameSettings.h"
 #include "core/KeyRouteTargets.h"
 #include "core/ScreenSizeEventArgs.h"
 #include "platform/base/Event.h"
+#include "platform/base/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Handle.h"
@@ -46,12 +49,26 @@ class GameButtonsPanel : public Component,
   void RemoveWordsHighlightingIfNeeded();
   void LightItem(bool value) override;
 
-  // The hint, the photo hint and the lasso's re-centring come with their own work; until then a
-  // press is only logged.
+  // The hint: a lasso on one thing to do next, or a repaired puzzle piece, then the cooldown.
   void HintButton() override;
+  void DoHintObj(SceneObject* target, bool scroll, bool repositoryForm);
+  void DeactivateTimer();
+  void StopsHintBlockTimer();
+  void AdjustZooming(GUIParameters* source, const ScreenSizeEventArgs& args);
+  void PuzzleSwitchHits();
+  Sequence PuzzleRotateHits();
+
+  // The photo hint: the picture of an object to find, for 5 s.
   void OnButtonClickScope() override;
   void textItemClick(std::string_view itemName) override;
-  void AdjustZooming(GUIParameters* source, const ScreenSizeEventArgs& args);
+  void CheckSpecialItems();
+  void SetPhotoHint();
+  void CloseLight();
+  Sequence ClosePhotoHint();
+
+  // Brings the target into sight: the panorama's panel or a layer's, else the zoomable canvas.
+  void ScrollMoveToObj(SceneObject* target, float delay);
+  Sequence movePanel(Handle<SceneObject> panel, Vec2 start, Vec2 end, float time, float delay);
 
   bool drawerIsOpen() const override { return drawerOpen; }
   bool scrollBarMoves() const override { return moveScrollBar; }
@@ -84,6 +101,9 @@ class GameButtonsPanel : public Component,
   bool delayNext = false;
   GameSettings::LevelType levelType = GameSettings::LevelType::Find;
 
+  bool useHints = false;
+  bool blockUseHints = false;
+  Handle<SceneObject> hintObj;
   Handle<SceneObject> hintInfoPanel;
   // The objects the last hint lassoed.
   Handle<SceneObject> hintedObject;
@@ -94,12 +114,26 @@ class GameButtonsPanel : public Component,
 
  private:
   Sequence MoveScrollBar();
+  Sequence HintBlockTimer();
+  Sequence HintCooldownBlock();
+  Sequence DeleteOval(Handle<SceneObject> lasso);
+  bool HintFind();
+  bool HintPair();
+  bool HintDifference();
+  bool HintPuzzle();
+  // The repository's slots: a fitting object lassoed with its slot, or a wrong one sent home.
+  bool HintSlots(bool switchedOnOnly, SceneObject*& slot, SceneObject*& object);
+  void Remember(SceneObject* target);
   Sequence LoadScene();
   void PutMenuSprite(const SpriteRef& sprite);
 
   Subscription screenSizeChanged_;
   // A skip leaves the location once, however often it is pressed.
   bool skipping_ = false;
+  SequenceHandle countdown_;
+  SequenceHandle photoClose_;
+  // One movement per panel: a new one stops the earlier.
+  std::vector<std::pair<Handle<SceneObject>, SequenceHandle>> moves_;
 };
 
 }  // namespace hr

@@ -69,6 +69,10 @@ void PanelScripting::PlayStory(std::string_view filepath, std::string_view folde
     player->scriptName = scriptName;
 }
 
+void PanelScripting::ScrollMoveToObj(SceneObject& target, float delay) {
+  if (auto* panel = GameButtonsPanel::Instance.get()) panel->ScrollMoveToObj(&target, delay);
+}
+
 void PanelScripting::DisplayText(bool show, std::string_view key) {
   if (auto* list = TaskList()) list->DisplayText(show, key);
 }

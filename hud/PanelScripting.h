@@ -4,7 +4,7 @@
 namespace hr {
 
 // The in-scene panel as the rule actions reach it, for the whole run: the task list and the story
-// player of the panel that runs now. The hint panel and the view scrolling come later.
+// player of the panel that runs now. The view scrolls as the hint scrolls it.
 class PanelScripting : public ScriptHud {
  public:
   void DisplayText(bool show, std::string_view key) override;
@@ -12,7 +12,7 @@ class PanelScripting : public ScriptHud {
   bool SetTaskHidden(std::string_view name, bool hidden) override;
   void SetExtraHint(std::string_view) override {}
   void ClearExtraHint(bool) override {}
-  void ScrollMoveToObj(SceneObject&, float) override {}
+  void ScrollMoveToObj(SceneObject& target, float delay) override;
   void ResetStoryPlayer() override;
   void PlayStory(std::string_view filepath, std::string_view folderName,
                  std::string_view scriptName) override;

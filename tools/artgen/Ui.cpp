@@ -290,6 +290,24 @@ Canvas Circle() {
   return c;
 }
 
+// A rope loop drawn twice, slightly askew, so it reads as thrown by hand.
+Canvas Lasso() {
+  Canvas c(160, 160);
+  Mask rope = Difference(Mask::Ellipse({80, 80}, 70, 62, 0.15f), Mask::Ellipse({80, 80}, 62, 54, 0.15f));
+  Mask second = Difference(Mask::Ellipse({80, 82}, 73, 60, -0.1f), Mask::Ellipse({80, 82}, 69, 56, -0.1f));
+  c.Shadow(Union(rope, second), 0, 2, 4, 0.5f);
+  Volume(c, rope, Paint::Linear({10, 10}, {150, 150}, Hex(0xffe27a), Hex(0xc8861a)), 3, 0.45f, 0.4f);
+  c.Fill(second, Hex(0xf2c24a), 0.85f);
+  return c;
+}
+
+// The hint bulb while it cools down: unlit and grey.
+Canvas BulbOff() {
+  Canvas c = Bulb();
+  c.Tint(Hex(0x8a8a92));
+  return c;
+}
+
 Canvas Scope() {
   Canvas c(320, 320);
   V2 ctr{160, 160};
@@ -337,6 +355,8 @@ void AddUiJobs(std::vector<Job>& jobs) {
     out.Png("Images/UI/spinner.png", Spinner());
     out.Png("Images/UI/scope.png", Scope());
     out.Png("Images/UI/circle.png", Circle());
+    out.Png("Images/UI/lasso.png", Lasso());
+    out.Png("Images/UI/hint_empty.png", BulbOff());
   });
   jobs.push_back([](Output& out) {
     // Each arrow tip sits where the bubble's default pivot for that picture lies.
