@@ -1,7 +1,5 @@
 #include "hud/Particle2DSystem.h"
 
-#include "hud/ParticleTexture.h"
-#include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/MeshRenderer.h"
@@ -16,14 +14,8 @@ void Particle2DSystem::Fields(FieldVisitor& f) {
   f("color", color);
   f("m_SortingLayerName", m_SortingLayerName);
   f("m_SortingOrder", m_SortingOrder);
-  f("speedScale", speedScale);
-  f("playOnAwake", playOnAwake);
-  f("delayPlay", delayPlay);
-  f("prewarm", prewarm);
-  f("autoRemove", autoRemove);
-  f("simulationSpace", simulationSpace);
-  f("effectConfig", effectConfig);
-  f("configValues", configValues);
+  PlayingFields(f);
+  EffectFields(f);
 }
 
 MeshRenderer* Particle2DSystem::meshRenderer() {
@@ -47,18 +39,13 @@ void Particle2DSystem::setSortingOrder(int order) {
   meshRenderer()->sortingOrder = order;
 }
 
-const SpriteRef* Particle2DSystem::mainTexture() const {
-  return ParticleTexture(configValues.get(), m_Material.get());
-}
-
 bool Particle2DSystem::CanDraw() const {
   return m_Material && mainTexture() && m_Particle2D && m_Particle2D->mesh();
 }
 
 void Particle2DSystem::ShowMesh() {
   const Mesh* from = m_Particle2D ? m_Particle2D->mesh() : nullptr;
-  if (!from) return;
-  meshRenderer()->mesh.CopyFrom(*from);
+  if (from) meshRenderer()->mesh.CopyFrom(*from);
 }
 
 void Particle2DSystem::Init() {
@@ -66,11 +53,7 @@ void Particle2DSystem::Init() {
   if (!m_Material && renderer->sharedMaterial) m_Material = renderer->sharedMaterial;
   const SpriteRef* texture = mainTexture();
   if (!m_Material || !texture) return;
-  if (!m_Particle2D) m_Particle2D = std::make_unique<Particle2D>();
-  m_Particle2D->simulationSpace = simulationSpace;
-  m_Particle2D->material = m_Material;
-  m_Particle2D->Init(&gameObject(), playOnAwake && delayPlay <= 0);
-  m_Particle2D->SetParticle2DConfigVO(configValues, prewarm);
+  StartEmitter(gameObject(), m_Material);
   renderer->sharedMaterial = m_Material;
   renderer->sortingLayerName = m_SortingLayerName;
   renderer->sortingOrder = m_SortingOrder;
@@ -84,49 +67,29 @@ void Particle2DSystem::Init() {
 
 void Particle2DSystem::UpdateParticles() {
   if (!CanDraw()) return;
-  MeshRenderer* renderer = meshRenderer();
-  renderer->setEnabled(!m_Particle2D->isOver());
-  m_Particle2D->simulationSpace = simulationSpace;
-  m_Particle2D->material = m_Material;
-  m_Particle2D->color = color;
-  if (configValues) SetParticleTexture(*configValues, *mainTexture());
-  m_Particle2D->AdvanceTime(Time::deltaTime() * speedScale);
+  meshRenderer()->setEnabled(!m_Particle2D->isOver());
+  StepEmitter(m_Material, *mainTexture(), color);
   ShowMesh();
 }
 
-void Particle2DSystem::Play() {
-  if (m_Particle2D) m_Particle2D->Play();
-}
-
 void Particle2DSystem::Stop(bool clear) {
-  if (!m_Particle2D) return;
-  m_Particle2D->emissionTime = 0;
-  if (clear) {
-    m_Particle2D->Clear();
-    ShowMesh();
-  }
+  if (StopEmitter(clear)) ShowMesh();
 }
 
 void Particle2DSystem::ResetParticle() {
-  if (!m_Particle2D) return;
-  m_Particle2D->emissionTime = 0;
-  m_Particle2D->Clear();
-  Init();
+  if (ResetEmitter()) Init();
 }
 
 void Particle2DSystem::Start() {
-  TakeMaterialTexture(configValues.get(), m_Material.get());
+  BeforeStart(m_Material.get());
   Init();
-  if (playOnAwake && delayPlay > 0)
-    Invoke(
-        "Play", [this] { Play(); }, delayPlay);
+  StartDelayed(*this);
 }
 
 void Particle2DSystem::Update() {
-  if (!m_Particle2D || !m_Particle2D->isPlaying()) return;
+  if (!Started()) return;
   UpdateParticles();
-  if (autoRemove && configValues && !configValues->isLooop && m_Particle2D->isOver())
-    gameObject().Destroy();
+  if (Finished()) gameObject().Destroy();
 }
 
 void Particle2DSystem::OnEnable() { meshRenderer()->setEnabled(true); }
@@ -136,11 +99,9 @@ void Particle2DSystem::OnDisable() {
 }
 
 void Particle2DSystem::OnDestroy() {
-  if (m_Particle2D) m_Particle2D->Destroy();
+  ForgetEffect();
   m_Material.reset();
   if (auto* r = gameObject().GetComponent<MeshRenderer>()) r->sharedMaterial.reset();
-  configValues.reset();
-  effectConfig.reset();
 }
 
 }  // namespace hr

@@ -2,8 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "hud/Particle2D.h"
-#include "hud/Particle2DConfig.h"
+#include "hud/ParticleEffect.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Material.h"
@@ -14,17 +13,9 @@ class MeshRenderer;
 
 // A particle effect drawn by the object's mesh renderer (added when missing), in the world or
 // under a canvas. The renderer holds the mesh, so it is the mesh filter too.
-class Particle2DSystem : public Component {
+class Particle2DSystem : public Component, public ParticleEffect {
  public:
   Color color = Color::White();  // tint, applied in the emitter's vertex colours only
-  float speedScale = 1;
-  bool playOnAwake = true;
-  float delayPlay = 0;
-  bool prewarm = false;
-  bool autoRemove = false;
-  int simulationSpace = 0;
-  Handle<SceneObject> effectConfig;  // kept, not read
-  std::shared_ptr<Particle2DConfig> configValues;
 
   void Fields(FieldVisitor& f) override;
   void Start() override;
@@ -41,13 +32,11 @@ class Particle2DSystem : public Component {
   void setSortingLayerName(std::string name);
   int sortingOrder() const { return m_SortingOrder; }
   void setSortingOrder(int order);
-  Particle2D* Emitter() const { return m_Particle2D.get(); }
-  // The configuration's sprite, else its texture, else the material's; null when none has one.
-  const SpriteRef* mainTexture() const;
+  const SpriteRef* mainTexture() const { return TextureOf(configValues.get(), m_Material.get()); }
 
   void Init();
   void UpdateParticles();
-  void Play();
+  void Play() { PlayEmitter(); }
   void Stop(bool clear);
   void ResetParticle();
 
@@ -58,7 +47,6 @@ class Particle2DSystem : public Component {
   std::shared_ptr<Material> m_Material;
   std::string m_SortingLayerName = "Default";
   int m_SortingOrder = 0;
-  std::unique_ptr<Particle2D> m_Particle2D;
 };
 
 }  // namespace hr

@@ -127,18 +127,19 @@ TEST_F(ParticleComponents, AutoRemoveTakesAFinishedBurstAwayButNeverALoopOrAnUnp
   struct Case {
     const char* what;
     bool loop;
-    float delay;
+    float delay, life;
     int framesKept, framesGone;
   } cases[] = {
-      {"looping", true, 0, 45 * 5, -1},
-      {"a burst", false, 0, 10, 45 * 2},
-      {"a delayed burst", false, 1, 44, 45 * 3},
+      {"looping", true, 0, 0.3f, 45 * 5, -1},
+      {"a loop with nothing alive", true, 0, -1, 45 * 2, -1},
+      {"a burst", false, 0, 0.3f, 10, 45 * 2},
+      {"a delayed burst", false, 1, 0.3f, 44, 45 * 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto config = Still(c.loop);
     config->defaultDuration = 0.2f;
-    config->lifespan = 0.3f;
+    config->lifespan = c.life;
     auto* p = Ugui(config);
     p->autoRemove = true;
     p->delayPlay = c.delay;
@@ -146,7 +147,7 @@ TEST_F(ParticleComponents, AutoRemoveTakesAFinishedBurstAwayButNeverALoopOrAnUnp
     fx.Step(c.framesKept);
     EXPECT_TRUE(object.get()) << "removed too soon";
     if (c.framesGone < 0) {
-      object->Destroy();
+      if (auto* o = object.get()) o->Destroy();
       fx.Step(1);
       continue;
     }
