@@ -269,11 +269,11 @@ Canvas Smoke() {
   const struct {
     V2 at;
     float r, a;
-  } blobs[] = {{{64, 64}, 46, 0.45f},
-               {{44, 72}, 30, 0.35f},
-               {{84, 58}, 32, 0.35f},
-               {{62, 40}, 26, 0.3f},
-               {{70, 88}, 24, 0.3f}};
+  } blobs[] = {{{64, 64}, 46, 0.8f},
+               {{44, 72}, 30, 0.6f},
+               {{84, 58}, 32, 0.6f},
+               {{62, 40}, 26, 0.5f},
+               {{70, 88}, 24, 0.5f}};
   for (const auto& b : blobs)
     c.Fill(Mask::Circle(b.at, b.r),
            Paint::Radial(b.at, b.r, {{0, Hex(0xffffff, b.a)}, {1, Hex(0xffffff, 0)}}));

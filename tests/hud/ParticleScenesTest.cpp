@@ -55,5 +55,22 @@ TEST(ParticleAttic, EachFindSparklesOnItsObjectAndTheSparklesGoWithIt) {
   }
 }
 
+// Smoke from the property list rises over the market from its first frame, and turns with the
+// panorama's strip.
+TEST(ParticleMarket, SmokeRisesOverTheMarketFromTheStart) {
+  test::GameHarness h({}, {"--window", "640x360"});
+  ASSERT_TRUE(h.ok());
+  ASSERT_TRUE(h.JumpToLocation("Market", "market"));
+  h.Step(10);
+  auto* smoke = SceneObject::Find("LevelCanvas/LevelPanel/BackgroundArt/Smoke");
+  ASSERT_TRUE(smoke);
+  auto* effect = smoke->GetComponent<Particle2DUGUI>();
+  ASSERT_TRUE(effect && effect->Emitter());
+  EXPECT_TRUE(effect->configValues->isLooop);
+  EXPECT_EQ(effect->configValues->texture.path, "Images/Particles/smoke");
+  EXPECT_GT(effect->Emitter()->numParticles(), 20) << "the smoke was not prewarmed";
+  EXPECT_TRUE(effect->canvasMesh());
+}
+
 }  // namespace
 }  // namespace hr
