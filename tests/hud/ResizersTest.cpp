@@ -169,5 +169,24 @@ TEST(EndScreenFit, NinetyPercentOfTheFreeHeightNeverEnlarged) {
   }
 }
 
+// An emitter of the scene follows the art's zoom a moment after the art was refitted.
+TEST(ParticleSpan, ASceneEmitterTakesTheArtsZoomAMomentLater) {
+  ArtScene s({1280, 720});
+  auto* emitter = SceneObject::Create("Dust", nullptr, true);
+  auto* particles = emitter->AddComponent<ParticleResizer>();
+  s.fx.Step(4);
+  EXPECT_FLOAT_EQ(particles->currentZoom, 1.5f);
+  EXPECT_FLOAT_EQ(emitter->transform().localScale().x, 1.5f);
+  s.Screen({2400, 1080});
+  s.screen->ScreenSizeChanged.Raise(s.screen, ScreenSizeEventArgs{});
+  EXPECT_FLOAT_EQ(emitter->transform().localScale().x, 1.5f) << "not yet";
+  s.fx.Step();
+  EXPECT_FLOAT_EQ(emitter->transform().localScale().x, 1.5f) << "not yet";
+  s.fx.Step(3);
+  EXPECT_FLOAT_EQ(particles->currentZoom, s.level->zoom);
+  EXPECT_FLOAT_EQ(particles->kZoom, s.level->cummulativeZoom);
+  EXPECT_FLOAT_EQ(emitter->transform().localScale().x, s.level->cummulativeZoom);
+}
+
 }  // namespace
 }  // namespace hr

@@ -458,5 +458,21 @@ TEST(ZoomCanvas, RecordsThePointerHeldAndTheFingersTravel) {
   AppController::Instance = nullptr;
 }
 
+// In a panorama the edge panning keeps the view within the vertical freedom the zoom leaves.
+TEST(ZoomCanvas, EdgePanningInAPanoramaStaysWithinItsFreedom) {
+  ZoomScene z({1000, 800}, {2000, 1600}, ZoomScene::Kind::Panorama);
+  z.Pointer({500, 790});
+  z.fx.Step(60);
+  EXPECT_TRUE(z.zoom->moveTop);
+  EXPECT_FLOAT_EQ(z.Position().y, -30);
+  z.Pointer({500, 400});
+  z.art->rect()->anchoredPosition = {0, 100};
+  z.zoom->bottomPanelHeight = 100;
+  z.zoom->bottom = 140;
+  z.Pointer({500, 120});
+  z.fx.Step(30);
+  EXPECT_FLOAT_EQ(z.Position().y, 30);
+}
+
 }  // namespace
 }  // namespace hr
