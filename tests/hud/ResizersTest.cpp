@@ -7,6 +7,9 @@
 #include "hud/PuzzleResiser.h"
 #include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/CanvasScaler.h"
+#include "play/GameLogicPuzzle.h"
+#include "play/PuzzlePick.h"
 #include "tests/support/SceneFixture.h"
 
 namespace hr {
@@ -186,6 +189,60 @@ TEST(ParticleSpan, ASceneEmitterTakesTheArtsZoomAMomentLater) {
   EXPECT_FLOAT_EQ(particles->currentZoom, s.level->zoom);
   EXPECT_FLOAT_EQ(particles->kZoom, s.level->cummulativeZoom);
   EXPECT_FLOAT_EQ(emitter->transform().localScale().x, s.level->cummulativeZoom);
+}
+
+// On a puzzle scene the board fits a frame after the first, centred, and its pieces and their
+// home places take its factor; outside a puzzle scene the fit removes itself.
+TEST(PuzzleBoard, FitsTheBoardAndItsPiecesOnAPuzzleScene) {
+  for (bool puzzleScene : {true, false}) {
+    SCOPED_TRACE(puzzleScene ? "puzzle" : "no puzzle");
+    test::SceneFixture fx;
+    fx.LoadJson(R"({"objects": []})", "Harbour", 7);
+    auto* controller = SceneObject::Create("Controller");
+    auto* screen = controller->AddComponent<GUIParameters>();
+    screen->setEnabled(false);
+    screen->screenWidth = 1920;
+    screen->screenHeight = 1080;
+    GameLogicPuzzle* puzzle = nullptr;
+    if (puzzleScene) {
+      puzzle =
+          SceneObject::Create("GameController", nullptr, false)->AddComponent<GameLogicPuzzle>();
+      GameLogicPuzzle::Instance = puzzle;
+    }
+    auto* canvas = SceneObject::Create("LevelCanvas", nullptr, true);
+    canvas->AddComponent<CanvasScaler>()->referenceResolution = {1280, 720};
+    auto* holder = SceneObject::Create("Holder", canvas, true);
+    holder->rect()->anchorMin = {0, 0.2f};
+    holder->rect()->anchorMax = {1, 1};
+    auto* board = SceneObject::Create("BackgroundArt", holder, true);
+    board->rect()->sizeDelta = {1000, 800};
+    auto* piece = SceneObject::Create("Piece", board, true);
+    piece->SetActive(false);
+    piece->rect()->sizeDelta = {100, 80};
+    piece->rect()->anchoredPosition = {50, -40};
+    auto* pick = piece->AddComponent<PuzzlePick>();
+    pick->startPosition = {50, -40};
+    if (puzzle) puzzle->allActiveItems = {piece};
+    auto* fit = board->AddComponent<PuzzleResiser>();
+    fx.Step();
+    EXPECT_EQ(board->rect()->size(), (Vec2{1000, 800})) << "a frame after the first";
+    fx.Step(2);
+    if (!puzzleScene) {
+      EXPECT_EQ(board->GetComponent<PuzzleResiser>(), nullptr);
+      EXPECT_EQ(board->rect()->size(), (Vec2{1000, 800}));
+      continue;
+    }
+    EXPECT_EQ(fit->width, 1000);
+    EXPECT_EQ(board->rect()->size(), (Vec2{720, 576}));
+    EXPECT_EQ(board->rect()->anchorMin, (Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(board->rect()->anchorMax, (Vec2{0.5f, 0.5f}));
+    EXPECT_FLOAT_EQ(fit->kZoom, 1.875f);
+    EXPECT_FLOAT_EQ(fit->Zoom(), 1.875f);
+    EXPECT_NEAR(piece->rect()->size().x, 72, 1e-3);
+    EXPECT_NEAR(piece->rect()->anchoredPosition.y, -28.8f, 1e-3);
+    EXPECT_NEAR(pick->startPosition.x, 36, 1e-3);
+    GameLogicPuzzle::Instance = nullptr;
+  }
 }
 
 }  // namespace
