@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "hud/GameButtonsPanel.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIImage.h"
+#include "play/GameLogicFind.h"
+#include "play/ObjectList.h"
+#include "play/PickItem.h"
+#include "play/TextPanelWorker.h"
+#include "tests/support/game/GameHarness.h"
+
+namespace hr {
+namespace {
+
+// The hint button tapped in the Attic: a listed object gets the lasso with its countdown, the
+// level view travels towards it, and the photo hint shows a listed object's picture by its
+// entry with the infinity sign on the counter.
+TEST(HintAttic, TheHintLassoesAListedObjectAndTheViewMovesToIt) {
+  test::GameHarness h;
+  ASSERT_TRUE(h.ok() && h.EnterLocation("Attic") && h.PassIntroScript());
+  h.Step(5);
+  auto* panel = GameButtonsPanel::Instance.get();
+  auto* logic = GameLogicFind::Instance.get();
+  auto* art = SceneObject::Find("LevelCanvas/LevelPanel/BackgroundArt");
+  ASSERT_TRUE(panel && logic && art);
+  const auto listed = objects::Raw(logic->activeItems);
+  ASSERT_FALSE(listed.empty());
+  const Vec2 before = art->rect()->anchoredPosition;
+  ASSERT_TRUE(h.Tap("GuiCanvas/GuiPanel/HintButton"));
+  h.Step();
+  SceneObject* lassoed = nullptr;
+  for (auto* o : listed)
+    if (auto* lasso = o->GetComponent<PickItem>()->lassoGO.get(); lasso && lasso->activeSelf())
+      lassoed = o;
+  ASSERT_NE(lassoed, nullptr);
+  EXPECT_EQ(panel->countHint, 1);
+  auto* countdown = panel->timer.get();
+  ASSERT_TRUE(countdown && countdown->gameObject().activeInHierarchy());
+  EXPECT_EQ(countdown->text, "00:04");
+  h.Step(45);
+  EXPECT_NE(art->rect()->anchoredPosition, before);
+  EXPECT_TRUE(h.Tap("GuiCanvas/GuiPanel/HintButton"));  // cooling: nothing more
+  EXPECT_EQ(panel->countHint, 1);
+  h.Step(45 * 4);
+  EXPECT_FALSE(countdown->gameObject().activeInHierarchy());
+
+  auto* frame = panel->photoHintBG.get();
+  ASSERT_TRUE(frame && !frame->activeSelf());
+  ASSERT_TRUE(h.Tap("GuiCanvas/GuiPanel/Scope"));
+  h.Step();
+  auto* list = logic->TextPanelList();
+  ASSERT_TRUE(list && list->WordsCount() > 0);
+  if (list->WordsCount() > 1) {
+    ASSERT_TRUE(panel->lightItem);
+    ASSERT_TRUE(h.Tap(*list->GetWordByIndex(0)));
+    h.Step();
+  }
+  EXPECT_TRUE(frame->activeSelf());
+  EXPECT_EQ(panel->countScope, 1);
+  EXPECT_EQ(logic->scope->text, "\u221E");
+  h.Step(45 * 5 + 2);
+  EXPECT_FALSE(frame->activeSelf());
+}
+
+}  // namespace
+}  // namespace hr
