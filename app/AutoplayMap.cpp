@@ -2,6 +2,7 @@
 #include "app/AutoplayTargets.h"
 #include "core/HelpFunctions.h"
 #include "core/KeyInputManager.h"
+#include "meta/MainMenuObjectHolder.h"
 #include "meta/SelectLevel.h"
 #include "platform/scene/SceneObject.h"
 
@@ -50,6 +51,36 @@ class MapPlayer : public AutoplayPlayer {
 };
 
 AUTOPLAY_PLAYER(MapPlayer, 300);
+
+// The menu that greets the player over the map on the first visit: Play, as a player starts.
+class GreetingMenuPlayer : public AutoplayPlayer {
+ public:
+  void SceneLoaded(std::string_view) override { pressed_ = false; }
+
+  bool Handles(const AutoplayTurn& turn) override {
+    if (turn.scene != "MainMenu") return false;
+    auto* canvas = SceneObject::Find("DialogCanvas");
+    auto* holder = canvas ? canvas->GetComponent<MainMenuObjectHolder>() : nullptr;
+    auto* menu = holder ? holder->menuPanel.get() : nullptr;
+    play_ = holder ? holder->playButton.get() : nullptr;
+    return menu && menu->activeInHierarchy();
+  }
+
+  AutoplayMove Next(AutoplayTurn& turn) override {
+    if (pressed_) return AutoplayMove::Wait("the location to load");
+    auto at = play_ ? AutoplayTargets::ButtonPoint(*play_) : std::nullopt;
+    if (!at) return AutoplayMove::Wait("the greeting menu's Play button");
+    pressed_ = true;
+    *turn.result = "pressed Play on the greeting menu";
+    return AutoplayMove::Tap(*at, AutoplayTargets::Describe(*play_));
+  }
+
+ private:
+  SceneObject* play_ = nullptr;
+  bool pressed_ = false;
+};
+
+AUTOPLAY_PLAYER(GreetingMenuPlayer, 290);
 
 }  // namespace
 }  // namespace hr

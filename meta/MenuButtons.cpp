@@ -30,12 +30,26 @@ using UISizeT = GameSettings::UISize;
 constexpr int kBubbleRightBottom = 5;
 constexpr float kBonusBubbleSeconds = 3;
 
+// The panels a button opens are hidden until then, so the path is followed through hidden
+// objects too.
+SceneObject* FindPanel(std::string_view path) {
+  if (auto* shown = SceneObject::Find(path)) return shown;
+  size_t slash = path.find('/');
+  std::string_view root = path.substr(0, slash);
+  for (auto* r : SceneObject::LoadedRoots()) {
+    if (r->name() != root) continue;
+    if (slash == std::string_view::npos) return r;
+    if (auto* hit = r->FindChild(path.substr(slash + 1))) return hit;
+  }
+  return nullptr;
+}
+
 // A handler that takes a panel is bound with the panel's path as the call's argument.
 void RegisterWithPanel(const char* method, void (MenuButtons::*fn)(SceneObject*)) {
   UiActions::Register("MenuButtons", method, [fn, method](SceneObject& o, std::string_view path) {
     auto* buttons = o.GetComponent<MenuButtons>();
     if (!buttons) return Log::Warning("UI action: '" + o.path() + "' has no MenuButtons");
-    SceneObject* panel = path.empty() ? nullptr : SceneObject::Find(path);
+    SceneObject* panel = path.empty() ? nullptr : FindPanel(path);
     if (!panel)
       Log::Warning("MenuButtons." + std::string(method) + ": no panel '" + Log::Name(path) + "'");
     (buttons->*fn)(panel);

@@ -36,7 +36,8 @@ TEST(Autoplay, PlaysTheRoadFromAnEmptyDataFolderAndStopsAfterTheLocationsAskedFo
                              "--data-dir", data.path().string()});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(Lines(r.out, "autoplay: PreMenu: "), 1) << r.out;
-  EXPECT_EQ(Lines(r.out, "autoplay: MainMenu: tapped Attic\n"), 1) << r.out;
+  // The first visit of the map greets with its menu, whose Play goes to the route's location.
+  EXPECT_EQ(Lines(r.out, "autoplay: MainMenu: pressed Play on the greeting menu\n"), 1) << r.out;
   EXPECT_EQ(Lines(r.out, "autoplay: MainMenu: tapped Library\n"), 1) << r.out;
   EXPECT_EQ(Lines(r.out, "autoplay: Attic: found 6 listed objects; end screen: score "), 1)
       << r.out;

@@ -64,8 +64,8 @@ TEST(DemoPictures, StartScreenAndMapAreDrawnWithTheirKeyAreas) {
       {"PreMenu", "story text", {300, 450, 680, 60}, 20},
       {"PreMenu", "landscape", {0, 560, 1280, 160}, 8},
       {"MainMenu", "map", {200, 200, 880, 320}, 15},
-      {"MainMenu", "play button", {530, 615, 220, 65}, 10},
-      {"MainMenu", "star counter", {1050, 25, 200, 70}, 20},
+      {"MainMenu", "greeting menu's play button", {490, 252, 300, 76}, 10},
+      {"MainMenu", "location carousel", {330, 546, 620, 166}, 15},
   };
   std::string current;
   Image frame;

@@ -36,7 +36,7 @@ MapShot MapIn(const std::string& code) {
   EXPECT_TRUE(h.StepUntilScene("MainMenu"));
   h.Step(2);
   // Every location shown, so that all their names are drawn.
-  auto* all = SceneObject::Find("MapCanvas/SelectLevels");
+  auto* all = SceneObject::Find("SelectLevels");
   for (int n = 1; all && n <= 8; ++n) {
     auto* o = all->FindChild("Level" + std::to_string(n) + "Button");
     auto* button = o ? o->GetComponent<SelectLevel>() : nullptr;
@@ -46,7 +46,7 @@ MapShot MapIn(const std::string& code) {
   }
   h.Step(2);
   MapShot shot;
-  if (auto* o = SceneObject::Find("MapCanvas/SelectLevels/Level1Button/Name"))
+  if (auto* o = SceneObject::Find("SelectLevels/Level1Button/Name"))
     shot.attic = o->GetComponent<Text>()->text;
   if (auto* o = SceneObject::Find("MenuCanvas/PlayButton/Label"))
     shot.play = o->GetComponent<Text>()->text;

@@ -22,19 +22,6 @@ void KeepsItsAspect(const Rect& r, const char* what) {
   EXPECT_NEAR(r.width / r.height, 16.f / 9, 0.01f) << what;
 }
 
-// Inside `area`, touching it on two opposite sides and centred between the other two.
-void Letterboxed(const Rect& r, const Rect& area, const char* what) {
-  KeepsItsAspect(r, what);
-  EXPECT_GE(r.xMin(), area.xMin() - 1) << what;
-  EXPECT_LE(r.xMax(), area.xMax() + 1) << what;
-  EXPECT_GE(r.yMin(), area.yMin() - 1) << what;
-  EXPECT_LE(r.yMax(), area.yMax() + 1) << what;
-  const bool fullWidth = std::abs(r.width - area.width) < 1;
-  EXPECT_TRUE(fullWidth || std::abs(r.height - area.height) < 1) << what;
-  EXPECT_NEAR(r.center().x, area.center().x, 1) << what;
-  EXPECT_NEAR(r.center().y, area.center().y, 1) << what;
-}
-
 // Covers `view`: reaches past it (or to it) on every side, centred on it across.
 void Covers(const Rect& r, const Rect& view, const char* what) {
   KeepsItsAspect(r, what);
@@ -45,7 +32,7 @@ void Covers(const Rect& r, const Rect& view, const char* what) {
 }
 
 // The map, a find location and the differences' two pictures keep their aspect in windows
-// wider and narrower than they were drawn for: the map lies whole in the window, a location's
+// wider and narrower than they were drawn for: the zoomed map covers the window, a location's
 // art covers its view cropped evenly at the sides, and each picture of the pair covers its half
 // of the space above the panel.
 TEST(PictureFit, PicturesKeepTheirAspectAtEveryWindowSize) {
@@ -56,7 +43,7 @@ TEST(PictureFit, PicturesKeepTheirAspectAtEveryWindowSize) {
     ASSERT_TRUE(h.ToTheMap());
     h.Step(5);
     const float w = float(h.game().options().width), ht = float(h.game().options().height);
-    Letterboxed(On("MapCanvas/SelectLevels/Map"), {0, 0, w, ht}, "the map");
+    Covers(On("SelectLevels/Map"), {0, 0, w, ht}, "the map");
 
     AppController::Instance->MoveToLevel(HelpFunctions::GetSceneIndex("Attic"), false, "", true);
     ASSERT_TRUE(h.StepUntilScene("Attic", 600));

@@ -101,7 +101,7 @@ TEST_F(StoryEndToEnd, StartMapCellarAndFinalScriptsOfAFirstPlay) {
         h->log().Contains("filepath to start script: Images/Map/RouteScripts/library_road"));
     auto* lantern = SceneObject::Find("MapLantern");
     ASSERT_NE(lantern, nullptr);
-    const float x0 = 44;  // where the scene puts it, beside the attic
+    const float x0 = -420;  // where the scene puts it, beside the attic
     ASSERT_TRUE(StepUntilScriptEnds(*h, 8));
     h->Step(2);
     EXPECT_NEAR(lantern->rect()->anchoredPosition.x - x0, 208, 1);

@@ -24,7 +24,7 @@ struct Map {
     if (!h.ok() || !h.ToTheMap()) return;
     h.Step(2);
     app = AppController::Instance.get();
-    auto* all = SceneObject::Find("MapCanvas/SelectLevels");
+    auto* all = SceneObject::Find("SelectLevels");
     for (int n = 1; n <= 4 && all; ++n)
       if (auto* o = all->FindChild("Level" + std::to_string(n) + "Button"))
         buttons.push_back(o->GetComponent<SelectLevel>());
@@ -286,7 +286,7 @@ TEST(LocationButtons, ANameThatNamesNoNumberIsLoggedAndDisabled) {
   EXPECT_EQ(SelectLevel::NumberFromName("LevelButtonLevel3"), 3);
   EXPECT_EQ(SelectLevel::NumberFromName("LevelXButton"), std::nullopt);
   EXPECT_EQ(SelectLevel::NumberFromName("Level1.5Button"), std::nullopt);
-  auto* parent = SceneObject::Find("MapCanvas/SelectLevels");
+  auto* parent = SceneObject::Find("SelectLevels");
   auto* bad = SceneObject::Create("LevelXButton", parent);
   auto* button = bad->AddComponent<Button>();
   bad->AddComponent<SelectLevel>();
@@ -295,8 +295,9 @@ TEST(LocationButtons, ANameThatNamesNoNumberIsLoggedAndDisabled) {
   later->AddComponent<Button>();
   later->AddComponent<SelectLevel>();
   m.h.Step(2);
-  EXPECT_TRUE(m.h.log().Contains(LogLevel::Error,
-                                 "'MapCanvas/SelectLevels/LevelXButton' names no location number"));
+  EXPECT_TRUE(m.h.log().Contains(
+      LogLevel::Error,
+      "'MapCanvas/MapScrollView/SelectLevels/LevelXButton' names no location number"));
   EXPECT_FALSE(button->interactable);
   EXPECT_FALSE(later->activeSelf());
   bad->GetComponent<SelectLevel>()->OpenSelectedLevel();

@@ -30,6 +30,7 @@ struct Road {
   test::GameHarness h;
 
   bool Tap(const SceneObject& o) {
+    h.PrepareMapFor(o);
     auto at = AutoplayTargets::TapPoint(o);
     if (!at) return false;
     h.Tap(*at);

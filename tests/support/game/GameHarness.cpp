@@ -13,13 +13,18 @@
 
 #include "core/AppController.h"
 #include "core/HelpFunctions.h"
+#include "meta/MainMenuObjectHolder.h"
+#include "meta/MapZoom.h"
 #include "meta/SelectLevel.h"
 #include "platform/base/FileText.h"
 #include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 
 namespace hr::test {
 namespace {
@@ -94,6 +99,7 @@ bool GameHarness::Tap(const std::string& path) {
 }
 
 bool GameHarness::Tap(const SceneObject& object) {
+  PrepareMapFor(object);
   Rect r;
   if (!Canvas::ScreenRectOf(object, r)) return false;
   Tap(r.center());
@@ -107,6 +113,34 @@ bool GameHarness::ToTheMap(int maxFrames) {
     Step(18);
   }
   return StepUntilScene("MainMenu", maxFrames);
+}
+
+void GameHarness::PrepareMapFor(const SceneObject& object) {
+  auto* canvas = SceneObject::Find("DialogCanvas");
+  auto* holder = canvas ? canvas->GetComponent<MainMenuObjectHolder>() : nullptr;
+  auto* menu = holder ? holder->menuPanel.get() : nullptr;
+  if (menu && menu->activeInHierarchy() && !object.IsChildOf(menu) && &object != menu) {
+    if (auto* close = menu->FindChild("Panel/CloseButton")) Tap(*close);
+    for (int i = 0; i < 45 * 2 && menu->activeInHierarchy(); ++i) Step();
+    for (int i = 0; i < 45 * 60 && AppController::Instance.get() &&
+                    AppController::Instance->prescriptInProgress;
+         ++i)
+      Step();
+  }
+  auto* zoom = object.GetComponentInParent<MapZoom>();
+  auto* content = zoom ? zoom->gameObject().rect() : nullptr;
+  auto* view = zoom ? zoom->gameObject().parent() : nullptr;
+  if (!content || !view || !view->rect()) return;
+  Step();  // the scroll view puts a map just moved back within its bounds
+  Rect r;
+  if (!Canvas::ScreenRectOf(object, r)) return;
+  auto* events = EventSystem::current();
+  auto hits = events ? events->RaycastAll(r.center()) : std::vector<RaycastResult>{};
+  auto* hit = hits.empty() ? nullptr : hits.front().gameObject.get();
+  if (hit && (hit == &object || hit->IsChildOf(&object))) return;
+  Vec2 at = view->transform().InverseTransformPoint(object.transform().position());
+  content->anchoredPosition += view->rect()->rect().center() - at;
+  Step(2);
 }
 
 bool GameHarness::EnterLocation(const std::string& name, int maxFrames) {

@@ -30,7 +30,8 @@ class GameHarness {
   bool StepUntilScene(const std::string& name, int maxFrames = 600);
   // A finger's tap on the middle of the object at the path; false when it is not on screen.
   bool Tap(const std::string& path);
-  // A finger's tap on the middle of the object; false when it is on no canvas.
+  // A finger's tap on the middle of the object; false when it is on no canvas. On the map the
+  // greeting menu is closed first and the map dragged to bring the object into view.
   bool Tap(const SceneObject& object);
   // On to the map from the start screen, its story paged by taps as a player in a hurry does;
   // true once the map runs. For tests of what comes after the start screen.
@@ -44,6 +45,10 @@ class GameHarness {
   // runs.
   bool PassIntroScript(int maxFrames = 45 * 12);
   std::string sceneName();
+  // What a player does on the map before tapping the object: closes the menu that greets the
+  // first visit (and sits through a map story that follows) and drags the map to bring it into
+  // view.
+  void PrepareMapFor(const SceneObject& object);
   // A finger's tap at a window point (pixels, y down): down one frame, up the next.
   void Tap(Vec2 at);
   // A tap in the middle of the window, where a player taps a story or start screen on.
