@@ -47,9 +47,7 @@ struct Map {
     ADD_FAILURE() << "no button " << name;
     return *SceneObject::FindObjectOfType<MenuButtons>(true);
   }
-  SceneObject* Dialog(const std::string& name) {
-    return holder->gameObject().FindChild(name);
-  }
+  SceneObject* Dialog(const std::string& name) { return holder->gameObject().FindChild(name); }
   void Open(const std::string& dialog) {
     On("MenuButton").OpenPanel(Dialog(dialog));
     h.Step(2);
@@ -64,7 +62,8 @@ TEST(Menu, PlayPlaysTheMapScriptWaitingBehindTheMenuElseGoesToTheNextLocation) {
     Map m;
     ASSERT_TRUE(m.ok());
     ASSERT_TRUE(m.holder->menuPanel->activeSelf());
-    auto* builder = m.holder->prescriptCanvas->GetComponentInChildren<SetupLoadscreenSceneManager>(true);
+    auto* builder =
+        m.holder->prescriptCanvas->GetComponentInChildren<SetupLoadscreenSceneManager>(true);
     ASSERT_NE(builder, nullptr);
     builder->filepath = "Images/Map/RouteScripts/library_road";  // as a route step defers it
     m.On("MenuPlayButton").PlayButton();
@@ -111,9 +110,12 @@ TEST(Menu, TheTogglesMuteASoundingVolumeAndBringAMutedOneBackFull) {
   };
   const Row rows[] = {
       {"SoundButton", 0.5f, 0.5f, 0, 0.5f},  // a fresh game's volume
-      {"SoundButton", 1, 0.5f, 0, 0.5f},     {"SoundButton", 0.02f, 0.5f, 0, 0.5f},
-      {"SoundButton", 0.01f, 0.5f, 1, 0.5f}, {"SoundButton", 0, 0.5f, 1, 0.5f},
-      {"MusicButton", 0.5f, 0.5f, 0.5f, 0},  {"MusicButton", 0.5f, 0, 0.5f, 1},
+      {"SoundButton", 1, 0.5f, 0, 0.5f},
+      {"SoundButton", 0.02f, 0.5f, 0, 0.5f},
+      {"SoundButton", 0.01f, 0.5f, 1, 0.5f},
+      {"SoundButton", 0, 0.5f, 1, 0.5f},
+      {"MusicButton", 0.5f, 0.5f, 0.5f, 0},
+      {"MusicButton", 0.5f, 0, 0.5f, 1},
       {"MusicButton", 0.3f, 0.01f, 0.3f, 1},
       // The scene has no button for both: its handler is on every copy.
       {"MusicAndSoundButton", 0.5f, 0, 0, 0},
@@ -217,12 +219,13 @@ TEST(Menu, ResetShowsAFreshGameOnTheMapAtOnce) {
   m.prefs().SetInt("FindGameAttic", 1);
   m.prefs().SetString("showOnMapLibrary", "true");
   m.app->CurrentStep("library");
-  m.app->SoundVolume(0);
-  m.app->MusicVolume(1);
   m.app->UISize(Size::Big);
   for (auto* b : buttons) b->UpdateLevelState();
   ASSERT_FALSE(buttons[1]->levelIsClosed);
   m.Open("OptionsPanel");
+  m.On("SoundButton").SoundButton();
+  m.On("MusicButton").MusicButton();
+  ASSERT_FLOAT_EQ(m.app->AudioManager()->BackgroundSource->volume, 0);
   m.On("ResetButton").OpenPanel(m.Dialog("ConfirmResetDialog"));
   m.h.Step(2);
   auto* confirm = m.Dialog("ConfirmResetDialog");
