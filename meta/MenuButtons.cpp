@@ -161,6 +161,8 @@ void MenuButtons::Start() {
       gameObject().SetActive(false);
   } else if (name == "NextSizeButton" && app) {
     ShowSizeText(app->UISize());
+    // The options are drawn at the stored size from their first opening, not only after a change.
+    ScaleOptionsPanel(*app);
   }
 }
 
