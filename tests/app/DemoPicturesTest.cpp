@@ -65,7 +65,7 @@ TEST(DemoPictures, StartScreenAndMapAreDrawnWithTheirKeyAreas) {
       {"PreMenu", "landscape", {0, 560, 1280, 160}, 8},
       {"MainMenu", "map", {200, 200, 880, 320}, 15},
       {"MainMenu", "greeting menu's play button", {490, 252, 300, 76}, 10},
-      {"MainMenu", "location carousel", {330, 546, 620, 166}, 15},
+      {"MainMenu", "location carousel", {20, 540, 510, 160}, 15},
   };
   std::string current;
   Image frame;

@@ -6,6 +6,7 @@
 #include "core/KeyInputManager.h"
 #include "meta/CoverFlowScroll.h"
 #include "meta/MainMenuObjectHolder.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
@@ -70,6 +71,45 @@ TEST(MenuEndToEnd, OptionsFromTheGreetingThenPlayAndTheCarouselTurnsToTheLocatio
   EXPECT_EQ(card->parent()->children().back(), card);  // drawn on top
   EXPECT_FLOAT_EQ(app->SoundVolume(), 0);              // the options were kept
   EXPECT_EQ(app->UISize(), GameSettings::UISize::Big);
+}
+
+// The mouse resting on the map's right edge strip pans the map after a moment; the carousel's
+// drag goes through the scroll view's drag events.
+TEST(MenuEndToEnd, TheEdgeStripPansTheMapAndADragMovesTheCarousel) {
+  test::GameHarness h;
+  ASSERT_TRUE(h.ok());
+  ASSERT_TRUE(h.ToTheMap());
+  h.Step(5);
+  auto* holder = SceneObject::Find("DialogCanvas")->GetComponent<MainMenuObjectHolder>();
+  auto* map = SceneObject::Find("SelectLevels");
+  h.PrepareMapFor(*map->FindChild("Map"));  // the greeting menu closed
+  ASSERT_FALSE(holder->menuPanel->activeSelf());
+  auto* strip = SceneObject::Find("MapCanvas/MapEdgeRight");
+  Rect r = test::GameHarness::ScreenRect(*strip);
+  auto& input = h.game().input();
+  const float x0 = map->rect()->anchoredPosition.x;
+  input.Push(MouseMoveEvent{r.center()});
+  h.Step(10);  // within the rest
+  EXPECT_FLOAT_EQ(map->rect()->anchoredPosition.x, x0);
+  h.Step(30);
+  EXPECT_LT(map->rect()->anchoredPosition.x, x0 - 50);
+  input.Push(MouseMoveEvent{{r.center().x - 300, r.center().y}});
+  h.Step(2);
+  const float stopped = map->rect()->anchoredPosition.x;
+  h.Step(10);
+  EXPECT_FLOAT_EQ(map->rect()->anchoredPosition.x, stopped);
+
+  auto* view = SceneObject::Find("MapScrollPanel/SelectLevelScrollView");
+  auto* carousel = view->GetComponent<CoverFlowScroll>();
+  Rect v = test::GameHarness::ScreenRect(*view);
+  bool held = false;
+  h.Drag(v.center(), v.center() - Vec2{v.width * 0.3f, 0}, 10, [&] { held = carousel->dragging; });
+  EXPECT_TRUE(held);
+  EXPECT_FALSE(carousel->dragging);
+  h.Step(90);
+  EXPECT_GT(carousel->minDistanceButtonIndex, 0);
+  auto* card = carousel->buttonsArray[size_t(carousel->minDistanceButtonIndex)].get();
+  EXPECT_NEAR(card->transform().position().x, carousel->center->transform().position().x, 6);
 }
 
 }  // namespace
