@@ -35,6 +35,10 @@ std::string Doc(const std::vector<Entry>& entries) {
   return nlohmann::json{{"gallery", list}}.dump();
 }
 
+// Each frame sleeps a millisecond at least: this only guards against a hang, never a slow fetch
+// on a loaded machine (the slow case alone waits 1.5 s).
+constexpr int kHangGuardFrames = 30000;
+
 AppController* App() { return AppController::Instance.get(); }
 
 std::vector<std::string> Ids() {
@@ -117,12 +121,13 @@ TEST_F(GalleryDataTest, TheFetchedDocumentReplacesTheStoredOneOnlyWhenItIsANewGo
     EXPECT_EQ(Ids(), std::vector<std::string>{"com.example.stored"});
     const GalleryGame* first = App()->galleryGames.at(0).get();
     if (c.replaced) {
-      ASSERT_TRUE(run->StepUntil([] { return Ids().size() == 2; }));
+      ASSERT_TRUE(run->StepUntil([] { return Ids().size() == 2; }, kHangGuardFrames));
       EXPECT_EQ(Ids(), (std::vector<std::string>{"com.example.fetched", "com.example.second"}));
       EXPECT_EQ(disk.prefs.GetString("galleryJSON"), fetched);
     } else {
       // Pictures are asked for once the fetch has ended.
-      ASSERT_TRUE(run->StepUntil([&] { return server.HitCount("/stored.png") > picturesBefore; }));
+      ASSERT_TRUE(run->StepUntil([&] { return server.HitCount("/stored.png") > picturesBefore; },
+                                 kHangGuardFrames));
       EXPECT_EQ(Ids(), std::vector<std::string>{"com.example.stored"});
       EXPECT_EQ(disk.prefs.GetString("galleryJSON"), stored);
       // The stored text was read again only after a document that did not parse.
