@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AppController.h"
+#include "core/GameSettings.h"
 #include "core/KeyInputManager.h"
 #include "core/LanguageController.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
@@ -88,13 +90,14 @@ TEST_F(PlainScreens, LaunchPromotionCountsLaunches) {
     std::vector<int> counts;  // "SessionsFromLastPromo" after each launch; 0 where it opened
     bool tryGuard;
   } cases[] = {
+      {R"({"showPromo": "true", "feature_OpensBetweenStartCrossPromo": "2"})",
+       {1, 2, 0, 1, 2, 0},
+       false},
       {R"({"showPromo": "true", "feature_OpensBetweenStartCrossPromo": "3"})",
        {1, 2, 3, 0, 1, 2, 3, 0},
        false},
       {R"({"showPromo": "true", "feature_OpensBetweenStartCrossPromo": "0"})", {0, 0, 0}, true},
-      {R"({"showPromo": "false", "feature_OpensBetweenStartCrossPromo": "0"})",
-       {1, 2, 3, 4},
-       false},
+      {R"({"showPromo": "false", "feature_OpensBetweenStartCrossPromo": "0"})", {1, 2, 3}, true},
       // A count that is no whole number leaves the start screen as without the promotion.
       {R"({"showPromo": "true", "feature_OpensBetweenStartCrossPromo": "2.5"})", {1, 2, 3}, true},
   };
@@ -121,17 +124,38 @@ TEST_F(PlainScreens, LaunchPromotionCountsLaunches) {
 }
 
 TEST_F(PlainScreens, OpenPromotionHoldsTheStartScreenUntilItsContinue) {
-  auto h = Launch(R"({"showPromo": "true", "feature_OpensBetweenStartCrossPromo": "0"})");
-  ASSERT_TRUE(h->ok());
-  h->Step(Frames(GameSettings::timeBeforeClosePremenu + 5));
-  EXPECT_EQ(h->sceneName(), "PreMenu");
-  // What the promotion's Continue does.
-  PremenuManager::Instance->SetReadyToSkip(true);
-  auto* panel = KeyInputManager::Instance->currentActiveDialog.get();
-  ASSERT_NE(panel, nullptr);
-  KeyInputManager::Instance->DeactivateDialog(panel, false);
-  h->TapScreenCentre();
-  EXPECT_TRUE(h->StepUntilScene("Attic", Frames(10)));
+  // Its button, and back on the start screen, which acts as the button.
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "back key" : "button");
+    std::filesystem::remove(data / "preferences.db");
+    auto h = Launch(R"({"showPromo": "true", "feature_OpensBetweenStartCrossPromo": "0"})");
+    ASSERT_TRUE(h->ok());
+    h->Step(Frames(GameSettings::timeBeforeClosePremenu + 5));
+    EXPECT_EQ(h->sceneName(), "PreMenu");
+    auto* panel = SceneObject::Find("DialogCanvas/LaunchCrossPromoPanel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(KeyInputManager::Instance->currentActiveDialog.get(), panel);
+    EXPECT_EQ(panel->FindChild("TopPanel/ThisGame")->GetComponent<Text>()->text, "Hidden Route");
+    EXPECT_EQ(panel->FindChild("ContinueButton/Label")->GetComponent<Text>()->text,
+              "Continue to play");
+    if (byKey) {
+      h->game().input().Push(KeyEvent{Key::Escape, true});
+      h->Step();
+      h->game().input().Push(KeyEvent{Key::Escape, false});
+      h->Step();
+    } else {
+      ASSERT_TRUE(h->Tap("DialogCanvas/LaunchCrossPromoPanel/ContinueButton"));
+    }
+    h->Step(Frames(0.5f));
+    // Hidden, not destroyed, and the start screen takes taps at once.
+    ASSERT_EQ(SceneObject::Find("DialogCanvas")->FindChild("LaunchCrossPromoPanel"), panel);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(KeyInputManager::Instance->currentActiveDialog.get(), nullptr);
+    EXPECT_TRUE(PremenuManager::Instance->readyToSkip);
+    EXPECT_EQ(h->sceneName(), "PreMenu");
+    // Untouched, the start screen moves on by itself once the Continue set its clock going.
+    EXPECT_TRUE(h->StepUntilScene("Attic", Frames(GameSettings::timeBeforeClosePremenu + 5)));
+  }
 }
 
 TEST_F(PlainScreens, LoadingScreenTellsTheStoryOfTheLevelItLoads) {

@@ -14,6 +14,7 @@
 #include "play/PickItem.h"
 #include "scripting/AnimatedItemController.h"
 #include "scripting/LoadSceneAnimationController.h"
+#include "services/LaunchCrossPromoManager.h"
 #include "tests/support/game/GameHarness.h"
 
 namespace hr {
@@ -180,7 +181,8 @@ void WriteStartWithPromotion(const test::TempDir& content) {
     if (o["name"] == "DialogCanvas")
       o["children"].push_back({{"name", "LaunchCrossPromoPanel"},
                                {"active", false},
-                               {"rect", {{"anchors", {0, 0, 1, 1}}, {"sizeDelta", {0, 0}}}}});
+                               {"rect", {{"anchors", {0, 0, 1, 1}}, {"sizeDelta", {0, 0}}}},
+                               {"components", {{{"type", "LaunchCrossPromoManager"}}}}});
     if (o["name"] == "AnimationCanvas")
       for (auto& c : o["children"][0]["components"])
         if (c["type"] == "LoadSceneAnimationController")
@@ -218,8 +220,10 @@ TEST(StoryStartScreen, AScriptNeverStartsUnderTheLaunchPromotion) {
   EXPECT_FALSE(AppController::Instance->prescriptInProgress);
   h->Step(Frames(12));
   EXPECT_EQ(h->sceneName(), "PreMenu");
-  Player()->StartAllAnimations();
-  KeyInputManager::Instance->DeactivateDialog(panel, false);
+  panel->GetComponent<LaunchCrossPromoManager>()->ContinueButton();
+  h->Step(Frames(0.5f));
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(KeyInputManager::Instance->currentActiveDialog.get(), nullptr);
   EXPECT_TRUE(AppController::Instance->prescriptInProgress);
   EXPECT_TRUE(StepUntilScriptEnds(*h, 12));
   EXPECT_TRUE(h->StepUntilScene("MainMenu", Frames(20)));
