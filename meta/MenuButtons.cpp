@@ -9,6 +9,8 @@
 #include "core/HelpFunctions.h"
 #include "core/KeyInputManager.h"
 #include "core/LanguageController.h"
+#include "hud/PopupInfoBubbleManager.h"
+#include "hud/VolumeSetter.h"
 #include "meta/MainMenuObjectHolder.h"
 #include "meta/SelectLevel.h"
 #include "platform/prefs/Preferences.h"
@@ -245,6 +247,7 @@ void MenuButtons::MusicAndSoundButton() {
 void MenuButtons::VolumesChanged() {
   auto* app = AppController::Instance.get();
   if (auto* audio = app ? app->AudioManager() : nullptr) audio->UpdateVolumes(false);
+  if (auto* look = GetComponent<VolumeSetter>()) look->SetOffGO();
 }
 
 void MenuButtons::NextSizeButton() {
@@ -309,9 +312,13 @@ void MenuButtons::ClearPlayerPrefs(SceneObject* dialog) {
   if (auto* map = SceneObject::Find("SelectLevels"))
     for (auto* button : map->GetComponentsInChildren<SelectLevel>(false))
       button->UpdateLevelState();
+  if (auto* menu = SceneObject::Find("MenuCanvas"))
+    for (auto* bubble : menu->GetComponentsInChildren<PopupInfoBubbleManager>(false))
+      bubble->CloseBubble();
   if (app) {
     // The options show the fresh game's volumes and size at once.
     VolumesChanged();
+    for (auto* look : SceneObject::FindObjectsOfType<VolumeSetter>(true)) look->SetOffGO();
     ShowSizeText(app->UISize());
     ScaleOptionsPanel(*app);
   }

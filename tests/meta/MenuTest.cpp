@@ -137,6 +137,11 @@ TEST(Menu, TheTogglesMuteASoundingVolumeAndBringAMutedOneBackFull) {
     EXPECT_FLOAT_EQ(m.prefs().GetFloat("MusicVolume"), r.musicAfter);
     EXPECT_FLOAT_EQ(m.app->AudioManager()->soundVolume, r.soundAfter);  // applied at once
     EXPECT_FLOAT_EQ(music->volume, r.musicAfter);
+    // The pressed button's own look follows its volume.
+    if (std::string(r.button) == "SoundButton")
+      EXPECT_EQ(b.gameObject().FindChild("Off")->activeSelf(), r.soundAfter == 0);
+    if (std::string(r.button) == "MusicButton")
+      EXPECT_EQ(b.gameObject().FindChild("Off")->activeSelf(), r.musicAfter == 0);
   }
 }
 
@@ -222,6 +227,10 @@ TEST(Menu, ResetShowsAFreshGameOnTheMapAtOnce) {
   m.app->UISize(Size::Big);
   for (auto* b : buttons) b->UpdateLevelState();
   ASSERT_FALSE(buttons[1]->levelIsClosed);
+  auto* bubble = m.app->CreatePopupBubble(SceneObject::Find("MenuCanvas/PlayButton"), "Play",
+                                          "PlayInfo", 0, 5, -1, true);
+  ASSERT_NE(bubble, nullptr);
+  ASSERT_TRUE(bubble->IsChildOf(SceneObject::Find("MenuCanvas")));
   m.Open("OptionsPanel");
   m.On("SoundButton").SoundButton();
   m.On("MusicButton").MusicButton();
@@ -236,6 +245,7 @@ TEST(Menu, ResetShowsAFreshGameOnTheMapAtOnce) {
   m.h.game().input().Push(KeyEvent{Key::Return, false});
   m.h.Step(45);
   EXPECT_FALSE(confirm->activeSelf());
+  EXPECT_EQ(SceneObject::Find("PlayInfo"), nullptr);  // the map's bubbles closed
   EXPECT_FALSE(m.prefs().HasKey("Stars_LAttic"));
   EXPECT_FALSE(m.prefs().HasKey("FindGameAttic"));
   EXPECT_FALSE(buttons[0]->levelIsClosed);
