@@ -1,5 +1,6 @@
 #include "hud/PanelScripting.h"
 
+#include "hud/ExtraHintPanelManager.h"
 #include "hud/GUIPanelResizer.h"
 #include "hud/GameButtonsPanel.h"
 #include "play/GameLogicFind.h"
@@ -67,6 +68,22 @@ void PanelScripting::PlayStory(std::string_view filepath, std::string_view folde
   // item's name, for the rule that waits for the item.
   if (auto* player = builder->GetComponent<LoadSceneAnimationController>())
     player->scriptName = scriptName;
+}
+
+// The strip the panel fit holds, on the panel that runs now.
+static ExtraHintPanelManager* ExtraHint() {
+  auto* panel = GameButtonsPanel::Instance.get();
+  auto* fit = panel ? panel->GetComponent<GUIPanelResizer>() : nullptr;
+  auto* strip = fit ? fit->ExtraHintPanel.get() : nullptr;
+  return strip ? strip->GetComponent<ExtraHintPanelManager>() : nullptr;
+}
+
+void PanelScripting::SetExtraHint(std::string_view key) {
+  if (auto* strip = ExtraHint()) strip->SetExtraHint(key);
+}
+
+void PanelScripting::ClearExtraHint(bool immediately) {
+  if (auto* strip = ExtraHint()) strip->ClearExtraHint(immediately);
 }
 
 void PanelScripting::ScrollMoveToObj(SceneObject& target, float delay) {

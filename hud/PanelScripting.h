@@ -10,8 +10,8 @@ class PanelScripting : public ScriptHud {
   void DisplayText(bool show, std::string_view key) override;
   void DisplayImage(bool show, std::string_view path) override;
   bool SetTaskHidden(std::string_view name, bool hidden) override;
-  void SetExtraHint(std::string_view) override {}
-  void ClearExtraHint(bool) override {}
+  void SetExtraHint(std::string_view key) override;
+  void ClearExtraHint(bool immediately) override;
   void ScrollMoveToObj(SceneObject& target, float delay) override;
   void ResetStoryPlayer() override;
   void PlayStory(std::string_view filepath, std::string_view folderName,

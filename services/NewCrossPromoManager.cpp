@@ -8,9 +8,9 @@
 #include "core/HelpFunctions.h"
 #include "core/KeyInputManager.h"
 #include "core/TAGsManager.h"
+#include "hud/ExtraHintPanelManager.h"
 #include "hud/GUIPanelResizer.h"
 #include "hud/GameButtonsPanel.h"
-#include "hud/standins/ExtraHintPanelLink.h"
 #include "hud/standins/GameButtonsScrollBar.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
@@ -101,7 +101,7 @@ void NewCrossPromoManager::CloseDrawer() {
   auto* fit = panel->GetComponent<GUIPanelResizer>();
   auto* strip = fit ? fit->ExtraHintPanel.get() : nullptr;
   if (strip && strip->activeInHierarchy())
-    if (auto* link = strip->GetComponent<ExtraHintPanelLink>()) link->ClearExtraHint(true);
+    if (auto* link = strip->GetComponent<ExtraHintPanelManager>()) link->ClearExtraHint(true);
   panel->drawerOpen = false;
   auto* drawer = panel->drawer.get();
   if (auto* animator = drawer ? drawer->GetComponent<Animator>() : nullptr)

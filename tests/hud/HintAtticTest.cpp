@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "hud/GUIPanelResizer.h"
 #include "hud/GameButtonsPanel.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
@@ -61,6 +64,40 @@ TEST(HintAttic, TheHintLassoesAListedObjectAndTheViewMovesToIt) {
   EXPECT_EQ(logic->scope->text, "\u221E");
   h.Step(45 * 5 + 2);
   EXPECT_FALSE(frame->activeSelf());
+}
+
+SceneObject* Below(SceneObject* o, const std::string& name) {
+  for (auto* c : o->children()) {
+    if (c->name() == name) return c;
+    if (auto* hit = Below(c, name)) return hit;
+  }
+  return nullptr;
+}
+
+// The clock's first tap: the view travels to it, the strip slides out with the tip, its one
+// marked word in the catalogue's colour, and slides back once the rule's 5 s are over; the hint
+// then knows the clock as the script's target.
+TEST(HintAttic, TheClockSlidesUpItsTipAndBecomesTheScriptTarget) {
+  test::GameHarness h;
+  ASSERT_TRUE(h.ok() && h.EnterLocation("Attic") && h.PassIntroScript());
+  h.Step(5);
+  auto* panel = GameButtonsPanel::Instance.get();
+  auto* fit = panel ? panel->GetComponent<GUIPanelResizer>() : nullptr;
+  auto* strip = fit ? fit->ExtraHintPanel.get() : nullptr;
+  auto* clock = Below(SceneObject::Find("LevelCanvas"), "clock");
+  ASSERT_TRUE(strip && clock);
+  auto* text = strip->GetComponentInChildren<Text>(true);
+  ASSERT_TRUE(h.Tap(*clock));
+  h.Step(3);
+  EXPECT_NE(text->text.find("<color=#FFD54F>clock</color>"), std::string::npos) << text->text;
+  h.Step(45 * 2);
+  const float out = strip->rect()->size().y;
+  EXPECT_GT(out, 10);
+  EXPECT_NEAR(strip->rect()->anchoredPosition.y, out, 0.5f);
+  EXPECT_EQ(GameLogicFind::Instance->selectedItemToHint.get(), clock);
+  h.Step(45 * 5);
+  EXPECT_NEAR(strip->rect()->anchoredPosition.y, 0, 0.5f);
+  EXPECT_EQ(text->text, "");
 }
 
 }  // namespace
