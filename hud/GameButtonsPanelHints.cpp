@@ -553,7 +553,7 @@ void GameButtonsPanel::CheckSpecialItems() {
     // Nothing that qualifies shows nothing, rather than the picture left from before.
     auto* special = FirstActivated(logic->activatedItems);
     auto* source = special ? special->GetComponent<UIImage>() : nullptr;
-    if (!source || !source->sprite) return;
+    if (!source || !source->sprite.sprite) return;
     if (auto* image = photoHintImage.get()) image->SetSprite(source->sprite.sprite);
     SetPhotoHint();
     return;
@@ -562,7 +562,7 @@ void GameButtonsPanel::CheckSpecialItems() {
 
 void GameButtonsPanel::SetPhotoHint() {
   auto* image = photoHintImage.get();
-  if (!image || !image->sprite) return;
+  if (!image || !image->sprite.sprite) return;
   const std::string name = HelpFunctions::GetSpriteName(&image->gameObject());
   if (name == "UISprite" || name == "Background") return;
   ++countScope;

@@ -440,5 +440,101 @@ TEST(Hint, AFoundObjectHidesItsLassoAndTheRemovalStillClears) {
   EXPECT_EQ(s.panel->hintedObject.get(), nullptr);
 }
 
+std::shared_ptr<Sprite> Picture(float w, float h, const std::string& name = "Images/Items/cup") {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = name;
+  sprite->rect = {0, 0, w, h};
+  sprite->texture = std::make_shared<Image>(1, 1);
+  return sprite;
+}
+
+// The photo-hint frame with its picture on the panel of a find scene.
+struct PhotoScene : HintScene {
+  PhotoScene() : HintScene(Level::Find) {
+    frame = SceneObject::Create("PhotoHint", &panel->gameObject(), true);
+    frame->SetActive(false);
+    image = SceneObject::Create("Picture", frame, true)->AddComponent<UIImage>();
+    counter = SceneObject::Create("Counter", &panel->gameObject(), true)->AddComponent<Text>();
+    find->scope = counter;
+    panel->photoHintBG = frame;
+    panel->photoHintImage = image;
+  }
+  SceneObject* frame = nullptr;
+  UIImage* image = nullptr;
+  Text* counter = nullptr;
+};
+
+TEST(PhotoHint, NativeSizeThenTheThresholdsInOrder) {
+  struct Case {
+    Vec2 native, shown;
+  } cases[] = {{{50, 80}, {100, 160}},       {{80, 300}, {120, 450}},
+               {{700, 400}, {350, 200}},     {{1200, 500}, {360, 150}},
+               {{300, 300}, {300, 300}},     {{59, 2000}, {118, 4000}},
+               {{99, 1100}, {148.5f, 1650}}, {{1001, 601}, {300.3f, 180.3f}}};
+  for (auto c : cases) {
+    PhotoScene s;
+    s.image->SetSprite(Picture(c.native.x, c.native.y));
+    s.panel->SetPhotoHint();
+    const Vec2 size = s.image->gameObject().rect()->sizeDelta;
+    EXPECT_NEAR(size.x, c.shown.x, 0.01f) << c.native.x << "x" << c.native.y;
+    EXPECT_NEAR(size.y, c.shown.y, 0.01f) << c.native.x << "x" << c.native.y;
+    EXPECT_TRUE(s.frame->activeSelf());
+    EXPECT_EQ(s.counter->text, "\u221E");
+    EXPECT_EQ(s.panel->countScope, 1);
+  }
+}
+
+TEST(PhotoHint, NoPictureOrAnEnginePlaceholderShowsAndCountsNothing) {
+  for (const char* name : {"", "UISprite", "Background"}) {
+    PhotoScene s;
+    s.counter->setText("3");
+    if (*name) s.image->SetSprite(Picture(100, 100, std::string("Images/UI/") + name));
+    s.panel->SetPhotoHint();
+    EXPECT_FALSE(s.frame->activeSelf()) << name;
+    EXPECT_EQ(s.panel->countScope, 0) << name;
+    EXPECT_EQ(s.counter->text, "3") << name;
+  }
+}
+
+TEST(PhotoHint, ANewOneRestartsTheFiveSeconds) {
+  PhotoScene s;
+  s.image->SetSprite(Picture(100, 100));
+  s.panel->SetPhotoHint();
+  s.fx.Step(Frames(3));
+  s.panel->SetPhotoHint();
+  s.fx.Step(Frames(5) - 2);
+  EXPECT_TRUE(s.frame->activeSelf());
+  s.fx.Step(3);
+  EXPECT_FALSE(s.frame->activeSelf());
+  EXPECT_EQ(s.panel->countScope, 2);
+}
+
+// Once the list is empty the first script-activated object that is no slot is shown; when none
+// qualifies nothing is, not the picture left from before.
+TEST(PhotoHint, SpecialItemsShowTheFirstActivatedObjectOrNothing) {
+  PhotoScene s;
+  s.find->isNullItems = true;
+  s.panel->levelType = Level::Find;
+  s.image->SetSprite(Picture(100, 100, "Images/Items/old"));
+  auto* slot = s.Slot("door", {0, 0}, true, "k");
+  slot->gameObject().AddComponent<UIImage>()->SetSprite(Picture(100, 100, "Images/Items/door"));
+  s.find->activatedItems = {&slot->gameObject()};
+  s.panel->OnButtonClickScope();
+  EXPECT_FALSE(s.frame->activeSelf());
+  EXPECT_EQ(s.panel->countScope, 0);
+  auto* note = s.Object("note", {50, 50});
+  note->AddComponent<UIImage>()->SetSprite(Picture(100, 100, "Images/Items/note"));
+  s.find->activatedItems.push_back(note);
+  s.panel->OnButtonClickScope();
+  EXPECT_TRUE(s.frame->activeSelf());
+  EXPECT_EQ(s.image->sprite.sprite->name, "Images/Items/note");
+  // Other kinds of location only click.
+  s.frame->SetActive(false);
+  s.panel->levelType = Level::FindPair;
+  s.panel->OnButtonClickScope();
+  EXPECT_FALSE(s.frame->activeSelf());
+  EXPECT_EQ(s.panel->countScope, 1);
+}
+
 }  // namespace
 }  // namespace hr
