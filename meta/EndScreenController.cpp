@@ -8,7 +8,11 @@
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
 #include "core/LanguageController.h"
+#include "core/ControllerValues.h"
+#include "core/KeyInputManager.h"
 #include "core/LiveInstance.h"
+#include "meta/InfoPanelManager.h"
+#include "meta/TextFill.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
@@ -16,6 +20,7 @@
 #include "platform/sequence/Wait.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UiActions.h"
 #include "play/GameLogicDifference.h"
 #include "play/GameLogicFind.h"
 #include "play/GameLogicFindPair.h"
@@ -45,11 +50,36 @@ void SetFill(UIImage* slot, float fill) {
   if (slot) slot->fillAmount = std::clamp(fill, 0.f, 1.f);
 }
 
-std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-  return text;
+// A button's argument names an object by its path from a scene root; hidden ones too.
+SceneObject* ObjectByPath(std::string_view path) {
+  for (auto* root : SceneObject::LoadedRoots()) {
+    if (path == root->name()) return root;
+    std::string prefix = root->name() + "/";
+    if (path.starts_with(prefix))
+      if (auto* hit = root->FindChild(path.substr(prefix.size()))) return hit;
+  }
+  return nullptr;
 }
+
+void RegisterWithObject(const char* method, void (EndScreenController::*fn)(SceneObject*)) {
+  UiActions::Register("EndScreenController", method,
+                      [fn](SceneObject& target, std::string_view argument) {
+                        if (auto* screen = target.GetComponent<EndScreenController>())
+                          (screen->*fn)(ObjectByPath(argument));
+                      });
+}
+
+const bool kActions = [] {
+  UiActions::Register<EndScreenController>("EndScreenController", "HelpButton",
+                                           &EndScreenController::HelpButton);
+  UiActions::Register<EndScreenController>("EndScreenController", "NextLootboxOrClosePanel",
+                                           &EndScreenController::NextLootboxOrClosePanel);
+  RegisterWithObject("OpenStand", &EndScreenController::OpenStand);
+  RegisterWithObject("CloseStand", &EndScreenController::CloseStand);
+  RegisterWithObject("NextCollection", &EndScreenController::NextCollection);
+  RegisterWithObject("PreviousCollection", &EndScreenController::PreviousCollection);
+  return true;
+}();
 
 }  // namespace
 
@@ -67,6 +97,14 @@ void EndScreenController::Fields(FieldVisitor& f) {
   f("infoPanel", infoPanel);
   f("coinsPanel", coinsPanel);
   f("standInLine", standInLine);
+  f("mainStandPanel", mainStandPanel);
+  f("lootboxOverlayPanel", lootboxOverlayPanel);
+  f("titleText", titleText);
+  f("continueText", continueText);
+  f("closeButton", closeButton);
+  f("awardItems", awardItems);
+  f("goldLootboxAnimation", goldLootboxAnimation);
+  f("silverLootboxAnimation", silverLootboxAnimation);
 }
 
 void EndScreenController::Awake() {
@@ -230,7 +268,18 @@ Sequence EndScreenController::StarsAnimation(int countStars) {
 }
 
 void EndScreenController::HelpButton() {
-  if (lootboxFinished && infoPanel.get()) infoPanel->SetActive(true);
+  ControllerValues::PlayMenuButton();
+  BrelUtils::BrelDebugOut("GameButtonsPanel : HelpButton");
+  auto* panel = infoPanel.get();
+  if (!panel || !lootboxFinished) return;
+  auto* tour = panel->GetComponent<InfoPanelManager>();
+  // A second tour over a running one would leave the first one's bubbles up for good.
+  if (tour && tour->teaching()) return;
+  if (auto* keys = KeyInputManager::Instance.get())
+    keys->ActivateDialog(panel);
+  else
+    panel->SetActive(true);
+  if (tour) tour->StartTeaching();
 }
 
 std::string EndScreenController::StarsTipText(int gap) {
@@ -242,6 +291,11 @@ std::string EndScreenController::StarsTipText(int gap) {
   return ReplaceAll(std::move(text), kStarSign, "\u2605");
 }
 
+void EndScreenController::DimNext() {
+  if (auto* button = SceneObject::Find("Next"))
+    if (auto* image = button->GetComponent<UIImage>()) image->color = {1, 1, 1, 0.5f};
+}
+
 void EndScreenController::StarsTip(float storedStars) {
   auto* app = AppController::Instance.get();
   if (!app) return;
@@ -249,8 +303,7 @@ void EndScreenController::StarsTip(float storedStars) {
   if (next.empty() || (infoPanel.get() && infoPanel->activeInHierarchy()) ||
       app->LevelAvailableByStars(next))
     return;
-  if (auto* button = SceneObject::Find("Next"))
-    if (auto* image = button->GetComponent<UIImage>()) image->color = {1, 1, 1, 0.5f};
+  DimNext();
   auto* store = Store();
   if (!store) return;
   if (int wait = store->GetInt("countBeforeShowStarsTip", 0); wait != 0) {
@@ -258,8 +311,19 @@ void EndScreenController::StarsTip(float storedStars) {
     return;
   }
   store->SetInt("countBeforeShowStarsTip", kTipEvery);
+  ShowStarsTip(next, storedStars);
+}
+
+int EndScreenController::StarsGap(const std::string& next, float storedStars) {
+  auto* app = AppController::Instance.get();
   int held = std::isfinite(storedStars) ? static_cast<int>(std::floor(storedStars)) : 0;
-  int gap = app->GetRequiredStarsForLevel(next) - held;
+  return app ? app->GetRequiredStarsForLevel(next) - held : 0;
+}
+
+void EndScreenController::ShowStarsTip(const std::string& next, float storedStars) {
+  auto* app = AppController::Instance.get();
+  if (!app) return;
+  int gap = StarsGap(next, storedStars);
   // The third slot anchors the tip; a screen with fewer slots uses its last one, or itself.
   SceneObject* anchor = &gameObject();
   for (size_t i = std::min<size_t>(stars.size(), 3); i-- > 0;)

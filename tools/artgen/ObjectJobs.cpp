@@ -41,15 +41,19 @@ void ContactSheet(Output& out) {
   out.Png("Images/_contact_sheet.png", sheet);
 }
 
-// A collected object as the repository bar shows it, and as it shows once in its place: lit by
-// a warm glow around it.
+// The object lit by a warm glow around it.
+Canvas Glowing(const Canvas& obj) {
+  Canvas lit(obj.Width() + 40, obj.Height() + 40);
+  Glow(lit, {lit.Width() / 2.f, lit.Height() / 2.f}, std::max(obj.Width(), obj.Height()) * 0.75f,
+       Hex(0xffd27a), 0.8f);
+  lit.Draw(obj, 20, 20);
+  return lit;
+}
+
+// A collected object as the repository bar shows it, and as it shows once in its place.
 void RepositoryPictures(Output& out, const Canvas& obj, const std::string& name) {
   out.Png("Images/Repository/" + name + ".png", obj);
-  Canvas placed(obj.Width() + 40, obj.Height() + 40);
-  Glow(placed, {placed.Width() / 2.f, placed.Height() / 2.f},
-       std::max(obj.Width(), obj.Height()) * 0.75f, Hex(0xffd27a), 0.8f);
-  placed.Draw(obj, 20, 20);
-  out.Png("Images/Repository/" + name + "_placed.png", placed);
+  out.Png("Images/Repository/" + name + "_placed.png", Glowing(obj));
 }
 
 }  // namespace
@@ -66,6 +70,8 @@ void AddObjectJobs(std::vector<Job>& jobs, bool contactSheet) {
       out.Png("Images/Levels/Attic/" + art.name + "_contour.png", contour);
       out.Png("Images/Levels/Cellar/" + art.name + ".png", obj);
       if (art.name == "book" || art.name == "candle") RepositoryPictures(out, obj, art.name);
+      // Every object is also an artefact a shelf lootbox can hold.
+      out.Png("Images/Artefacts/" + art.name + ".png", Glowing(obj));
     });
   if (contactSheet) jobs.push_back(ContactSheet);
 }

@@ -191,6 +191,9 @@ Canvas IconOnRound(int kind) {
   Rgba ink = Hex(0x5a2e0e);
   if (kind == 0) {
     for (float y : {38.f, 54.f, 70.f}) c.Fill(Mask::RoundRect(32, y - 5, 48, 10, 5), ink);
+  } else if (kind == 2 || kind == 3) {
+    float d = kind == 2 ? -1 : 1;  // the way the arrow points
+    c.Fill(Mask::Polygon({{56 + 18 * d, 54}, {56 - 12 * d, 30}, {56 - 12 * d, 78}}), ink);
   } else {
     c.Fill(Mask::Circle({56, 54}, 43),
            Paint::Linear({0, 11}, {0, 97}, Hex(0xf0604a), Hex(0xb0241a)));
@@ -345,12 +348,17 @@ void AddUiJobs(std::vector<Job>& jobs) {
     out.Png("Images/UI/lootbox_gold.png", Lootbox(Hex(0xf2c24a), Hex(0x8a3a22), true));
     out.Png("Images/UI/lootbox_silver.png", Lootbox(Hex(0xc8ccd8), Hex(0x2f4a6a), false));
     out.Png("Images/UI/lootbox_bronze.png", Lootbox(Hex(0xc07a3a), Hex(0x6a4226), false));
+    // The shelf's closed boxes.
+    out.Png("Images/Artefacts/lootbox.png", Lootbox(Hex(0xf2c24a), Hex(0x8a3a22), true));
+    out.Png("Images/Artefacts/lootbox_common.png", Lootbox(Hex(0xc8ccd8), Hex(0x2f4a6a), false));
   });
   jobs.push_back([](Output& out) {
     out.Png("Images/UI/hint.png", Bulb());
     out.Png("Images/UI/photo_hint.png", Camera());
     out.Png("Images/UI/menu.png", IconOnRound(0));
     out.Png("Images/UI/close.png", IconOnRound(1));
+    out.Png("Images/UI/arrow_left.png", IconOnRound(2));
+    out.Png("Images/UI/arrow_right.png", IconOnRound(3));
     out.Png("Images/UI/lock.png", Padlock());
     out.Png("Images/UI/spinner.png", Spinner());
     out.Png("Images/UI/scope.png", Scope());

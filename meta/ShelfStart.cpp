@@ -1,0 +1,53 @@
+#include "meta/ShelfStart.h"
+
+#include "core/AnalyticsLink.h"
+#include "core/AppController.h"
+#include "core/BrelUtils.h"
+#include "core/ControllerValues.h"
+#include "core/HelpFunctions.h"
+
+namespace hr {
+
+bool ShelfStart::LocationOpen(std::string_view levelName) {
+  auto* app = AppController::Instance.get();
+  if (!app) return false;
+  if (app->hasRoute) return app->IsLocationOpened(levelName);
+  return HelpFunctions::GetLocationIndex(levelName) + 1 < app->MaxPlayedLevel();
+}
+
+bool ShelfStart::Refused(std::string_view levelName, bool locked) {
+  ControllerValues::PlayMenuButton();
+  auto* app = AppController::Instance.get();
+  if (!app) return true;
+  if (!locked && app->LevelAvailableByStars(levelName)) return false;
+  BrelUtils::BrelDebugOut("SelectLevel : not enought stars");
+  app->DisplayDialog("level_locked", "");
+  return true;
+}
+
+void ShelfStart::Start(const std::string& levelName, int levelIndex) {
+  auto* app = AppController::Instance.get();
+  if (!app) return;
+  const bool onMap = HelpFunctions::IsMenu();
+  const bool interstitial = !HelpFunctions::IsPreMenu() && !onMap;
+  if (app->GetLocationOnRoute(false) != levelName)
+    AnalyticsLink::LogEvent("ReplayLevel", {{"LevelName", levelName},
+                                            {"LevelIndex", levelIndex},
+                                            {"From", onMap ? "Map Stand" : "WinScreen Stand"}});
+  if (app->hasRoute && app->CurrentStep() != "routeEnded") {
+    const std::string here = HelpFunctions::GetSceneName(-1);
+    const int step = app->CurrentStepIndex();
+    auto locationAt = [app](int i) {
+      return i >= 0 && size_t(i) < app->route.size() ? app->route[size_t(i)].location
+                                                      : std::string();
+    };
+    // Only a replay of this location from its own end screen, with the route at or just past
+    // it, keeps the route's course.
+    if ((step >= 1 && locationAt(step - 1) != here && locationAt(step) != here) ||
+        levelName != here)
+      app->forceLoadMap = true;
+  }
+  app->MoveToLevel(HelpFunctions::GetSceneIndex(levelName), interstitial, levelName, false);
+}
+
+}  // namespace hr
