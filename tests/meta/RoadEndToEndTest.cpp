@@ -75,7 +75,7 @@ TEST(RoadEndToEnd, MapToTheFirstLocationToItsEndScreenAndByTheMapToTheNext) {
   float t = std::max(logic->timeSpend, 5.f);
   int expected = int(2100 + 600 * 180 / (180 + t));
   EXPECT_EQ(screen->score, expected);
-  EXPECT_EQ(SceneObject::Find("EndScreen/Panel/Score")->GetComponent<Text>()->text,
+  EXPECT_EQ(SceneObject::Find("EndScreen/Panel/ScoreText")->GetComponent<Text>()->text,
             std::to_string(expected));
   EXPECT_EQ(prefs.GetInt("FindGameAttic"), 1);
   EXPECT_NEAR(prefs.GetFloat("Stars_LAttic"), 1.1f, 1e-4);  // a first play of the first location
@@ -181,6 +181,7 @@ TEST(RoadEndToEnd, ANextLocationShortOfStarsDimsNextAndTipsEveryFourthTime) {
     prefs.SetInt("FindGameAttic", 3);  // a late pass gains a few tenths, short of the gate
     prefs.SetFloat("Stars_LAttic", 0);
     prefs.SetInt("countBeforeShowStarsTip", wait);
+    prefs.SetInt("endscreenInfoPanelShown", 1);  // the tour, seen before, holds no tip back
     auto* screen = r.PlayTheAttic();
     ASSERT_NE(screen, nullptr) << wait;
     float held = prefs.GetFloat("Stars_LAttic");
@@ -213,6 +214,7 @@ TEST(RoadEndToEnd, TheTipFindsAnAnchorOnAnEndScreenWithFewStarSlots) {
     prefs.SetInt("FindGameAttic", 3);
     prefs.SetFloat("Stars_LAttic", 0);
     prefs.SetInt("countBeforeShowStarsTip", 0);
+    prefs.SetInt("endscreenInfoPanelShown", 1);
     SceneObject* anchor = nullptr;
     auto* screen = r.PlayTheAttic([&] {
       auto* dialogs = SceneObject::Find("DialogCanvas");
