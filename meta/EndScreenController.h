@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "core/KeyRouteTargets.h"
 #include "core/GameType.h"
+#include "core/KeyRouteTargets.h"
 #include "meta/EndScreenScoring.h"
 #include "meta/Lootbox.h"
 #include "platform/scene/Component.h"

@@ -84,8 +84,8 @@ Sequence EndScreenController::SetLootboxImage(int index) {
     if (box.Rarity == GameSettings::LootboxRarity::Gold) Trigger(goldLootboxAnimation);
     if (box.Rarity == GameSettings::LootboxRarity::Silver) Trigger(silverLootboxAnimation);
     if (auto* title = titleText.get() ? titleText->GetComponent<Text>() : nullptr)
-      title->setText(ReplaceAll(LanguageController::TextOf(TitleKey(box.Type)), "\\u2b50",
-                                "\u2605"));
+      title->setText(
+          ReplaceAll(LanguageController::TextOf(TitleKey(box.Type)), "\\u2b50", "\u2605"));
   } else {
     BrelUtils::BrelDebugError("lootboxes[" + std::to_string(index) + "] doesn't exist");
   }
@@ -111,8 +111,8 @@ void EndScreenController::ShowAwards() {
     switch (award.Type) {
       case GameSettings::AwardType::Artefact: caption = LanguageController::TextOf("Reward"); break;
       case GameSettings::AwardType::PreviewHints:
-        caption = ReplaceAll(LanguageController::TextOf("Earned %d Preview Hints"), "%d",
-                             award.Value);
+        caption =
+            ReplaceAll(LanguageController::TextOf("Earned %d Preview Hints"), "%d", award.Value);
         break;
       case GameSettings::AwardType::Puzzle: caption = LanguageController::TextOf("Bonus"); break;
       case GameSettings::AwardType::Energy: continue;

@@ -79,8 +79,8 @@ void InfoPanelManager::CollectTargets() {
   SceneObject* score = screen->FindChild("ScorePanel");
   if (!Shown(score)) score = screen->FindChild("ScoreText");
   add(ScoreText, score);
-  for (auto [field, name] : {std::pair{&Replay, "Replay"}, {&Next, "Next"},
-                             {&HelpButton, "HelpButton"}})
+  for (auto [field, name] :
+       {std::pair{&Replay, "Replay"}, {&Next, "Next"}, {&HelpButton, "HelpButton"}})
     if (auto* o = screen->FindChild(name); Shown(o)) add(*field, o);
   auto* content = screen->FindChild("StandInLinePanel/ViewportPanel/ContentPanel");
   if (!Shown(content) || content->childCount() == 0) return;
@@ -105,9 +105,8 @@ Sequence InfoPanelManager::OpenBubble(int index) {
   animationInProcess = true;
   co_await Wait::Seconds(kStepSeconds);
   if (index != 0) CloseBubbleAt(index - 1);
-  SceneObject* target = index >= 0 && size_t(index) < infoObjects.size()
-                            ? infoObjects[size_t(index)].get()
-                            : nullptr;
+  SceneObject* target =
+      index >= 0 && size_t(index) < infoObjects.size() ? infoObjects[size_t(index)].get() : nullptr;
   auto* app = AppController::Instance.get();
   const BubbleRow* row = nullptr;
   for (const auto& r : kBubbles)
@@ -115,10 +114,10 @@ Sequence InfoPanelManager::OpenBubble(int index) {
       row = &r;
       break;
     }
-  SceneObject* bubble =
-      row && app ? app->CreatePopupBubble(target, LanguageController::TextOf(row->text), row->name,
-                                          0, kArrowAuto, -1, true)
-                 : nullptr;
+  SceneObject* bubble = row && app
+                            ? app->CreatePopupBubble(target, LanguageController::TextOf(row->text),
+                                                     row->name, 0, kArrowAuto, -1, true)
+                            : nullptr;
   // Kept by step, an empty one too, so that each step closes its own bubble.
   infoBubbles.emplace_back(bubble);
   if (!bubble) BrelUtils::BrelDebugWarning("Fail add currentBubble");

@@ -19,7 +19,10 @@ struct Award {
 
   Award() = default;
   Award(GameSettings::AwardType type, std::string value, std::string gameType, std::string image)
-      : Type(type), Value(std::move(value)), GameType(std::move(gameType)), Image(std::move(image)) {}
+      : Type(type),
+        Value(std::move(value)),
+        GameType(std::move(gameType)),
+        Image(std::move(image)) {}
 
   void Fields(FieldVisitor& f);
   std::string ToString() const;

@@ -39,7 +39,7 @@ void ShelfStart::Start(const std::string& levelName, int levelIndex) {
     const int step = app->CurrentStepIndex();
     auto locationAt = [app](int i) {
       return i >= 0 && size_t(i) < app->route.size() ? app->route[size_t(i)].location
-                                                      : std::string();
+                                                     : std::string();
     };
     // Only a replay of this location from its own end screen, with the route at or just past
     // it, keeps the route's course.

@@ -46,12 +46,14 @@ void StandConfirmManager::Fields(FieldVisitor& f) {
 std::string StandConfirmManager::InfoText(StandItemType type, bool completed, int timeLimit) {
   if (completed) return LanguageController::TextOf("winscreen_reward_already");
   switch (type) {
-    case StandItemType::FirstPass: return LanguageController::TextOf("Reward for exploring the scene");
-    case StandItemType::SecondPass: return LanguageController::TextOf("Reward for replay the scene");
+    case StandItemType::FirstPass:
+      return LanguageController::TextOf("Reward for exploring the scene");
+    case StandItemType::SecondPass:
+      return LanguageController::TextOf("Reward for replay the scene");
     case StandItemType::ThreeStars:
-      return ReplaceAll(ReplaceAll(LanguageController::TextOf("Reward for 3 star"), "\\u2b50",
-                                   "\u2605"),
-                        "\\u2605", "\u2605");
+      return ReplaceAll(
+          ReplaceAll(LanguageController::TextOf("Reward for 3 star"), "\\u2b50", "\u2605"),
+          "\\u2605", "\u2605");
     case StandItemType::Timer:
       return ReplaceAll(LanguageController::TextOf(
                             "This is reward for speed. Complete the mission in %d:%02d to own it!"),

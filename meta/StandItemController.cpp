@@ -75,14 +75,13 @@ Sequence StandItemController::WaitAndStart() {
 
 bool StandItemController::Achieved(StandItemType type, std::string_view levelName, int timeLimit) {
   switch (type) {
-    case StandItemType::FirstPass:
-      return HelpFunctions::GetPassCountForLevel(levelName) >= 1;
-    case StandItemType::SecondPass:
-      return HelpFunctions::GetPassCountForLevel(levelName) >= 2;
+    case StandItemType::FirstPass: return HelpFunctions::GetPassCountForLevel(levelName) >= 1;
+    case StandItemType::SecondPass: return HelpFunctions::GetPassCountForLevel(levelName) >= 2;
     case StandItemType::ThreeStars:
       return HelpFunctions::GetStarsForLevel(levelName) + kStarsSlack >= 3.0f;
     case StandItemType::Timer:
-      return HelpFunctions::FindInTime(levelName, timeLimit) || HelpFunctions::FindInTime(levelName, 0);
+      return HelpFunctions::FindInTime(levelName, timeLimit) ||
+             HelpFunctions::FindInTime(levelName, 0);
   }
   return false;
 }
@@ -127,7 +126,8 @@ bool StandItemController::TryShowParticles() {
 std::shared_ptr<Sprite> StandItemController::ArtefactPicture() const {
   std::shared_ptr<Sprite> picture;
   for (const auto& award : lootbox.Awards)
-    if (award.Type == GameSettings::AwardType::Artefact && HelpFunctions::CheckForExist(award.Image))
+    if (award.Type == GameSettings::AwardType::Artefact &&
+        HelpFunctions::CheckForExist(award.Image))
       if (auto sprite = HelpFunctions::LoadAsset<Sprite>(award.Image)) picture = sprite;
   return picture;
 }
@@ -186,8 +186,8 @@ void StandItemController::StartLocation(int timer) {
   if (!confirmDialogPrefab.empty()) {
     auto* scenes = SceneManager::Current();
     auto* canvas = SceneObject::Find("DialogCanvas");
-    auto* dialog = scenes && canvas ? scenes->loader().Instantiate(confirmDialogPrefab, canvas)
-                                    : nullptr;
+    auto* dialog =
+        scenes && canvas ? scenes->loader().Instantiate(confirmDialogPrefab, canvas) : nullptr;
     if (!dialog) return;
     dialog->setName("StandConfirmDialog");
     if (auto* r = dialog->rect()) {

@@ -38,15 +38,15 @@ std::array<int, 3> StarsCounterManager::Digits(int total, bool padWithZeros) {
   if (total >= kMaxShown) return {9, 9, 9};
   const int none = padWithZeros ? 0 : -1;
   total = std::max(total, 0);
-  return {total >= 100 ? total / 100 % 10 : none, total >= 10 ? total / 10 % 10 : none,
-          total % 10};
+  return {total >= 100 ? total / 100 % 10 : none, total >= 10 ? total / 10 % 10 : none, total % 10};
 }
 
 void StarsCounterManager::Show(int total, bool padWithZeros) {
   auto digits = Digits(total, padWithZeros);
   SceneObject* strips[] = {firstDigit.get(), secondDigit.get(), thirdDigit.get()};
   for (int i = 0; i < 3; ++i)
-    if (digits[size_t(i)] >= 0 && strips[i]) StartSequence(SetDigitTo(strips[i], digits[size_t(i)]));
+    if (digits[size_t(i)] >= 0 && strips[i])
+      StartSequence(SetDigitTo(strips[i], digits[size_t(i)]));
 }
 
 void StarsCounterManager::Start() {
@@ -71,7 +71,8 @@ Sequence StarsCounterManager::MoveDigitTo(SceneObject* digit, int number) {
   co_await Wait::Seconds(0.3f);
   auto* r = strip.get() ? strip->rect() : nullptr;
   if (!r) co_return;
-  const float step = (r->anchoredPosition.y - DigitHeight(StripHeight(strip.get()), number)) / kCells;
+  const float step =
+      (r->anchoredPosition.y - DigitHeight(StripHeight(strip.get()), number)) / kCells;
   BrelUtils::BrelDebugOut("step = " + std::to_string(step));
   for (int moves = 0; float(moves) < step; ++moves) {
     BrelUtils::BrelDebugOut("Start MoveDigitTo for number " + std::to_string(number));

@@ -7,7 +7,10 @@
 #include "hud/GameButtonsPanel.h"
 #include "meta/EndScreenController.h"
 #include "meta/InfoPanelManager.h"
+#include "meta/StandRowManager.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Text.h"
@@ -94,8 +97,8 @@ TEST(EndScreenLootbox, TwoBoxesInTurnHoldNextAndReplayUntilHalfASecondAfterTheLa
   ASSERT_TRUE(e.screen->lootboxIsFinished());
   e.screen->QueueLootbox(Box(Rarity::Gold, StandItemType::FirstPass,
                              {Of(Kind::Artefact), Of(Kind::PreviewHints, "3"), Of(Kind::Puzzle)}));
-  e.screen->QueueLootbox(Box(Rarity::Silver, StandItemType::ThreeStars,
-                             {Of(Kind::Energy), Of(Kind::Artefact)}));
+  e.screen->QueueLootbox(
+      Box(Rarity::Silver, StandItemType::ThreeStars, {Of(Kind::Energy), Of(Kind::Artefact)}));
   EXPECT_FALSE(e.screen->lootboxIsFinished());
   e.panel->Next();
   e.panel->Replay();
@@ -104,8 +107,7 @@ TEST(EndScreenLootbox, TwoBoxesInTurnHoldNextAndReplayUntilHalfASecondAfterTheLa
   e.TapScore();
   ASSERT_EQ(e.dialog(), e.screen->lootboxOverlayPanel.get());
   EXPECT_EQ(e.title(), "Congratulations!");
-  EXPECT_EQ(e.Triggers(e.screen->goldLootboxAnimation),
-            std::vector<std::string>{"animateLootbox"});
+  EXPECT_EQ(e.Triggers(e.screen->goldLootboxAnimation), std::vector<std::string>{"animateLootbox"});
   EXPECT_TRUE(e.Triggers(e.screen->silverLootboxAnimation).empty());
   e.h.Step(kSecond);  // a close in the first 1.5 s is not taken
   e.screen->NextLootboxOrClosePanel();
@@ -228,8 +230,9 @@ TEST(EndScreenTour, StepsFollowTheTargetsAndTheLastAdvanceClosesTheTour) {
     std::function<void(SceneObject&)> change;
     std::vector<std::string> steps;
   };
-  const std::vector<std::string> all = {"ScoreInfo", "ReplayInfo",           "NextInfo",
-                                        "InfoInfo",  "FirstAchievementInfo", "SecondAchievementInfo"};
+  const std::vector<std::string> all = {
+      "ScoreInfo", "ReplayInfo",           "NextInfo",
+      "InfoInfo",  "FirstAchievementInfo", "SecondAchievementInfo"};
   const Case cases[] = {
       {"all targets", {}, all},
       {"no shelf row",
@@ -237,7 +240,8 @@ TEST(EndScreenTour, StepsFollowTheTargetsAndTheLastAdvanceClosesTheTour) {
        {all.begin(), all.begin() + 4}},
       {"a row of one item",
        [](SceneObject& end) {
-         auto* row = end.FindChild("Panel/StandInLinePanel/ViewportPanel/ContentPanel")->GetChild(0);
+         auto* row =
+             end.FindChild("Panel/StandInLinePanel/ViewportPanel/ContentPanel")->GetChild(0);
          while (row->childCount() > 1) row->GetChild(1)->SetParent(nullptr);
        },
        {all.begin(), all.begin() + 5}},
@@ -251,7 +255,11 @@ TEST(EndScreenTour, StepsFollowTheTargetsAndTheLastAdvanceClosesTheTour) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    AtEndScreen e([&](SceneObject& end, Preferences&) { if (c.change) c.change(end); }, false);
+    AtEndScreen e(
+        [&](SceneObject& end, Preferences&) {
+          if (c.change) c.change(end);
+        },
+        false);
     ASSERT_TRUE(e.ok());
     EXPECT_EQ(e.tour->infoCount, int(c.steps.size()));
     for (size_t step = 0; step < c.steps.size(); ++step) {
@@ -336,6 +344,49 @@ TEST(EndScreenTour, TheStarsTipOnTheFirstTourOnlyAndTheHelpButtonWhenItMayStart)
   e.h.Step();
   EXPECT_FALSE(e.tour->teaching());
   EXPECT_FALSE(e.screen->infoPanel->activeSelf());
+}
+
+}  // namespace
+}  // namespace hr
+
+namespace hr {
+namespace {
+
+// The end screen's shelf controls open, page and close the full shelf; a row without a location
+// picture shows only on its own location's end screen.
+TEST(EndScreenShelf, ControlsOpenPageAndCloseTheShelfAndARowShowsOnlyOnItsLocation) {
+  AtEndScreen e;
+  ASSERT_TRUE(e.ok());
+  auto* stand = e.screen->mainStandPanel.get();
+  ASSERT_NE(stand, nullptr);
+  e.screen->OpenStand(stand);
+  e.h.Step(2);
+  EXPECT_EQ(e.dialog(), stand);
+  EXPECT_TRUE(stand->activeInHierarchy());
+  auto* content = stand->FindChild("Box/Viewport/Content");
+  const float start = content->rect()->anchoredPosition.x;
+  const float page = content->GetChild(0)->rect()->sizeDelta.x + 15;
+  e.screen->NextCollection(content);
+  e.screen->NextCollection(content);
+  EXPECT_FLOAT_EQ(content->rect()->anchoredPosition.x, start - 2 * page);
+  e.screen->PreviousCollection(content);
+  EXPECT_FLOAT_EQ(content->rect()->anchoredPosition.x, start - page);
+  e.screen->CloseStand(stand);
+  e.h.Step(30);
+  EXPECT_EQ(e.dialog(), &e.screen->gameObject());
+  EXPECT_FALSE(stand->activeInHierarchy());
+
+  auto* rows =
+      e.screen->gameObject().FindChild("Panel/StandInLinePanel/ViewportPanel/ContentPanel");
+  auto* other = SceneManager::Current()->loader().Instantiate("StandRowLibrary", rows);
+  ASSERT_NE(other, nullptr);
+  auto* row = other->GetComponent<StandRowManager>();
+  row->levelImage = nullptr;
+  row->split = other->FindChild("Picture");
+  e.h.Step(2);
+  EXPECT_FALSE(other->activeSelf());
+  EXPECT_FALSE(row->split->activeSelf());
+  EXPECT_TRUE(rows->FindChild("AtticRow")->activeSelf());
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "app/AutoplayTargets.h"
 #include "core/AnalyticsLink.h"
 #include "core/AppController.h"
+#include "core/HelpFunctions.h"
 #include "core/LiveInstance.h"
 #include "meta/EndScreenController.h"
 #include "meta/SelectLevel.h"
+#include "meta/StandItemController.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -62,73 +64,129 @@ struct Road {
   }
 };
 
+// The first end screen ever: its tour, then at the next tap the box the first pass won; Next
+// pressed meanwhile leads on by the map half a second after the box is closed.
 TEST(RoadEndToEnd, MapToTheFirstLocationToItsEndScreenAndByTheMapToTheNext) {
-  Road r;
-  ASSERT_TRUE(r.h.ok());
-  auto* screen = r.PlayTheAttic();
+  test::TempDir data;
+  {
+    Road r;
+    ASSERT_TRUE(r.h.ok());
+    auto* screen = r.PlayTheAttic();
+    ASSERT_NE(screen, nullptr);
+    auto& prefs = r.h.game().prefs();
+    auto* logic = GameLogicFind::Instance.get();
+    ASSERT_NE(logic, nullptr);
+
+    // Attic: an object score of its own and a base time of 180 s; six objects of 100 x the combo.
+    float t = std::max(logic->timeSpend, 5.f);
+    int expected = int(2100 + 600 * 180 / (180 + t));
+    EXPECT_EQ(screen->score, expected);
+    EXPECT_EQ(SceneObject::Find("EndScreen/Panel/ScoreText")->GetComponent<Text>()->text,
+              std::to_string(expected));
+    EXPECT_EQ(prefs.GetInt("FindGameAttic"), 1);
+    EXPECT_NEAR(prefs.GetFloat("Stars_LAttic"), 1.1f, 1e-4);  // a first play of the first location
+    EXPECT_EQ(prefs.GetString("routeStep"), "library");
+    EXPECT_EQ(prefs.GetInt("PassedLevelsCount"), 1);  // the route's count alone
+    EXPECT_GE(prefs.GetInt("MaxPlayedLevel"), 3);
+    EXPECT_TRUE(r.h.log().Contains("Log Event EventLevelEnd"));
+    EXPECT_TRUE(r.h.log().Contains("{LevelName, Attic}"));
+    // The crash reporter's file keeps both as breadcrumbs, with their parameters. It is read
+    // without stepping the game, whose timing the stars follow.
+    using Crumbs = std::vector<std::string>;
+    auto count = [](const Crumbs& crumbs, std::string_view event, std::string_view params) {
+      return std::count_if(crumbs.begin(), crumbs.end(), [&](const std::string& c) {
+        return c.rfind(event, 0) == 0 && c.find(params) != std::string::npos;
+      });
+    };
+    auto starts = [&](const Crumbs& crumbs) {
+      return count(crumbs, "Log Event EventLevelStart",
+                   "{LevelName, Attic #attic}\n{LevelIndex, 2}\n{PassCount, 0}\n");
+    };
+    auto ends = [&](const Crumbs& crumbs) {
+      return count(crumbs, "Log Event EventLevelEnd",
+                   "{LevelName, Attic}\n{LevelIndex, 0}\n{ParameterScore, ");
+    };
+    const Crumbs crumbs =
+        r.h.CrashBreadcrumbs([&](const Crumbs& c) { return starts(c) > 0 && ends(c) > 0; });
+    EXPECT_EQ(starts(crumbs), 1);
+    EXPECT_EQ(ends(crumbs), 1);
+
+    r.h.Step(45 * 3);  // eleven tenths, one every 0.2 s
+    EXPECT_FLOAT_EQ(screen->stars[0]->fillAmount, 1);
+    EXPECT_NEAR(screen->stars[1]->fillAmount, 0.1f, 1e-4);
+    EXPECT_FLOAT_EQ(screen->stars[2]->fillAmount, 0);
+    EXPECT_EQ(screen->starsPercent->text, "22%");
+    // The Library is open: no tip, "Next" as bright as ever.
+    EXPECT_EQ(SceneObject::Find("GetMoreStarsBubble"), nullptr);
+    EXPECT_FLOAT_EQ(SceneObject::Find("EndScreen/Panel/Next")->GetComponent<UIImage>()->color.a, 1);
+
+    // The tour runs; the shelf's first-pass box waits for it.
+    auto* tour = screen->infoPanel.get();
+    ASSERT_TRUE(tour && tour->activeInHierarchy());
+    ASSERT_EQ(screen->lootboxes.size(), 1u);
+    EXPECT_EQ(screen->lootboxes[0].LootboxID, "stand_attic_first");
+    EXPECT_EQ(prefs.GetInt("stand_attic_first"), 1);
+    auto* item = SceneObject::Find(
+        "EndScreen/Panel/StandInLinePanel/ViewportPanel/ContentPanel/"
+        "AtticRow/stand_attic_first");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->FindChild("WonBox")->activeSelf());
+    EXPECT_TRUE(item->FindChild("Sparkle")->activeSelf());
+    EXPECT_FALSE(item->GetComponent<UIImage>()->enabled());
+    for (int i = 0; i < 20 && tour->activeInHierarchy(); ++i) {
+      r.h.TapScreenCentre();
+      r.h.Step(20);
+    }
+    ASSERT_FALSE(tour->activeInHierarchy());
+    EXPECT_EQ(prefs.GetInt("endscreenInfoPanelShown"), 1);
+    EXPECT_EQ(screen->lootboxOverlayPanel->activeSelf(), false);
+
+    // The tap on "Next" opens the box and is held until the box is closed.
+    ASSERT_TRUE(r.Tap(*SceneObject::Find("EndScreen/Panel/Next")));
+    r.h.Step(2);
+    ASSERT_TRUE(screen->lootboxOverlayPanel->activeInHierarchy());
+    r.h.Step(45 * 3 / 2 + 2);
+    EXPECT_EQ(screen->awardItems[0]->FindChild("Caption")->GetComponent<Text>()->text, "Artefact");
+    EXPECT_FALSE(item->FindChild("WonBox")->activeSelf());
+    EXPECT_TRUE(item->GetComponent<UIImage>()->enabled());
+    ASSERT_TRUE(r.Tap(*screen->closeButton));
+    r.h.Step(10);
+    EXPECT_EQ(r.h.sceneName(), "Attic");
+    // It leads on by the map, where the route now points at the Library.
+    ASSERT_TRUE(r.h.StepUntilScene("MainMenu", 600));
+    r.h.Step(5);
+    // The Library's step has a map story, which holds the map until it has been told.
+    for (int i = 0; i < 45 * 10 && AppController::Instance->prescriptInProgress; ++i) r.h.Step();
+    r.h.Step(2);
+    auto* library = SceneObject::Find("SelectLevels/Level2Button");
+    ASSERT_NE(library, nullptr);
+    EXPECT_FALSE(library->GetComponent<SelectLevel>()->levelIsClosed);
+    EXPECT_TRUE(library->GetComponent<SelectLevel>()->isCurrentRouteLevel);
+    ASSERT_TRUE(r.Tap(*library));
+    EXPECT_TRUE(r.h.StepUntilScene("Library", 600));
+    EXPECT_NEAR(prefs.GetFloat("Stars_LAttic"), 1.1f, 1e-4);
+    EXPECT_EQ(prefs.GetInt("FindGameAttic"), 1);
+    r.h.Step();
+    std::filesystem::copy(r.h.dataDir(), data.path(), std::filesystem::copy_options::recursive);
+  }
+  // A later run: no tour, the item drawn with its artefact and not won again; the second pass wins
+  // its own box.
+  Road later({"--data-dir", data.path().string()});
+  ASSERT_TRUE(later.h.ok());
+  auto* screen = later.PlayTheAttic();
   ASSERT_NE(screen, nullptr);
-  auto& prefs = r.h.game().prefs();
-  auto* logic = GameLogicFind::Instance.get();
-  ASSERT_NE(logic, nullptr);
-
-  // Attic: an object score of its own and a base time of 180 s; six objects of 100 x the combo.
-  float t = std::max(logic->timeSpend, 5.f);
-  int expected = int(2100 + 600 * 180 / (180 + t));
-  EXPECT_EQ(screen->score, expected);
-  EXPECT_EQ(SceneObject::Find("EndScreen/Panel/ScoreText")->GetComponent<Text>()->text,
-            std::to_string(expected));
-  EXPECT_EQ(prefs.GetInt("FindGameAttic"), 1);
-  EXPECT_NEAR(prefs.GetFloat("Stars_LAttic"), 1.1f, 1e-4);  // a first play of the first location
-  EXPECT_EQ(prefs.GetString("routeStep"), "library");
-  EXPECT_EQ(prefs.GetInt("PassedLevelsCount"), 1);  // the route's count alone
-  EXPECT_GE(prefs.GetInt("MaxPlayedLevel"), 3);
-  EXPECT_TRUE(r.h.log().Contains("Log Event EventLevelEnd"));
-  EXPECT_TRUE(r.h.log().Contains("{LevelName, Attic}"));
-  // The crash reporter's file keeps both as breadcrumbs, with their parameters. It is read
-  // without stepping the game, whose timing the stars follow.
-  using Crumbs = std::vector<std::string>;
-  auto count = [](const Crumbs& crumbs, std::string_view event, std::string_view params) {
-    return std::count_if(crumbs.begin(), crumbs.end(), [&](const std::string& c) {
-      return c.rfind(event, 0) == 0 && c.find(params) != std::string::npos;
-    });
-  };
-  auto starts = [&](const Crumbs& crumbs) {
-    return count(crumbs, "Log Event EventLevelStart",
-                 "{LevelName, Attic #attic}\n{LevelIndex, 2}\n{PassCount, 0}\n");
-  };
-  auto ends = [&](const Crumbs& crumbs) {
-    return count(crumbs, "Log Event EventLevelEnd",
-                 "{LevelName, Attic}\n{LevelIndex, 0}\n{ParameterScore, ");
-  };
-  const Crumbs crumbs =
-      r.h.CrashBreadcrumbs([&](const Crumbs& c) { return starts(c) > 0 && ends(c) > 0; });
-  EXPECT_EQ(starts(crumbs), 1);
-  EXPECT_EQ(ends(crumbs), 1);
-
-  r.h.Step(45 * 3);  // eleven tenths, one every 0.2 s
-  EXPECT_FLOAT_EQ(screen->stars[0]->fillAmount, 1);
-  EXPECT_NEAR(screen->stars[1]->fillAmount, 0.1f, 1e-4);
-  EXPECT_FLOAT_EQ(screen->stars[2]->fillAmount, 0);
-  EXPECT_EQ(screen->starsPercent->text, "22%");
-  // The Library is open: no tip, "Next" as bright as ever.
-  EXPECT_EQ(SceneObject::Find("GetMoreStarsBubble"), nullptr);
-  EXPECT_FLOAT_EQ(SceneObject::Find("EndScreen/Panel/Next")->GetComponent<UIImage>()->color.a, 1);
-
-  // "Next" leads on by the map, where the route now points at the Library.
-  ASSERT_TRUE(r.Tap(*SceneObject::Find("EndScreen/Panel/Next")));
-  ASSERT_TRUE(r.h.StepUntilScene("MainMenu", 600));
-  r.h.Step(5);
-  // The Library's step has a map story, which holds the map until it has been told.
-  for (int i = 0; i < 45 * 10 && AppController::Instance->prescriptInProgress; ++i) r.h.Step();
-  r.h.Step(2);
-  auto* library = SceneObject::Find("SelectLevels/Level2Button");
-  ASSERT_NE(library, nullptr);
-  EXPECT_FALSE(library->GetComponent<SelectLevel>()->levelIsClosed);
-  EXPECT_TRUE(library->GetComponent<SelectLevel>()->isCurrentRouteLevel);
-  ASSERT_TRUE(r.Tap(*library));
-  EXPECT_TRUE(r.h.StepUntilScene("Library", 600));
-  EXPECT_NEAR(prefs.GetFloat("Stars_LAttic"), 1.1f, 1e-4);
-  EXPECT_EQ(prefs.GetInt("FindGameAttic"), 1);
+  later.h.Step(3);
+  EXPECT_FALSE(screen->infoPanel->activeInHierarchy());
+  ASSERT_EQ(screen->lootboxes.size(), 1u);
+  EXPECT_EQ(screen->lootboxes[0].LootboxID, "stand_attic_second");
+  auto* item = SceneObject::Find(
+      "EndScreen/Panel/StandInLinePanel/ViewportPanel/ContentPanel/"
+      "AtticRow/stand_attic_first");
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->GetComponent<StandItemController>()->completed);
+  EXPECT_FALSE(item->FindChild("Sparkle")->activeSelf());
+  EXPECT_EQ(item->GetComponent<UIImage>()->sprite.get(),
+            HelpFunctions::LoadAsset<Sprite>("Images/Artefacts/key").get());
 }
 
 // What the end screen hands the analytics link, as it hands it.
