@@ -32,9 +32,6 @@ const bool kActions = [] {
   return true;
 }();
 
-// Stars are stored to a tenth; ten additions of 0.1 must reach the whole star they make.
-constexpr float kStarsSlack = 1e-3f;
-
 void ShowSprite(SceneObject* object, const SpriteRef& sprite) {
   if (!object || !sprite) return;
   if (auto* image = object->GetComponent<UIImage>()) image->sprite = sprite;
@@ -77,8 +74,7 @@ bool StandItemController::Achieved(StandItemType type, std::string_view levelNam
   switch (type) {
     case StandItemType::FirstPass: return HelpFunctions::GetPassCountForLevel(levelName) >= 1;
     case StandItemType::SecondPass: return HelpFunctions::GetPassCountForLevel(levelName) >= 2;
-    case StandItemType::ThreeStars:
-      return HelpFunctions::GetStarsForLevel(levelName) + kStarsSlack >= 3.0f;
+    case StandItemType::ThreeStars: return HelpFunctions::GetStarsForLevel(levelName) >= 3.0f;
     case StandItemType::Timer:
       return HelpFunctions::FindInTime(levelName, timeLimit) ||
              HelpFunctions::FindInTime(levelName, 0);

@@ -3,10 +3,12 @@
 #include <functional>
 
 #include "core/AppController.h"
+#include "core/HelpFunctions.h"
 #include "core/KeyInputManager.h"
 #include "hud/GameButtonsPanel.h"
 #include "meta/EndScreenController.h"
 #include "meta/InfoPanelManager.h"
+#include "meta/ShelfStart.h"
 #include "meta/StandRowManager.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneLoader.h"
@@ -109,12 +111,14 @@ TEST(EndScreenLootbox, TwoBoxesInTurnHoldNextAndReplayUntilHalfASecondAfterTheLa
   EXPECT_EQ(e.title(), "Congratulations!");
   EXPECT_EQ(e.Triggers(e.screen->goldLootboxAnimation), std::vector<std::string>{"animateLootbox"});
   EXPECT_TRUE(e.Triggers(e.screen->silverLootboxAnimation).empty());
-  e.h.Step(kSecond);  // a close in the first 1.5 s is not taken
+  e.h.Step(kSecond);  // neither a tap nor a close in the first 1.5 s is taken
+  e.TapScore();
+  EXPECT_EQ(e.Triggers(e.screen->goldLootboxAnimation).size(), 1u);
   e.screen->NextLootboxOrClosePanel();
   EXPECT_EQ(e.screen->lootboxIndex, 0);
   EXPECT_FALSE(e.screen->closeButton->activeSelf());
   EXPECT_EQ(e.Caption(0), "-");
-  e.h.Step(kSecond / 2 + 2);
+  e.h.Step(kSecond / 2 - 2);
   EXPECT_TRUE(e.screen->closeButton->activeSelf() && e.screen->continueText->activeSelf());
   EXPECT_EQ(e.Caption(0), "Artefact");
   EXPECT_EQ(e.Caption(1), "3 photo hints");
@@ -387,6 +391,28 @@ TEST(EndScreenShelf, ControlsOpenPageAndCloseTheShelfAndARowShowsOnlyOnItsLocati
   EXPECT_FALSE(other->activeSelf());
   EXPECT_FALSE(row->split->activeSelf());
   EXPECT_TRUE(rows->FindChild("AtticRow")->activeSelf());
+}
+
+// A start from the end screen's shelf: only this location's replay, with the route just past it,
+// keeps the route's course; a location the route does not point at is a logged replay.
+TEST(EndScreenShelf, AStartFromTheEndScreenKeepsTheRouteOnlyForItsOwnLocation) {
+  struct Case {
+    const char* location;
+    bool forceMap;
+    int replayEvents;
+  };
+  for (const Case c : {Case{"Attic", false, 1}, Case{"Library", true, 0}}) {
+    SCOPED_TRACE(c.location);
+    AtEndScreen e;
+    ASSERT_TRUE(e.ok());
+    ASSERT_EQ(AppController::Instance->CurrentStep(), "library");
+    e.h.log().Clear();
+    ShelfStart::Start(c.location, HelpFunctions::GetLocationIndex(c.location));
+    EXPECT_EQ(AppController::Instance->forceLoadMap, c.forceMap);
+    EXPECT_EQ(e.h.log().Count("Log Event ReplayLevel"), c.replayEvents);
+    if (c.replayEvents) EXPECT_TRUE(e.h.log().Contains("{From, WinScreen Stand}"));
+    EXPECT_TRUE(AppController::Instance->loadSceneInProgress);
+  }
 }
 
 }  // namespace

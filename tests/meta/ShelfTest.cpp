@@ -167,18 +167,22 @@ TEST(Shelf, LocksByTheRouteOrByTheFurthestLocationAndALockedTapSaysSo) {
   struct Case {
     const char* what;
     std::filesystem::path content;
+    const char* step;
     int maxPlayed;
     bool atticLocked, libraryLocked;
   };
-  const Case cases[] = {{"route at its first step", {}, 0, false, true},
-                        {"no route, nothing played", noRoute.path(), 1, true, true},
-                        {"no route, the Attic reached", noRoute.path(), 2, false, true},
-                        {"no route, the Library reached", noRoute.path(), 3, false, false}};
+  const Case cases[] = {
+      {"route at its first step", {}, nullptr, 0, false, true},
+      {"route at the Library, nothing played", {}, "library", 1, false, false},
+      {"no route, nothing played", noRoute.path(), nullptr, 1, true, true},
+      {"no route, the Attic reached", noRoute.path(), nullptr, 2, false, true},
+      {"no route, the Library reached", noRoute.path(), nullptr, 3, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     MapShelf m({}, c.content);
     ASSERT_TRUE(m.h.ok());
     if (c.maxPlayed) m.prefs().SetInt("MaxPlayedLevel", c.maxPlayed);
+    if (c.step) RouteAt(c.step);
     ASSERT_TRUE(m.Open());
     auto* attic = m.Item("stand_attic_first");
     auto* library = m.Item("stand_library_first");
@@ -260,6 +264,22 @@ TEST(Shelf, ATimedReplayFromTheShelfRunsAsACountdown) {
   EXPECT_TRUE(logic->isTimer);
   EXPECT_EQ(logic->time, 150);
   EXPECT_EQ(m.prefs().GetInt("timer"), 0);
+}
+
+// Without a confirmation the timed item starts the run at once, "timer" written first.
+TEST(Shelf, ATimedItemWithoutAConfirmationStartsAtOnce) {
+  MapShelf m;
+  ASSERT_TRUE(m.h.ok());
+  RouteAt("cellar");
+  m.prefs().SetInt("MaxPlayedLevel", 9);
+  ASSERT_TRUE(m.Open());
+  auto* timed = m.Item("stand_cellar_timer");
+  ASSERT_NE(timed, nullptr);
+  timed->confirmDialogPrefab = {};
+  timed->LoadLevelWithTimer();
+  EXPECT_EQ(m.prefs().GetInt("timer"), 150);
+  EXPECT_TRUE(AppController::Instance->loadSceneInProgress);
+  EXPECT_TRUE(AppController::Instance->forceLoadMap);
 }
 
 }  // namespace
