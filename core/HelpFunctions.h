@@ -94,6 +94,9 @@ class HelpFunctions {
   static void DeactivateShadows(SceneObject* object);
   // Shows the dialog and, when it has the fade component, asks it to reset and play its opening.
   static void PlayDialogAnimation(SceneObject* dialog);
+  // An object by its path from a scene root, hidden ones too: buttons name the dialogs they open,
+  // and dialogs wait hidden.
+  static SceneObject* FindByPath(std::string_view path);
 
   // ---- geometry and lists ----
   static float DistanceFromPointToRect(Vec2 point, float left, float right, float top,

@@ -52,4 +52,15 @@ void HelpFunctions::PlayDialogAnimation(SceneObject* dialog) {
   }
 }
 
+SceneObject* HelpFunctions::FindByPath(std::string_view path) {
+  if (path.empty()) return nullptr;
+  for (auto* root : SceneObject::LoadedRoots()) {
+    if (path == root->name()) return root;
+    std::string prefix = root->name() + "/";
+    if (path.starts_with(prefix))
+      if (auto* hit = root->FindChild(path.substr(prefix.size()))) return hit;
+  }
+  return nullptr;
+}
+
 }  // namespace hr

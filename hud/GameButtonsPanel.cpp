@@ -42,13 +42,7 @@ constexpr std::string_view kRouteEnded = "routeEnded";
 SceneObject* DialogByPath(SceneObject& panel, std::string_view path) {
   if (path.empty()) return nullptr;
   if (auto* below = panel.FindChild(path)) return below;
-  for (auto* root : SceneObject::LoadedRoots()) {
-    if (path == root->name()) return root;
-    std::string prefix = root->name() + "/";
-    if (path.starts_with(prefix))
-      if (auto* hit = root->FindChild(path.substr(prefix.size()))) return hit;
-  }
-  return nullptr;
+  return HelpFunctions::FindByPath(path);
 }
 
 void RegisterPanelAction(const char* method, void (GameButtonsPanel::*fn)()) {

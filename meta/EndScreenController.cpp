@@ -50,22 +50,11 @@ void SetFill(UIImage* slot, float fill) {
   if (slot) slot->fillAmount = std::clamp(fill, 0.f, 1.f);
 }
 
-// A button's argument names an object by its path from a scene root; hidden ones too.
-SceneObject* ObjectByPath(std::string_view path) {
-  for (auto* root : SceneObject::LoadedRoots()) {
-    if (path == root->name()) return root;
-    std::string prefix = root->name() + "/";
-    if (path.starts_with(prefix))
-      if (auto* hit = root->FindChild(path.substr(prefix.size()))) return hit;
-  }
-  return nullptr;
-}
-
 void RegisterWithObject(const char* method, void (EndScreenController::*fn)(SceneObject*)) {
   UiActions::Register("EndScreenController", method,
                       [fn](SceneObject& target, std::string_view argument) {
                         if (auto* screen = target.GetComponent<EndScreenController>())
-                          (screen->*fn)(ObjectByPath(argument));
+                          (screen->*fn)(HelpFunctions::FindByPath(argument));
                       });
 }
 

@@ -91,14 +91,15 @@ struct MapShelf {
     for (int i = 0; i < 600 && AppController::Instance->prescriptInProgress; ++i) h.Step();
     holder = SceneObject::Find("DialogCanvas")->GetComponent<MainMenuObjectHolder>();
     if (!holder || !holder->standPanel.get()) return false;
-    holder->OpenStandPanel();
+    // The map's own button opens it.
+    if (!h.Tap("MenuCanvas/ShelfButton")) return false;
     h.Step(3);
-    return true;
+    return KeyInputManager::Instance->currentActiveDialog.get() == holder->standPanel.get();
   }
   void Reopen() {
-    holder->CloseStandPanel();
+    h.Tap(*holder->standPanel->FindChild("Box/CloseButton"));
     h.Step(30);
-    holder->OpenStandPanel();
+    h.Tap("MenuCanvas/ShelfButton");
     h.Step(3);
   }
   StandItemController* Item(const std::string& name) const {
