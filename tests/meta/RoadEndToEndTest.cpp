@@ -167,7 +167,8 @@ TEST(RoadEndToEnd, MapToTheFirstLocationToItsEndScreenAndByTheMapToTheNext) {
     EXPECT_NEAR(prefs.GetFloat("Stars_LAttic"), 1.1f, 1e-4);
     EXPECT_EQ(prefs.GetInt("FindGameAttic"), 1);
     r.h.Step();
-    std::filesystem::copy(r.h.dataDir(), data.path(), std::filesystem::copy_options::recursive);
+    // What a later run keeps: the committed preferences.
+    std::filesystem::copy_file(r.h.dataDir() / "preferences.db", data.path() / "preferences.db");
   }
   // A later run: no tour, the item drawn with its artefact and not won again; the second pass wins
   // its own box.

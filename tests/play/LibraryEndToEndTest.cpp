@@ -49,6 +49,9 @@ SceneObject* EndScreen(test::GameHarness& h, int frames) {
 TEST(LibraryEndToEnd, CollectedObjectsDraggedIntoBothSlotsEndTheLibraryAndStoreItsPass) {
   test::GameHarness h({}, {"--window", "640x360"});
   ASSERT_TRUE(h.ok());
+  // The end screen's tour and the shelf's box, seen before, hold no press of Next.
+  h.game().prefs().SetInt("endscreenInfoPanelShown", 1);
+  h.game().prefs().SetInt("stand_attic_first", 1);
   ASSERT_TRUE(h.EnterLocation("Attic"));
   h.Step(5);
   FindEverything(h);
