@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <pugixml.hpp>
+#include <set>
 
 #include "app/Game.h"
 #include "core/AppController.h"
+#include "meta/StandItemController.h"
+#include "meta/StandRowManager.h"
 #include "platform/base/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneObject.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -60,6 +65,39 @@ TEST_F(ContentCheck, EveryTemplateInstantiatesCleanly) {
     ++count;
   }
   EXPECT_GT(count, 0);
+}
+
+// Shelf items: a name is one achievement wherever it shows (the map's item and its end-screen twin
+// share the saved key), and a timed item's limit is one of its location's shelf timeouts.
+TEST_F(ContentCheck, ShelfItemsHaveOneNameEachAndTimedLimitsFromTheStand) {
+  pugi::xml_document stand;
+  ASSERT_TRUE(stand.load_file((content / "Resources/Images/Map/stand.xml").c_str()));
+  std::set<std::pair<std::string, int>> timeouts;
+  for (auto& r : stand.select_nodes("//reward[@timeout]"))
+    timeouts.emplace(r.node().attribute("location").value(),
+                     r.node().attribute("timeout").as_int());
+  ASSERT_TRUE(fx.scenes.LoadBuildList());
+  std::map<std::string, std::string> seen;  // item name -> what it is
+  int timed = 0;
+  for (int i = 1; i + 1 < fx.scenes.sceneCountInBuildSettings(); ++i) {
+    fx.scenes.LoadScene(i);
+    fx.Step();
+    for (auto* item : SceneObject::FindObjectsOfType<StandItemController>(true)) {
+      auto* row = item->gameObject().GetComponentInParent<StandRowManager>();
+      ASSERT_NE(row, nullptr) << item->gameObject().path();
+      std::string what = row->levelName + "/" + std::to_string(int(item->currentType)) + "/" +
+                         std::to_string(item->time) + "/" + item->lootbox.LootboxID;
+      auto [at, fresh] = seen.emplace(item->gameObject().name(), what);
+      EXPECT_EQ(at->second, what) << item->gameObject().path();
+      if (item->currentType != StandItemType::Timer) continue;
+      ++timed;
+      EXPECT_TRUE(timeouts.contains({row->levelName, item->time})) << item->gameObject().path();
+    }
+  }
+  std::set<std::string> kinds;
+  for (auto& [name, what] : seen) EXPECT_TRUE(kinds.insert(what).second) << name;
+  EXPECT_GE(seen.size(), 18u);
+  EXPECT_GT(timed, 0);
 }
 
 TEST_F(ContentCheck, TheBuildListHoldsTheCatalogueLocationsInCatalogueOrder) {

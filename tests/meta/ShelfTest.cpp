@@ -236,7 +236,7 @@ TEST(Shelf, ATimedReplayFromTheShelfRunsAsACountdown) {
   MapShelf m;
   ASSERT_TRUE(m.h.ok());
   RouteAt("cellar");
-  for (std::string l : {"Attic", "Library", "Garden", "Kitchen", "Harbour", "Cellar"}) {
+  for (std::string l : {"Attic", "Library", "Garden", "Kitchen", "Harbour", "Market", "Cellar"}) {
     m.prefs().SetInt("FindGame" + l, 1);
     m.prefs().SetFloat("Stars_L" + l, 1.5f);
   }
