@@ -110,7 +110,8 @@ bool GameHarness::ToTheMap(int maxFrames) {
   // A start story takes taps once its guard is over; those before are let pass, as a player's.
   for (int i = 0; i < maxFrames && sceneName() == "PreMenu"; i += 20) {
     TapScreenCentre();
-    Step(18);
+    // Not a frame more once the map is there: a bot on it would move before the test does.
+    for (int f = 0; f < 18 && sceneName() == "PreMenu"; ++f) Step();
   }
   return StepUntilScene("MainMenu", maxFrames);
 }
