@@ -265,6 +265,33 @@ Canvas Marker(Rgba face, Rgba rim, int glyph) {
   return Outlined(c);
 }
 
+// The bunch's map picture: a pin carrying three small discs, one per gathered location.
+Canvas BunchMarker(Rgba face, Rgba rim) {
+  Canvas c(96, 112);
+  V2 ctr{48, 46};
+  c.Shadow(Mask::Ellipse({48, 104}, 22, 6), 0, 0, 4, 0.45f);
+  Mask pin = Union(Mask::Circle(ctr, 40), Mask::Polygon({{22, 74}, {74, 74}, {48, 106}}));
+  Volume(c, pin, Paint::Linear({0, 6}, {0, 106}, Shade(rim, 0.3f), Shade(rim, -0.35f)), 4, 0.4f,
+         0.5f);
+  for (V2 d : {V2{36, 36}, V2{60, 36}, V2{48, 58}})
+    Volume(c, Mask::Circle(d, 11), Paint::Radial(d - V2{3, 3}, 16, Shade(face, 0.35f), face), 2,
+           0.35f, 0.4f);
+  Gloss(c, pin, {34, 22}, 14, 7, 0.45f, -0.5f);
+  return Outlined(c);
+}
+
+// The opened bunch's backdrop: a parchment card with a gilt rim, 4:3.
+Canvas BunchBack() {
+  Canvas c(640, 480);
+  Mask card = Mask::RoundRect(8, 8, 624, 464, 36);
+  c.Shadow(card, 0, 6, 10, 0.4f);
+  c.Fill(card, Paint::Radial({320, 220}, 420, Hex(0xf6e7c4), Hex(0xd8bd8a)).Grain(0.12f, 5, 3));
+  c.Fill(Difference(card, Mask::RoundRect(22, 22, 596, 436, 26)), Hex(0x8a6234));
+  c.Fill(Difference(Mask::RoundRect(26, 26, 588, 428, 24), Mask::RoundRect(32, 32, 576, 416, 20)),
+         Hex(0xd9b45a));
+  return c;
+}
+
 }  // namespace
 
 void AddMapJobs(std::vector<Job>& jobs) {
@@ -273,6 +300,9 @@ void AddMapJobs(std::vector<Job>& jobs) {
     out.Png("Images/Map/point.png", Marker(Hex(0xf2b630), Hex(0xc0392b), 0));
     out.Png("Images/Map/point_locked.png", Marker(Hex(0x9a9aa2), Hex(0x6a6a72), 1));
     out.Png("Images/Map/point_done.png", Marker(Hex(0x4fb04a), Hex(0x2f7a3a), 2));
+    out.Png("Images/Map/bunch.png", BunchMarker(Hex(0xf2e6c0), Hex(0x7a4ab0)));
+    out.Png("Images/Map/bunch_active.png", BunchMarker(Hex(0xf2b630), Hex(0xc0392b)));
+    out.Png("Images/Map/bunch_back.png", BunchBack());
     std::string json = "{\n  \"width\": 2400,\n  \"height\": 1350,\n  \"points\": [\n";
     for (size_t i = 0; i < std::size(kRoute); ++i)
       json += std::string("    {\"location\": \"") + kRoute[i].name +
