@@ -7,6 +7,7 @@
 #include "core/KeyInputManager.h"
 #include "meta/BunchButtonManager.h"
 #include "meta/BunchPanelManager.h"
+#include "meta/MapZoom.h"
 #include "meta/MenuButtons.h"
 #include "meta/SelectLevel.h"
 #include "platform/input/Input.h"
@@ -99,14 +100,15 @@ struct BunchMap {
     for (const char* shown :
          {"showOnMapKitchen", "showOnMapMarket", "showImageOnMapKitchenMarketBunch"})
       h.game().prefs().SetString(shown, "true");
+    Handle<SceneObject> before(SceneObject::Find(kBunchPath));
     AppController::Instance->CurrentStep(step);
     AppController::Instance->MoveToLevel(1, false, "", true);
-    h.Step(5);
-    if (!h.StepUntilScene("MainMenu")) {
-      ADD_FAILURE() << "no map at " << step;
+    for (int i = 0; i < 600 && (before.get() || h.sceneName() != "MainMenu"); ++i) h.Step();
+    if (before.get() || !SceneObject::Find(kBunchPath)) {
+      ADD_FAILURE() << "no fresh map at " << step;
       return;
     }
-    h.Step(2);
+    h.Step(3);
     Find();
   }
   void Find() {
@@ -153,8 +155,9 @@ TEST(Bunch, ATapOpensThePanelOverTheShownMembersAndFadesThemInFrameByFrame) {
   EXPECT_NEAR(back->sizeDelta.x, expected->size.x, 1e-3);
   EXPECT_NEAR(back->sizeDelta.y, expected->size.y, 1e-3);
   EXPECT_NEAR(back->anchoredPosition.x, expected->centre.x, 1e-3);
-  EXPECT_NEAR(m.map->rect()->anchoredPosition.x, -expected->centre.x, 1e-3) << "map centred";
-  EXPECT_NEAR(m.map->rect()->anchoredPosition.y, -expected->centre.y, 1e-3);
+  float s = m.map->GetComponent<MapZoom>()->currentScale;
+  EXPECT_NEAR(m.map->rect()->anchoredPosition.x, -s * expected->centre.x, 1e-3) << "map centred";
+  EXPECT_NEAR(m.map->rect()->anchoredPosition.y, -s * expected->centre.y, 1e-3);
 
   // 60 steps of 1/60, one a frame at the fixed step.
   float before = PictureAlpha(*m.kitchen);
@@ -249,7 +252,9 @@ TEST(Bunch, TheRouteInsideTheBunchShowsItsPointerAndPictureCentresAndPulsesOnce)
   EXPECT_TRUE(on.bunch->currentLocationPointer->activeSelf());
   EXPECT_EQ(button.GetComponent<UIImage>()->sprite.get(), on.bunch->activeImageSprite.get());
   Vec2 at = button.rect()->anchoredPosition;
-  EXPECT_EQ(on.map->rect()->anchoredPosition, at * -1.f);
+  float s = on.map->GetComponent<MapZoom>()->currentScale;
+  EXPECT_NEAR(on.map->rect()->anchoredPosition.x, -s * at.x, 1e-3) << "s " << s;
+  EXPECT_NEAR(on.map->rect()->anchoredPosition.y, -s * at.y, 1e-3);
 
   // Record the pulse from a fresh start, one frame at a time.
   on.bunch->StopSequences();
