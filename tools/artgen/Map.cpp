@@ -242,13 +242,19 @@ Canvas DrawMap() {
   return c;
 }
 
+// A map pin in the rim's colour, its shadow below; the face goes on its disc at (48, 46).
+Mask Pin(Canvas& c, Rgba rim) {
+  c.Shadow(Mask::Ellipse({48, 104}, 22, 6), 0, 0, 4, 0.45f);
+  Mask pin = Union(Mask::Circle({48, 46}, 40), Mask::Polygon({{22, 74}, {74, 74}, {48, 106}}));
+  Volume(c, pin, Paint::Linear({0, 6}, {0, 106}, Shade(rim, 0.3f), Shade(rim, -0.35f)), 4, 0.4f,
+         0.5f);
+  return pin;
+}
+
 Canvas Marker(Rgba face, Rgba rim, int glyph) {
   Canvas c(96, 112);
   V2 ctr{48, 46};
-  c.Shadow(Mask::Ellipse({48, 104}, 22, 6), 0, 0, 4, 0.45f);
-  Mask pin = Union(Mask::Circle(ctr, 40), Mask::Polygon({{22, 74}, {74, 74}, {48, 106}}));
-  Volume(c, pin, Paint::Linear({0, 6}, {0, 106}, Shade(rim, 0.3f), Shade(rim, -0.35f)), 4, 0.4f,
-         0.5f);
+  Mask pin = Pin(c, rim);
   Mask disc = Mask::Circle(ctr, 30);
   Volume(c, disc, Paint::Radial({40, 36}, 44, Shade(face, 0.35f), Shade(face, -0.2f)), 4, 0.35f,
          0.45f);
@@ -268,11 +274,7 @@ Canvas Marker(Rgba face, Rgba rim, int glyph) {
 // The bunch's map picture: a pin carrying three small discs, one per gathered location.
 Canvas BunchMarker(Rgba face, Rgba rim) {
   Canvas c(96, 112);
-  V2 ctr{48, 46};
-  c.Shadow(Mask::Ellipse({48, 104}, 22, 6), 0, 0, 4, 0.45f);
-  Mask pin = Union(Mask::Circle(ctr, 40), Mask::Polygon({{22, 74}, {74, 74}, {48, 106}}));
-  Volume(c, pin, Paint::Linear({0, 6}, {0, 106}, Shade(rim, 0.3f), Shade(rim, -0.35f)), 4, 0.4f,
-         0.5f);
+  Mask pin = Pin(c, rim);
   for (V2 d : {V2{36, 36}, V2{60, 36}, V2{48, 58}})
     Volume(c, Mask::Circle(d, 11), Paint::Radial(d - V2{3, 3}, 16, Shade(face, 0.35f), face), 2,
            0.35f, 0.4f);
