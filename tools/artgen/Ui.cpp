@@ -296,10 +296,13 @@ Canvas Circle() {
 // A rope loop drawn twice, slightly askew, so it reads as thrown by hand.
 Canvas Lasso() {
   Canvas c(160, 160);
-  Mask rope = Difference(Mask::Ellipse({80, 80}, 70, 62, 0.15f), Mask::Ellipse({80, 80}, 62, 54, 0.15f));
-  Mask second = Difference(Mask::Ellipse({80, 82}, 73, 60, -0.1f), Mask::Ellipse({80, 82}, 69, 56, -0.1f));
+  Mask rope =
+      Difference(Mask::Ellipse({80, 80}, 70, 62, 0.15f), Mask::Ellipse({80, 80}, 62, 54, 0.15f));
+  Mask second =
+      Difference(Mask::Ellipse({80, 82}, 73, 60, -0.1f), Mask::Ellipse({80, 82}, 69, 56, -0.1f));
   c.Shadow(Union(rope, second), 0, 2, 4, 0.5f);
-  Volume(c, rope, Paint::Linear({10, 10}, {150, 150}, Hex(0xffe27a), Hex(0xc8861a)), 3, 0.45f, 0.4f);
+  Volume(c, rope, Paint::Linear({10, 10}, {150, 150}, Hex(0xffe27a), Hex(0xc8861a)), 3, 0.45f,
+         0.4f);
   c.Fill(second, Hex(0xf2c24a), 0.85f);
   return c;
 }
@@ -327,6 +330,59 @@ Canvas Scope() {
   }
   Mask arc = Mask::Stroke(Arc(ctr, 112, 112, kPi * 1.1f, kPi * 1.45f, 20), 10);
   c.Fill(arc.Blurred(3), Hex(0xffffff), 0.35f);
+  return c;
+}
+
+// The zoom tutorial's pictures: a mouse with its wheel, two fingers spreading, and for the
+// panorama page the mouse or a finger swept sideways. Arrows show the motion.
+Canvas Arrow(Canvas c, V2 from, V2 to, Rgba ink) {
+  V2 d = to - from;
+  float len = std::sqrt(d.x * d.x + d.y * d.y);
+  V2 u{d.x / len, d.y / len}, n{-u.y, u.x};
+  c.Fill(Mask::Line(from, to - u * 10, 7), ink);
+  c.Fill(Mask::Polygon({to, to - u * 18 + n * 11, to - u * 18 - n * 11}), ink);
+  return c;
+}
+
+Canvas Mouse(bool wheel) {
+  Canvas c(256, 256);
+  Rgba ink = Hex(0x5a2e0e);
+  Mask body = Mask::RoundRect(78, 48, 100, 160, 50);
+  c.Shadow(body, 0, 5, 7, 0.45f);
+  Volume(c, body, Paint::Linear({78, 48}, {178, 208}, Hex(0xf4ece0), Hex(0xa89a88)), 5, 0.35f,
+         0.45f);
+  c.Fill(Mask::Line({128, 50}, {128, 118}, 3), Hex(0x6a5a4a), 0.8f);
+  c.Fill(Mask::RoundRect(118, 70, 20, 36, 9), Hex(0x3a3a46));
+  for (float y : {78.f, 88.f, 98.f}) c.Fill(Mask::Line({121, y}, {135, y}, 2), Hex(0x9a9aa8));
+  if (wheel) {
+    c = Arrow(c, {206, 120}, {206, 46}, ink);
+    c = Arrow(c, {206, 136}, {206, 210}, ink);
+  } else {
+    c = Arrow(c, {96, 232}, {24, 232}, ink);
+    c = Arrow(c, {160, 232}, {232, 232}, ink);
+  }
+  return c;
+}
+
+Canvas Fingers(bool pinch) {
+  Canvas c(256, 256);
+  Rgba skin = Hex(0xf0c8a0), ink = Hex(0x5a2e0e);
+  auto tip = [&](V2 at) {
+    c.Shadow(Mask::Circle(at, 22), 0, 4, 6, 0.4f);
+    Volume(c, Mask::Circle(at, 22), Paint::Radial(at - V2{6, 6}, 28, skin, Hex(0xb07850)), 4, 0.35f,
+           0.45f);
+    c.Fill(Mask::Ellipse(at - V2{0, 6}, 10, 7), Hex(0xfff0e0), 0.6f);
+  };
+  if (pinch) {
+    tip({100, 156});
+    tip({156, 100});
+    c = Arrow(c, {80, 176}, {30, 226}, ink);
+    c = Arrow(c, {176, 80}, {226, 30}, ink);
+  } else {
+    tip({128, 128});
+    c = Arrow(c, {96, 196}, {24, 196}, ink);
+    c = Arrow(c, {160, 196}, {232, 196}, ink);
+  }
   return c;
 }
 
@@ -365,6 +421,12 @@ void AddUiJobs(std::vector<Job>& jobs) {
     out.Png("Images/UI/circle.png", Circle());
     out.Png("Images/UI/lasso.png", Lasso());
     out.Png("Images/UI/hint_empty.png", BulbOff());
+  });
+  jobs.push_back([](Output& out) {
+    out.Png("Images/UI/zoom_wheel.png", Mouse(true));
+    out.Png("Images/UI/zoom_touch.png", Fingers(true));
+    out.Png("Images/UI/scroll_mouse.png", Mouse(false));
+    out.Png("Images/UI/scroll_touch.png", Fingers(false));
   });
   jobs.push_back([](Output& out) {
     // Each arrow tip sits where the bubble's default pivot for that picture lies.
