@@ -21,6 +21,7 @@ namespace {
 // The first location on a first run: the zoom tutorial is the open dialog once its intro ends.
 struct FirstAttic {
   FirstAttic() {
+    h.closesZoomTutorial = false;
     ok = h.ok() && h.EnterLocation("Attic") && h.PassIntroScript();
     h.Step(2);
     auto* panel = SceneObject::Find("ZoomInfoPanel");
@@ -63,6 +64,7 @@ TEST(ZoomTutorial, OpensAfterTheIntroPausesTheRoomAndClosesOnceByWheelTimerOrBut
     EXPECT_TRUE(HelpFunctions::isGamePaused());
     EXPECT_TRUE(t.zoom->GetComponent<UIImage>()->enabled());
     // A headless run is touch until a mouse event comes.
+    ASSERT_TRUE(t.zoom->touchZoom);
     EXPECT_EQ(t.zoom->zoomImage->GetComponent<UIImage>()->sprite.get(), t.zoom->touchZoom.get());
 
     // The wheel in the first second is not yet heard.

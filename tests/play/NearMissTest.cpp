@@ -279,6 +279,7 @@ TEST(NearMiss, ATapBesideAnObjectFindsItInEveryViewAtEveryWindowSize) {
                                              true);
         ASSERT_TRUE(h.StepUntilScene(v.location, 600));
         h.Step(5);
+        ASSERT_TRUE(h.PassZoomTutorial());
       }
       auto* panel = SceneObject::Find(v.panel);
       ASSERT_NE(panel, nullptr) << v.panel;

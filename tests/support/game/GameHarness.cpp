@@ -13,6 +13,8 @@
 
 #include "core/AppController.h"
 #include "core/HelpFunctions.h"
+#include "core/KeyInputManager.h"
+#include "hud/ZoomInfoManager.h"
 #include "meta/MainMenuObjectHolder.h"
 #include "meta/MapZoom.h"
 #include "meta/SelectLevel.h"
@@ -23,6 +25,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 
@@ -155,7 +158,8 @@ bool GameHarness::EnterLocation(const std::string& name, int maxFrames) {
   Step(2);
   for (auto* button : SceneObject::FindObjectsOfType<SelectLevel>())
     if (button->currentLevelName == name)
-      return Tap(button->gameObject().path()) && StepUntilScene(name, maxFrames);
+      return Tap(button->gameObject().path()) && StepUntilScene(name, maxFrames) &&
+             PassZoomTutorial();
   return false;
 }
 
@@ -164,7 +168,7 @@ bool GameHarness::JumpToLocation(const std::string& name, const std::string& ste
   auto* app = AppController::Instance.get();
   app->CurrentStep(step);
   app->MoveToLevel(HelpFunctions::GetSceneIndex(name), false, "", true);
-  return StepUntilScene(name, 600);
+  return StepUntilScene(name, 600) && PassZoomTutorial();
 }
 
 bool GameHarness::PassIntroScript(int maxFrames) {
@@ -172,7 +176,24 @@ bool GameHarness::PassIntroScript(int maxFrames) {
     TapScreenCentre();
     Step(19);
   }
-  return HelpFunctions::isPrescriptEnd();
+  return HelpFunctions::isPrescriptEnd() && PassZoomTutorial();
+}
+
+bool GameHarness::PassZoomTutorial() {
+  if (!closesZoomTutorial) return true;
+  auto* panel = SceneObject::Find("ZoomInfoPanel");
+  auto* zoom = panel ? panel->GetComponent<ZoomInfoManager>() : nullptr;
+  if (!zoom) return true;
+  // It opens a frame after the location's intro ends; under a running intro it waits.
+  Step(2);
+  auto* dialogs = KeyInputManager::Instance.get();
+  if (!dialogs || dialogs->currentActiveDialog.get() != panel) return true;
+  auto* close = zoom->closeButton.get();
+  auto* button = close ? close->GetComponent<Button>() : nullptr;
+  for (int i = 0; i < 300 && button && !button->interactable; ++i) Step();
+  if (!close || !Tap(*close)) return false;
+  for (int i = 0; i < 60 && SceneObject::Find("ZoomInfoPanel"); ++i) Step();
+  return SceneObject::Find("ZoomInfoPanel") == nullptr;
 }
 
 std::filesystem::path ProgramPath() { return BinaryDir() / "bin" / "hidden-route"; }

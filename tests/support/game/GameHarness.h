@@ -44,6 +44,11 @@ class GameHarness {
   // Taps through the location's intro script, if it has one, as a player does; true once play
   // runs.
   bool PassIntroScript(int maxFrames = 45 * 12);
+  // Once the zoom tutorial of a first visit is open, its close button tapped as soon as it
+  // answers, so tests of play find the room running; true when it has gone or never opened.
+  // EnterLocation, JumpToLocation and PassIntroScript end with it unless told not to.
+  bool PassZoomTutorial();
+  bool closesZoomTutorial = true;
   std::string sceneName();
   // What a player does on the map before tapping the object: closes the menu that greets the
   // first visit (and sits through a map story that follows) and drags the map to bring it into
