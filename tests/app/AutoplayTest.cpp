@@ -111,6 +111,8 @@ TEST(Autoplay, ListedObjectsOutOfReachEndTheRunWithNothingToTap) {
          frames++ < 100)
     h.Step();
   ASSERT_NE(GameLogicFind::Instance.get(), nullptr);
+  // The zoom tutorial of the first visit is closed first, by a tap of its own.
+  for (frames = 0; SceneObject::Find("ZoomInfoPanel") && frames < 45 * 10; ++frames) h.Step();
   auto* bot = h.game().autoplay();
   const int mapTaps = bot->taps();
   for (auto* item : objects::Raw(GameLogicFind::Instance->activeItems)) item->SetActive(false);

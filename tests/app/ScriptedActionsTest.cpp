@@ -36,6 +36,8 @@ TEST(ScriptedActions, OpenTargetFinishesTheLocationAndAdvancesTheRoute) {
   auto h = DemoWithAtticRules(
       content, R"(<rule event="didSceneLoad"><action type="opentarget" actor="Library"/></rule>)");
   ASSERT_TRUE(h->ok());
+  // The move comes at once, before the zoom tutorial could be closed.
+  h->closesZoomTutorial = false;
   ASSERT_TRUE(h->EnterLocation("Attic"));
   auto* app = AppController::Instance.get();
   ASSERT_TRUE(app);

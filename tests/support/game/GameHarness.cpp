@@ -182,18 +182,23 @@ bool GameHarness::PassIntroScript(int maxFrames) {
 bool GameHarness::PassZoomTutorial() {
   if (!closesZoomTutorial) return true;
   auto* panel = SceneObject::Find("ZoomInfoPanel");
-  auto* zoom = panel ? panel->GetComponent<ZoomInfoManager>() : nullptr;
-  if (!zoom) return true;
+  // Held by handle: the scene may move on (and take the dialog with it) while this waits.
+  Handle<ZoomInfoManager> zoom(panel ? panel->GetComponent<ZoomInfoManager>() : nullptr);
+  if (!zoom.get()) return true;
   // It opens a frame after the location's intro ends; under a running intro it waits.
   Step(2);
   auto* dialogs = KeyInputManager::Instance.get();
-  if (!dialogs || dialogs->currentActiveDialog.get() != panel) return true;
-  auto* close = zoom->closeButton.get();
-  auto* button = close ? close->GetComponent<Button>() : nullptr;
-  for (int i = 0; i < 300 && button && !button->interactable; ++i) Step();
-  if (!close || !Tap(*close)) return false;
-  for (int i = 0; i < 60 && SceneObject::Find("ZoomInfoPanel"); ++i) Step();
-  return SceneObject::Find("ZoomInfoPanel") == nullptr;
+  if (!zoom.get() || !dialogs || dialogs->currentActiveDialog.get() != panel) return true;
+  auto ready = [&] {
+    auto* close = zoom.get() ? zoom->closeButton.get() : nullptr;
+    auto* button = close ? close->GetComponent<Button>() : nullptr;
+    return button && button->interactable;
+  };
+  for (int i = 0; i < 300 && zoom.get() && !ready(); ++i) Step();
+  if (!zoom.get()) return true;
+  if (!ready() || !Tap(*zoom->closeButton.get())) return false;
+  for (int i = 0; i < 60 && zoom.get(); ++i) Step();
+  return !zoom.get();
 }
 
 std::filesystem::path ProgramPath() { return BinaryDir() / "bin" / "hidden-route"; }
