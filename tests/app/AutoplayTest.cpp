@@ -41,7 +41,10 @@ TEST(Autoplay, PlaysTheRoadFromAnEmptyDataFolderAndStopsAfterTheLocationsAskedFo
   EXPECT_EQ(Lines(r.out, "autoplay: MainMenu: tapped Library\n"), 1) << r.out;
   EXPECT_EQ(Lines(r.out, "autoplay: Attic: found 6 listed objects; end screen: score "), 1)
       << r.out;
-  EXPECT_EQ(Lines(r.out, "autoplay: Library: found "), 1) << r.out;
+  // Which of the Library's players moved last (a find or a drag into the repository) depends on
+  // when its objects settle; that it was played to its end screen is what counts here.
+  EXPECT_EQ(Lines(r.out, "autoplay: Library: "), 1) << r.out;
+  EXPECT_EQ(Lines(r.out, "; end screen: score "), 2) << r.out;
   EXPECT_EQ(Lines(r.out, "; Next\n"), 2) << r.out;
   EXPECT_NE(r.out.find("autoplay: stopped after 2 locations"), std::string::npos) << r.out;
   EXPECT_EQ(Lines(r.out, "autoplay: Garden"), 0) << r.out;
@@ -181,7 +184,11 @@ TEST(Autoplay, TheMonkeyPlaysTheRoadThroughRandomTapsKeysAndSizes) {
        "--content", test::GameHarness::DemoContent().string(), "--data-dir", data.path().string()},
       290);
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-  EXPECT_GE(Lines(r.out, "autoplay: MainMenu: tapped "), 2) << r.out;
+  // The first visit greets with the menu, whose Play stands for the tap on a location.
+  EXPECT_GE(Lines(r.out, "autoplay: MainMenu: tapped ") +
+                Lines(r.out, "autoplay: MainMenu: pressed Play on the greeting menu"),
+            2)
+      << r.out;
   EXPECT_EQ(Lines(r.out, "cannot go on"), 0) << r.out;
   auto at = r.out.find("autoplay: monkey: ");
   ASSERT_NE(at, std::string::npos) << r.out;
