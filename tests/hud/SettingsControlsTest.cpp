@@ -102,6 +102,28 @@ TEST(SettingsControls, ADragOfTheSoundSliderPlaysOneSampleHalfASecondAfterItStop
   EXPECT_EQ(p.Samples(), 1);
 }
 
+// The pause dialog's sound and music buttons switch their volume as the map's options do.
+TEST(SettingsControls, ThePauseDialogsVolumeButtonsMuteAndRestore) {
+  Paused p;
+  ASSERT_TRUE(p.ok);
+  for (const char* name : {"SoundButton", "MusicButton"}) {
+    SCOPED_TRACE(name);
+    const bool sound = std::string(name) == "SoundButton";
+    auto volume = [&] { return sound ? p.app->SoundVolume() : p.app->MusicVolume(); };
+    const float other = sound ? p.app->MusicVolume() : p.app->SoundVolume();
+    auto* off = p.box->FindChild(name)->FindChild("Off");
+    ASSERT_TRUE(p.h.Tap(std::string("PausePanel/Box/") + name));
+    p.h.Step(2);
+    EXPECT_FLOAT_EQ(volume(), 0);
+    EXPECT_TRUE(off->activeSelf());
+    ASSERT_TRUE(p.h.Tap(std::string("PausePanel/Box/") + name));
+    p.h.Step(2);
+    EXPECT_FLOAT_EQ(volume(), 1);
+    EXPECT_FALSE(off->activeSelf());
+    EXPECT_FLOAT_EQ(sound ? p.app->MusicVolume() : p.app->SoundVolume(), other);
+  }
+}
+
 TEST(SettingsControls, VolumeButtonsLookPlainAtFullVolumeAndMutedAtNone) {
   Paused p;
   ASSERT_TRUE(p.ok);
