@@ -8,6 +8,7 @@
 #include "core/HelpFunctions.h"
 #include "core/KeyInputManager.h"
 #include "core/LanguageController.h"
+#include "hud/PopupInfoBubbleManager.h"
 #include "meta/EndScreenController.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -42,7 +43,11 @@ constexpr BubbleRow kBubbles[] = {
 bool Shown(SceneObject* o) { return o && o->activeInHierarchy(); }
 
 void CloseBubble(SceneObject* bubble) {
-  if (bubble) bubble->Destroy();
+  if (!bubble) return;
+  if (auto* own = bubble->GetComponent<PopupInfoBubbleManager>())
+    own->CloseBubble();
+  else
+    bubble->Destroy();
 }
 
 }  // namespace
