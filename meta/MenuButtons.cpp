@@ -36,14 +36,7 @@ constexpr float kBonusBubbleSeconds = 3;
 // objects too.
 SceneObject* FindPanel(std::string_view path) {
   if (auto* shown = SceneObject::Find(path)) return shown;
-  size_t slash = path.find('/');
-  std::string_view root = path.substr(0, slash);
-  for (auto* r : SceneObject::LoadedRoots()) {
-    if (r->name() != root) continue;
-    if (slash == std::string_view::npos) return r;
-    if (auto* hit = r->FindChild(path.substr(slash + 1))) return hit;
-  }
-  return nullptr;
+  return HelpFunctions::FindByPath(path);
 }
 
 // A handler that takes a panel is bound with the panel's path as the call's argument.
