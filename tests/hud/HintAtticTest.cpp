@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "hud/GUIPanelResizer.h"
 #include "hud/GameButtonsPanel.h"
@@ -64,6 +66,38 @@ TEST(HintAttic, TheHintLassoesAListedObjectAndTheViewMovesToIt) {
   EXPECT_EQ(logic->scope->text, "\u221E");
   h.Step(45 * 5 + 2);
   EXPECT_FALSE(frame->activeSelf());
+}
+
+// The bottom row at the game's window shapes, with long German words: menu, task words, photo
+// hint, counter and hint button stand side by side, none over the next; the photo-hint button
+// scales from the size the panel was laid out with, so it keeps its place beside its neighbours.
+TEST(HintAttic, TheRowsButtonsAndTaskWordsStandSideBySideInEveryWindow) {
+  for (const char* window : {"1280x720", "800x600", "640x480"}) {
+    SCOPED_TRACE(window);
+    test::GameHarness h({}, {"--window", window, "--lang", "de"});
+    ASSERT_TRUE(h.ok() && h.EnterLocation("Attic") && h.PassIntroScript());
+    h.Step(5);
+    auto* list = GameLogicFind::Instance->TextPanelList();
+    ASSERT_TRUE(list && list->WordsCount() > 1);
+    auto edges = [](const char* path) {
+      auto* o = SceneObject::Find(std::string("GuiCanvas/GuiPanel/") + path);
+      EXPECT_TRUE(o) << path;
+      const Rect r = o ? test::GameHarness::ScreenRect(*o) : Rect{};
+      return std::pair{r.x, r.x + r.width};
+    };
+    float wordsEnd = 0;
+    for (int i = 0; i < list->WordsCount(); ++i) {
+      const Rect r = test::GameHarness::ScreenRect(*list->GetWordByIndex(i));
+      wordsEnd = std::max(wordsEnd, r.x + r.width);
+    }
+    const auto menu = edges("MenuButton"), task = edges("TaskStrip"), scope = edges("Scope"),
+               counter = edges("Counter"), hint = edges("HintButton");
+    EXPECT_LE(menu.second, task.first);
+    EXPECT_LE(wordsEnd, task.second + 0.5f);
+    EXPECT_LE(task.second, scope.first);
+    EXPECT_LE(scope.second, counter.first);
+    EXPECT_LE(counter.second, hint.first);
+  }
 }
 
 SceneObject* Below(SceneObject* o, const std::string& name) {
