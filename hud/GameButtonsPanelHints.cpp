@@ -471,6 +471,9 @@ void GameButtonsPanel::ScrollMoveToObj(SceneObject* target, float delay) {
       m.second.Stop();
       return true;
     });
+    // The stopped move counted the view as still; this one moves it until it ends.
+    if (difference)
+      if (auto* diff = GameLogicDifference::Instance.get()) diff->levelPanelIsMoving = true;
     moves_.emplace_back(handle, StartSequence(movePanel(handle, panel->rect()->anchoredPosition,
                                                         end, kPanoramaMoveTime, delay),
                                               "movePanel"));

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "hud/GameButtonsPanel.h"
+#include "hud/PanoramaScrollingManager.h"
+#include "hud/ParallaxScrollviewManager.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/scene/SceneLoader.h"
@@ -24,6 +26,7 @@
 #include "play/PlaceKeysController.h"
 #include "play/RepositoryCatcher.h"
 #include "play/TransformKeys.h"
+#include "scripting/AnimatedItemController.h"
 #include "tests/support/SceneFixture.h"
 
 namespace hr {
@@ -438,6 +441,137 @@ TEST(Hint, AFoundObjectHidesItsLassoAndTheRemovalStillClears) {
   s.fx.Step(Frames(3) + 2);
   EXPECT_TRUE(!lasso.get() || lasso->destroyed());
   EXPECT_EQ(s.panel->hintedObject.get(), nullptr);
+}
+
+// A panorama's level canvas beside the hint's room: the main panel "BackgroundArt" that moves
+// (offset 100) and a parallax layer's "LayerArt" (offset 50, zoom 0.5, a 4000-wide period). The
+// managers only say where things are: they are switched off, so nothing else moves the panels.
+struct PanoramaHint : HintScene {
+  explicit PanoramaHint(Level kind = Level::Find) : HintScene(kind) {
+    auto* level = SceneObject::Create("LevelPanel", canvas, true);
+    art = SceneObject::Create("BackgroundArt", level, true);
+    panorama = level->AddComponent<PanoramaScrollingManager>();
+    panorama->scrollPanel = art;
+    panorama->offset = 100;
+    panorama->setEnabled(false);
+    auto* layerObject = SceneObject::Create("Layer", canvas, true);
+    layerArt = SceneObject::Create("LayerArt", layerObject, true);
+    layer = layerObject->AddComponent<ParallaxScrollviewManager>();
+    layer->scrollPanel = layerArt;
+    layer->offset = 50;
+    layer->kZoom = 0.5f;
+    layer->sizeBG = {4000, 1000};
+    layer->setEnabled(false);
+  }
+  ~PanoramaHint() { PanoramaScrollingManager::Instance = nullptr; }
+  SceneObject* On(SceneObject* panel, const std::string& name, Vec2 at) {
+    auto* o = SceneObject::Create(name, panel, true);
+    o->rect()->anchoredPosition = at;
+    return o;
+  }
+  SceneObject* art = nullptr;
+  SceneObject* layerArt = nullptr;
+  PanoramaScrollingManager* panorama = nullptr;
+  ParallaxScrollviewManager* layer = nullptr;
+};
+
+// The move to a target takes 0.5 s from the frame after the call, covering elapsed / 0.5 s of the
+// way each frame, and stops one frame's share short: x to -x, y to -y within the panel's offset.
+TEST(ScrollToObject, APanoramaPanelMovesToTheTargetWithinItsOffset) {
+  struct Case {
+    const char* what;
+    bool onLayer;
+    Vec2 at;
+    Vec2 end;
+    float startX = 0, positionOffset = 0;  // an animated object's
+  } cases[] = {
+      {"main, inside the offset", false, {300, 40}, {-300, -40}},
+      {"main, above it", false, {-120, 250}, {120, -100}},
+      {"main, below it", false, {0, -250}, {0, 100}},
+      {"main, on it", false, {10, 100}, {-10, -100}},
+      {"layer", true, {200, 80}, {-200, -50}},
+      {"layer, animated: k (start - half a period) + k offset",
+       true,
+       {-900, 10},
+       {-700, -10},
+       2600,
+       800},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PanoramaHint s;
+    auto* panel = c.onLayer ? s.layerArt : s.art;
+    auto* target = s.On(panel, "target", c.at);
+    if (c.startX != 0) {
+      auto* animated = target->AddComponent<AnimatedItemController>();
+      animated->startPosition = {c.startX, 0, 0};
+      animated->positionOffset = c.positionOffset;
+    }
+    const Vec2 start{30, -20};
+    panel->rect()->anchoredPosition = start;
+    s.panel->ScrollMoveToObj(target, 0);
+    EXPECT_EQ(s.layer->pauseScrolling, c.onLayer);
+    EXPECT_EQ(panel->rect()->anchoredPosition, start);
+    for (int frame = 1; frame <= 30; ++frame) {
+      s.fx.Step();
+      const float t = std::min(float(frame - 1), 22.f) / 22.5f;
+      const Vec2 expected = start + (c.end - start) * t;
+      ASSERT_NEAR(panel->rect()->anchoredPosition.x, expected.x, 0.01f) << frame;
+      ASSERT_NEAR(panel->rect()->anchoredPosition.y, expected.y, 0.01f) << frame;
+      EXPECT_EQ(s.layer->pauseScrolling, c.onLayer && frame < 23) << frame;
+    }
+  }
+}
+
+// A second move of the same panel takes over from where the first had got to; the first's end
+// leaves the view counted as moving until the second's end.
+TEST(ScrollToObject, ASecondMoveOfThePanelStopsTheFirst) {
+  for (Level kind : {Level::Find, Level::Difference}) {
+    PanoramaHint s(kind);
+    auto* a = s.On(s.layerArt, "a", {400, 0});
+    auto* b = s.On(s.layerArt, "b", {-200, 20});
+    s.panel->ScrollMoveToObj(a, 0);
+    s.fx.Step(8);
+    const Vec2 from = s.layerArt->rect()->anchoredPosition;
+    ASSERT_LT(from.x, -50);
+    s.panel->ScrollMoveToObj(b, 0);
+    EXPECT_TRUE(s.layer->pauseScrolling);
+    if (s.difference) EXPECT_TRUE(s.difference->levelPanelIsMoving);
+    s.fx.Step(17);  // past the end the first would have had
+    EXPECT_TRUE(s.layer->pauseScrolling);
+    if (s.difference) EXPECT_TRUE(s.difference->levelPanelIsMoving);
+    s.fx.Step(13);
+    const Vec2 expected = from + (Vec2{200, -20} - from) * (22 / 22.5f);
+    EXPECT_NEAR(s.layerArt->rect()->anchoredPosition.x, expected.x, 0.01f);
+    EXPECT_NEAR(s.layerArt->rect()->anchoredPosition.y, expected.y, 0.01f);
+    EXPECT_FALSE(s.layer->pauseScrolling);
+    if (s.difference) EXPECT_FALSE(s.difference->levelPanelIsMoving);
+  }
+}
+
+// What cannot be moved is said and moves nothing: no level canvas, a panorama's target on no
+// layer, a view without a zoomable canvas.
+TEST(ScrollToObject, WithoutAPanelToMoveItIsSaidAndNothingMoves) {
+  {
+    PanoramaHint s(Level::Difference);
+    auto* loose = s.Object("loose", {100, 100});
+    s.panel->ScrollMoveToObj(loose, 0);
+    EXPECT_TRUE(s.log.Contains("ScrollMoveToObj - loose is on no scrolling layer"));
+    EXPECT_FALSE(s.difference->levelPanelIsMoving);
+    s.fx.Step(30);
+    EXPECT_EQ(s.art->rect()->anchoredPosition, Vec2{});
+    EXPECT_EQ(s.layerArt->rect()->anchoredPosition, Vec2{});
+  }
+  {
+    HintScene s(Level::Difference);
+    auto* a = s.Object("a", {100, 100});
+    s.panel->ScrollMoveToObj(a, 0);
+    EXPECT_TRUE(s.log.Contains("ScrollMoveToObj - no ZoomCanvas"));
+    EXPECT_FALSE(s.difference->levelPanelIsMoving);
+    s.canvas->setName("Elsewhere");
+    s.panel->ScrollMoveToObj(a, 0);
+    EXPECT_TRUE(s.log.Contains("ScrollMoveToObj - LevelCanvas == null"));
+  }
 }
 
 std::shared_ptr<Sprite> Picture(float w, float h, const std::string& name = "Images/Items/cup") {
