@@ -6,6 +6,7 @@
 
 #include "hud/GUIPanelResizer.h"
 #include "hud/GameButtonsPanel.h"
+#include "platform/audio/RecordingAudio.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
@@ -27,13 +28,22 @@ TEST(HintAttic, TheHintLassoesAListedObjectAndTheViewMovesToIt) {
   h.Step(5);
   auto* panel = GameButtonsPanel::Instance.get();
   auto* logic = GameLogicFind::Instance.get();
+  auto* view = SceneObject::Find("LevelCanvas/LevelPanel");
   auto* art = SceneObject::Find("LevelCanvas/LevelPanel/BackgroundArt");
-  ASSERT_TRUE(panel && logic && art);
+  ASSERT_TRUE(panel && logic && view && art);
   const auto listed = objects::Raw(logic->activeItems);
   ASSERT_FALSE(listed.empty());
   const Vec2 before = art->rect()->anchoredPosition;
+  auto& audio = dynamic_cast<RecordingAudio&>(h.game().audio());
+  auto hintSounds = [&] {
+    int n = 0;
+    for (const auto& call : audio.calls())
+      n += call.op == "play" && call.clip.find("Sounds/hint") != std::string::npos;
+    return n;
+  };
   ASSERT_TRUE(h.Tap("GuiCanvas/GuiPanel/HintButton"));
   h.Step();
+  EXPECT_EQ(hintSounds(), 1);
   SceneObject* lassoed = nullptr;
   for (auto* o : listed)
     if (auto* lasso = o->GetComponent<PickItem>()->lassoGO.get(); lasso && lasso->activeSelf())
@@ -43,11 +53,20 @@ TEST(HintAttic, TheHintLassoesAListedObjectAndTheViewMovesToIt) {
   auto* countdown = panel->timer.get();
   ASSERT_TRUE(countdown && countdown->gameObject().activeInHierarchy());
   EXPECT_EQ(countdown->text, "00:04");
+  const float distanceBefore = Vec2::Distance(test::GameHarness::ScreenCentre(*lassoed),
+                                              test::GameHarness::ScreenCentre(*view));
   h.Step(45);
   EXPECT_NE(art->rect()->anchoredPosition, before);
-  EXPECT_TRUE(h.Tap("GuiCanvas/GuiPanel/HintButton"));  // cooling: nothing more
+  EXPECT_LT(Vec2::Distance(test::GameHarness::ScreenCentre(*lassoed),
+                           test::GameHarness::ScreenCentre(*view)),
+            distanceBefore);
+  EXPECT_TRUE(h.Tap("GuiCanvas/GuiPanel/HintButton"));  // locked: nothing at all
+  h.Step(45 * 2 + 10);
+  EXPECT_TRUE(h.Tap("GuiCanvas/GuiPanel/HintButton"));  // cooling: no hint, no sound
+  h.Step();
   EXPECT_EQ(panel->countHint, 1);
-  h.Step(45 * 4);
+  EXPECT_EQ(hintSounds(), 1);
+  h.Step(45 * 2);
   EXPECT_FALSE(countdown->gameObject().activeInHierarchy());
 
   auto* frame = panel->photoHintBG.get();
@@ -66,6 +85,17 @@ TEST(HintAttic, TheHintLassoesAListedObjectAndTheViewMovesToIt) {
   EXPECT_EQ(logic->scope->text, "\u221E");
   h.Step(45 * 5 + 2);
   EXPECT_FALSE(frame->activeSelf());
+
+  // Nothing left to point at: the sound, and nothing else.
+  logic->activeItems.clear();
+  logic->activatedItems.clear();
+  logic->selectedItemToHint.reset();
+  ASSERT_TRUE(h.Tap("GuiCanvas/GuiPanel/HintButton"));
+  h.Step();
+  EXPECT_EQ(hintSounds(), 2);
+  EXPECT_EQ(panel->countHint, 1);
+  EXPECT_FALSE(panel->useHints || panel->blockUseHints);
+  EXPECT_FALSE(countdown->gameObject().activeInHierarchy());
 }
 
 // The bottom row at the game's window shapes, with long German words: menu, task words, photo
