@@ -24,6 +24,7 @@ void ExtraHintPanelManager::SetPosition(float x, float y) {
 
 void ExtraHintPanelManager::Slide(bool show, bool instant) {
   slide_.Stop();
+  out_ = show;
   if (!gameObject().activeInHierarchy()) {
     SetPosition(0, show ? OutY() : 0);
     return;
@@ -43,10 +44,13 @@ void ExtraHintPanelManager::ClearExtraHint(bool instant) {
   Slide(false, instant);
 }
 
+void ExtraHintPanelManager::Refit() {
+  if (!slide_.IsRunning()) SetPosition(0, out_ ? OutY() : 0);
+}
+
 Sequence ExtraHintPanelManager::ShowHint(bool show, bool instant) {
-  const Vec2 target{0, show ? OutY() : 0};
   if (instant) {
-    SetPosition(target.x, target.y);
+    SetPosition(0, show ? OutY() : 0);
     co_return;
   }
   co_await Wait::Frame();
@@ -54,6 +58,8 @@ Sequence ExtraHintPanelManager::ShowHint(bool show, bool instant) {
   while (elapsed < kSlideTime) {
     auto* r = gameObject().rect();
     if (!r) co_return;
+    // Read each frame: a refit may change the strip's height on the way.
+    const Vec2 target{0, show ? OutY() : 0};
     if (!gameObject().activeInHierarchy()) {
       r->anchoredPosition = target;
       co_return;

@@ -15,6 +15,9 @@ class ExtraHintPanelManager : public Component {
   void ClearExtraHint(bool instant);
   void SetPosition(float x, float y);
   Sequence ShowHint(bool show, bool instant);
+  // After the panel fit gave the strip a new height: a still strip stands out while it holds a
+  // tip, in otherwise; a sliding one heads for the new place by itself.
+  void Refit();
 
   static constexpr float kSlideTime = 2;
 
@@ -24,6 +27,7 @@ class ExtraHintPanelManager : public Component {
 
   // One slide at a time: a new one stops the earlier, so a clear is never undone by a show.
   SequenceHandle slide_;
+  bool out_ = false;
 };
 
 }  // namespace hr

@@ -8,6 +8,7 @@
 #include "core/GUIParameters.h"
 #include "core/HelpFunctions.h"
 #include "core/LiveInstance.h"
+#include "hud/ExtraHintPanelManager.h"
 #include "hud/GameButtonsPanel.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/CanvasScaler.h"
@@ -319,7 +320,11 @@ void GUIPanelResizer::FitExtraHintPanel(float unitsHigh, float s) {
   const float height = unitsHigh * s * extraHintModifier.y;
   SetSize(*panel->rect(),
           {extraHintModifier.x * height / picture->rect.height * picture->rect.width, height});
-  panel->rect()->anchoredPosition = {0, 0};
+  // A tip that is up stays up at the new height.
+  if (auto* strip = panel->GetComponent<ExtraHintPanelManager>())
+    strip->Refit();
+  else
+    panel->rect()->anchoredPosition = {0, 0};
 }
 
 void GUIPanelResizer::ResizeRepository() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/GUIParameters.h"
+#include "hud/ExtraHintPanelManager.h"
 #include "hud/GUIPanelResizer.h"
 #include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
@@ -308,6 +309,41 @@ TEST(PanelFit, ParallaxLayersAndTheExtraHintPanelFollowTheShare) {
   EXPECT_NEAR(hint->rect()->size().x, 0.5f * 117 * 4, 1e-3);
   EXPECT_EQ(hint->rect()->anchoredPosition.x, 0);
   EXPECT_EQ(hint->rect()->anchoredPosition.y, 0);
+}
+
+// A refit gives the strip its new height: one holding a tip stays out at that height, one
+// sliding arrives there, and an empty one stays in.
+TEST(PanelFit, TheExtraHintPanelKeepsItsTipOutThroughAResize) {
+  PanelScene p;
+  auto* hint = Pictured("ExtraHint", p.fit->BottomPanel->parent(), 400, 100);
+  SceneObject::Create("Text", hint, true)->AddComponent<Text>();
+  auto* strip = hint->AddComponent<ExtraHintPanelManager>();
+  p.fit->ExtraHintPanel = hint;
+  p.Screen(1920, 1080, 6.5f);
+  p.fit->Start();
+  const float tall = hint->rect()->size().y;
+  ASSERT_GT(tall, 10);
+  strip->SetExtraHint("tip");
+  p.fx.Step(3 * 45);
+  p.Screen(1920, 1080, 12);
+  p.Fit();
+  const float low = hint->rect()->size().y;
+  ASSERT_LT(low, tall - 5);
+  EXPECT_EQ(hint->rect()->anchoredPosition, (Vec2{0, low}));
+  strip->ClearExtraHint(false);
+  p.fx.Step(10);
+  p.Screen(1920, 1080, 6.5f);
+  p.Fit();
+  p.fx.Step(3 * 45);
+  EXPECT_NEAR(hint->rect()->anchoredPosition.y, 0, 0.5f);
+  p.Fit();
+  EXPECT_EQ(hint->rect()->anchoredPosition, (Vec2{0, 0}));
+  strip->SetExtraHint("tip");
+  p.fx.Step(10);
+  p.Screen(1920, 1080, 12);
+  p.Fit();
+  p.fx.Step(3 * 45);
+  EXPECT_NEAR(hint->rect()->anchoredPosition.y, low, 0.5f);
 }
 
 }  // namespace
