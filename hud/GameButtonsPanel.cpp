@@ -12,6 +12,7 @@
 #include "core/KeyInputManager.h"
 #include "core/LiveInstance.h"
 #include "hud/GUIPanelResizer.h"
+#include "hud/ModeChooserLink.h"
 #include "hud/standins/GameButtonsScrollBar.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -255,8 +256,11 @@ void GameButtonsPanel::Replay() {
   if (modePanel.get() && GameSettings::haveModes) {
     if (auto* end = SceneObject::Find("EndScreen"); end && Dialogs())
       Dialogs()->DeactivateDialog(end, false);
-    // Play modes stay switched off in this build, so there is no chooser to open.
-    BrelUtils::BrelDebugWarning("GameButtonsPanel : Replay - no play-mode chooser");
+    auto* app = AppController::Instance.get();
+    if (auto* chooser = modePanel->GetComponent<ModeChooserLink>(); chooser && app)
+      chooser->OpenPanelForLocation(HelpFunctions::GetSceneName(-1), app->gameType);
+    else
+      BrelUtils::BrelDebugWarning("GameButtonsPanel : Replay - no play-mode chooser");
     return;
   }
   PlayMenuClick();

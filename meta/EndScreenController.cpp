@@ -206,10 +206,8 @@ void EndScreenController::ScoreAndStarsCalculation() {
 }
 
 void EndScreenController::ShowStarsPercent(float value) {
-  if (auto* text = starsPercent.get()) {
-    int percent = static_cast<int>(std::ceil(value / GameSettings::starsMax * 100 - 1e-3f));
-    text->setText(std::to_string(std::clamp(percent, 0, 100)) + "%");
-  }
+  if (auto* text = starsPercent.get())
+    text->setText(std::to_string(EndScreenScoring::StarsPercent(value)) + "%");
 }
 
 Sequence EndScreenController::NewStarsAnimation(float startValue, float endValue) {

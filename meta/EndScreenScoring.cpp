@@ -96,4 +96,16 @@ float EndScreenScoring::AveragePass(int passCount, float roundToMax, int poolSiz
   return w;
 }
 
+int EndScreenScoring::StarsPercent(float stars) {
+  if (!std::isfinite(stars)) return 0;
+  // Stored tenths are not exact in binary: 2.5 of 5 is 50, not 51.
+  int percent = static_cast<int>(std::ceil(stars / GameSettings::starsMax * 100 - 1e-3f));
+  return std::clamp(percent, 0, 100);
+}
+
+float EndScreenScoring::StarFill(float stars, int image) {
+  if (!std::isfinite(stars)) return 0;
+  return std::clamp(stars - float(image), 0.f, 1.f);
+}
+
 }  // namespace hr

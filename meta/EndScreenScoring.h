@@ -36,6 +36,10 @@ class EndScreenScoring {
   static PlayScore Score(const PlayFacts& play);
   // The per-pass stars weight: early passes weigh more, falling to a floor after half the rounds.
   static float AveragePass(int passCount, float roundToMax, int poolSize);
+  // A location's stars as a share of the most it holds, in whole percent rounded up, 0 to 100.
+  static int StarsPercent(float stars);
+  // How full the star picture number `image` (from 0) is drawn for that many stars, 0 to 1.
+  static float StarFill(float stars, int image);
 };
 
 }  // namespace hr

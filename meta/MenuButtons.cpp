@@ -11,6 +11,7 @@
 #include "core/LanguageController.h"
 #include "hud/PopupInfoBubbleManager.h"
 #include "hud/VolumeSetter.h"
+#include "meta/ChooseModePanel.h"
 #include "meta/MainMenuObjectHolder.h"
 #include "meta/SelectLevel.h"
 #include "platform/prefs/Preferences.h"
@@ -175,7 +176,24 @@ void MenuButtons::PlayButton() {
       return;
     }
   }
+  if (GameSettings::haveModes && OpenModeChooser(*app)) return;
   app->MoveToLevel(app->GetNextLocation(), false, app->GetLocationOnRoute(false), false);
+}
+
+bool MenuButtons::OpenModeChooser(AppController& app) {
+  auto* holder = Holder();
+  auto* panel = holder ? holder->modePanel.get() : nullptr;
+  auto* chooser = panel ? panel->GetComponent<ChooseModePanel>() : nullptr;
+  if (!chooser) return false;
+  std::string onRoute = app.GetLocationOnRoute(false);
+  if (app.CurrentStepIndex() <= 0 && HelpFunctions::GetPassCountForLevel(onRoute) <= 0)
+    return false;  // a first location is played by list without a choice
+  std::string step = app.CurrentStep();
+  const Route* current = app.hasRoute && step != "routeEnded" ? app.GetRouteByStep(step) : nullptr;
+  std::string target = current ? current->location : onRoute;
+  if (target.empty()) return false;
+  chooser->OpenPanelForLocation(target, GameType::FindObject);
+  return true;
 }
 
 void MenuButtons::PlayPuzzleButton() {

@@ -7,6 +7,8 @@
 
 namespace hr {
 
+class AppController;
+
 // The map's menu and options handlers, one copy on every button; each button is bound in the
 // scene to one of them. No state of its own.
 class MenuButtons : public Component, public keys::MenuButtons {
@@ -50,6 +52,9 @@ class MenuButtons : public Component, public keys::MenuButtons {
   static std::string SizeKey(GameSettings::UISize size);
 
  private:
+  // With play modes: opens the chooser for the route's location once the player got past the
+  // first one; false when the location loads without a choice.
+  bool OpenModeChooser(AppController& app);
   void ChangeSize(GameSettings::UISize size);
   void VolumesChanged();
 };
