@@ -6,6 +6,9 @@
 
 #include "app/Game.h"
 #include "core/AppController.h"
+#include "hud/GameButtonsPanel.h"
+#include "meta/ChooseModePanel.h"
+#include "meta/MainMenuObjectHolder.h"
 #include "meta/StandItemController.h"
 #include "meta/StandRowManager.h"
 #include "platform/base/Log.h"
@@ -98,6 +101,36 @@ TEST_F(ContentCheck, ShelfItemsHaveOneNameEachAndTimedLimitsFromTheStand) {
   for (auto& [name, what] : seen) EXPECT_TRUE(kinds.insert(what).second) << name;
   EXPECT_GE(seen.size(), 18u);
   EXPECT_GT(timed, 0);
+}
+
+// The play-mode chooser shows a location's picture by its catalogue index: the map's chooser and
+// the one in every location's panel hold one picture of each location, in catalogue order.
+TEST_F(ContentCheck, EveryModeChooserHasOnePicturePerCatalogueLocation) {
+  ASSERT_TRUE(fx.scenes.LoadBuildList());
+  const auto& scenes = fx.scenes.buildList();
+  const size_t locations = scenes.size() - 3;
+  int choosers = 0;
+  for (size_t i = 1; i + 1 < scenes.size(); ++i) {
+    fx.scenes.LoadScene(int(i));
+    fx.Step();
+    SceneObject* expected = nullptr;
+    if (auto* canvas = SceneObject::Find("DialogCanvas"); canvas && i == 1)
+      expected = canvas->GetComponent<MainMenuObjectHolder>()->modePanel.get();
+    else if (auto* panel = GameButtonsPanel::Instance.get())
+      expected = panel->modePanel.get();
+    auto found = SceneObject::FindObjectsOfType<ChooseModePanel>(true);
+    ASSERT_EQ(found.size(), 1u) << scenes[i];
+    EXPECT_EQ(&found[0]->gameObject(), expected) << scenes[i] << ": not the holder's mode panel";
+    ++choosers;
+    const auto& pictures = found[0]->locationImages;
+    ASSERT_EQ(pictures.size(), locations) << scenes[i];
+    for (size_t k = 0; k < locations; ++k) {
+      EXPECT_TRUE(pictures[k]) << scenes[i] << ": " << pictures[k].path;
+      EXPECT_NE(pictures[k].path.find(scenes[k + 2]), std::string::npos)
+          << scenes[i] << ": picture " << k << " is " << pictures[k].path;
+    }
+  }
+  EXPECT_EQ(choosers, int(locations) + 1);
 }
 
 TEST_F(ContentCheck, TheBuildListHoldsTheCatalogueLocationsInCatalogueOrder) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/LanguageTable.h"
+#include "meta/ChooseModePanel.h"
 #include "platform/render/Utf8.h"
 #include "platform/resources/SystemFonts.h"
 #include "tests/support/TempDir.h"
@@ -70,7 +71,9 @@ std::set<std::string> KeysShown() {
                                 "Big size",      "Medium size",   "Small size",
                                 "Error",         "Well done!",    "Solve the puzzle",
                                 "differences",   "1 differences", "2 differences",
-                                "3 differences", "4 differences", "5 differences"};
+                                "3 differences", "4 differences", "5 differences",
+                                "List",          "Silhouettes",   "Differences",
+                                "Night",         "Puzzle",        ChooseModePanel::kPlayByListFirst};
   keys.insert(std::begin(kPairsKeys), std::end(kPairsKeys));
   keys.merge(InContent("TextLocalizationController", "key"));
   keys.merge(TaskNames());

@@ -113,6 +113,17 @@ void Pieces(Output& out, const std::string& name, const Canvas& strip) {
   }
 }
 
+// The play-mode chooser's picture of a location: its left, as high as the picture.
+void Preview(Output& out, const std::string& location, const Canvas& scene,
+             const Canvas* front = nullptr) {
+  constexpr int kW = 384, kH = 216;
+  Canvas small(kW, kH);
+  float w = float(scene.Width()) * kH / float(scene.Height());
+  small.DrawScaled(scene, 0, 0, w, kH);
+  if (front) small.DrawScaled(*front, 0, 0, w, kH);
+  out.Png("Images/Map/Previews/" + location + ".png", small);
+}
+
 // A find location: its picture with the clutter the objects hide in, and what stands in front.
 Job Cluttered(std::string location, Canvas (*draw)(), const ClutterPlan* plan) {
   return [location, draw, plan](Output& out) {
@@ -120,6 +131,7 @@ Job Cluttered(std::string location, Canvas (*draw)(), const ClutterPlan* plan) {
     DrawClutter(scene, front, *plan);
     out.Png("Images/Levels/" + location + "/background.png", scene);
     out.Png("Images/Levels/" + location + "/foreground.png", front);
+    Preview(out, location, scene, &front);
   };
 }
 
@@ -131,12 +143,14 @@ void AddLevelJobs(std::vector<Job>& jobs) {
     DrawClutter(scene, front, kMarketClutter);
     Pieces(out, "Images/Levels/Market/background", scene);
     Pieces(out, "Images/Levels/Market/foreground", front);
+    Preview(out, "Market", scene, &front);
   });
   jobs.push_back(
       [](Output& out) { Pieces(out, "Images/Levels/Market/parallax", DrawMarketParallax()); });
   jobs.push_back([](Output& out) {
     GardenPair g = DrawGarden();
     out.Png("Images/Levels/Garden/background.png", g.plain);
+    Preview(out, "Garden", g.plain);
     out.Png("Images/Levels/Garden/background_differences.png", g.shown);
     out.Bytes("Images/Levels/Garden/differences.json", DifferencesJson(g));
     for (size_t k = 0; k < g.differences.size(); ++k)
@@ -147,8 +161,16 @@ void AddLevelJobs(std::vector<Job>& jobs) {
   jobs.push_back(Cluttered("Library", DrawLibrary, &kLibraryClutter));
   jobs.push_back(Cluttered("Kitchen", DrawKitchen, &kKitchenClutter));
   jobs.push_back(Cluttered("Cellar", DrawCellar, &kCellarClutter));
-  jobs.push_back(Single("Images/Levels/Bridge/background.png", DrawBridge));
-  jobs.push_back(Single("Images/Levels/Harbour/puzzle.png", DrawHarbour));
+  jobs.push_back([](Output& out) {
+    Canvas bridge = DrawBridge();
+    out.Png("Images/Levels/Bridge/background.png", bridge);
+    Preview(out, "Bridge", bridge);
+  });
+  jobs.push_back([](Output& out) {
+    Canvas harbour = DrawHarbour();
+    out.Png("Images/Levels/Harbour/puzzle.png", harbour);
+    Preview(out, "Harbour", harbour);
+  });
   jobs.push_back(Single("Images/Levels/Harbour/puzzle_2.png", DrawHarbourDusk));
 }
 

@@ -205,6 +205,53 @@ Canvas IconOnRound(int kind) {
   return c;
 }
 
+// The chooser's play modes on the round button: the list, a silhouette, two pictures with a
+// ringed difference, the night's moon, a puzzle piece.
+Canvas ModeIcon(int kind) {
+  Canvas c = RoundButton();
+  Rgba ink = Hex(0x5a2e0e);
+  if (kind == 0) {
+    for (float y : {36.f, 54.f, 72.f}) {
+      c.Fill(Mask::Circle({34, y}, 5), ink);
+      c.Fill(Mask::RoundRect(44, y - 4, 38, 8, 4), ink);
+    }
+  } else if (kind == 1) {
+    Mask vase = Mask::Polygon(Path({48, 28})
+                                  .Curve({30, 44}, {30, 70}, {42, 82})
+                                  .To({70, 82})
+                                  .Curve({82, 70}, {82, 44}, {64, 28})
+                                  .Points());
+    c.Fill(Union(vase, Mask::RoundRect(46, 22, 20, 10, 3)), Hex(0x2a1a10));
+  } else if (kind == 2) {
+    for (float x : {24.f, 58.f}) c.Fill(Mask::RoundRect(x, 34, 30, 40, 4), Hex(0xfbf1d8));
+    for (float x : {24.f, 58.f}) c.Fill(Mask::Circle({x + 15, 46}, 6), Hex(0x3a7a4a));
+    c.Fill(Mask::Ring({73, 60}, 10, 3), Hex(0xe8453a));
+  } else if (kind == 3) {
+    c.Fill(Mask::Circle({56, 54}, 43), Paint::Linear({0, 11}, {0, 97}, Hex(0x2a3a6a), Hex(0x101a3a)));
+    c.Fill(Difference(Mask::Circle({52, 56}, 24), Mask::Circle({64, 48}, 21)), Hex(0xfff2b0));
+    c.Fill(Mask::Polygon(StarPoints({76, 34}, 8, 3.5f, 5)), Hex(0xfff2b0));
+  } else {
+    Mask piece = Union(Mask::RoundRect(32, 38, 44, 40, 4), Mask::Circle({54, 34}, 9));
+    piece = Difference(Union(piece, Mask::Circle({80, 58}, 9)), Mask::Circle({32, 58}, 8));
+    Volume(c, piece, Paint::Linear({0, 24}, {0, 80}, Hex(0x6ab0e0), Hex(0x2a6aa0)), 3, 0.4f, 0.4f);
+  }
+  return c;
+}
+
+// A mode button's look while another is chosen, and an arrow with nowhere to go.
+Canvas Dimmed(Canvas c) {
+  c.Tint(Hex(0x9a9aa2));
+  return c;
+}
+
+// The frame around the chosen mode.
+Canvas SelectionRing() {
+  Canvas c(128, 128);
+  c.Fill(Mask::Ring({64, 64}, 58, 6).Blurred(3), Hex(0xfff2b0), 0.8f);
+  c.Fill(Mask::Ring({64, 64}, 58, 4), Hex(0xffc83a));
+  return c;
+}
+
 Canvas Padlock() {
   Canvas c(96, 112);
   Mask shackle =
@@ -421,6 +468,17 @@ void AddUiJobs(std::vector<Job>& jobs) {
     out.Png("Images/UI/circle.png", Circle());
     out.Png("Images/UI/lasso.png", Lasso());
     out.Png("Images/UI/hint_empty.png", BulbOff());
+  });
+  jobs.push_back([](Output& out) {
+    const char* modes[] = {"list", "silhouettes", "differences", "night", "puzzle"};
+    for (int k = 0; k < 5; ++k) {
+      std::string name = std::string("Images/UI/mode_") + modes[k];
+      out.Png(name + ".png", ModeIcon(k));
+      out.Png(name + "_off.png", Dimmed(ModeIcon(k)));
+    }
+    out.Png("Images/UI/mode_ring.png", SelectionRing());
+    out.Png("Images/UI/arrow_left_off.png", Dimmed(IconOnRound(2)));
+    out.Png("Images/UI/arrow_right_off.png", Dimmed(IconOnRound(3)));
   });
   jobs.push_back([](Output& out) {
     out.Png("Images/UI/zoom_wheel.png", Mouse(true));
