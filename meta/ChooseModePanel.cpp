@@ -53,8 +53,7 @@ void SetArrow(const Handle<Button>& arrow, bool usable, const SpriteRef& on, con
   auto* button = arrow.get();
   if (!button) return;
   button->interactable = usable;
-  if (auto* image = button->gameObject().GetComponent<UIImage>())
-    image->sprite = usable ? on : off;
+  if (auto* image = button->gameObject().GetComponent<UIImage>()) image->sprite = usable ? on : off;
 }
 
 }  // namespace

@@ -67,13 +67,14 @@ const char* const kPairsKeys[] = {"1 pairs of %@", "2 pairs of %@", "3 pairs of 
 // findable objects, the catalogue's titles, the texts of the scripts and rules, and the keys the
 // game shows by itself.
 std::set<std::string> KeysShown() {
-  std::set<std::string> keys = {"alert_ok",      "level_locked",  "No Internet connection!",
-                                "Big size",      "Medium size",   "Small size",
-                                "Error",         "Well done!",    "Solve the puzzle",
-                                "differences",   "1 differences", "2 differences",
-                                "3 differences", "4 differences", "5 differences",
-                                "List",          "Silhouettes",   "Differences",
-                                "Night",         "Puzzle",        ChooseModePanel::kPlayByListFirst};
+  std::set<std::string> keys = {
+      "alert_ok",      "level_locked",  "No Internet connection!",
+      "Big size",      "Medium size",   "Small size",
+      "Error",         "Well done!",    "Solve the puzzle",
+      "differences",   "1 differences", "2 differences",
+      "3 differences", "4 differences", "5 differences",
+      "List",          "Silhouettes",   "Differences",
+      "Night",         "Puzzle",        ChooseModePanel::kPlayByListFirst};
   keys.insert(std::begin(kPairsKeys), std::end(kPairsKeys));
   keys.merge(InContent("TextLocalizationController", "key"));
   keys.merge(TaskNames());

@@ -227,7 +227,8 @@ Canvas ModeIcon(int kind) {
     for (float x : {24.f, 58.f}) c.Fill(Mask::Circle({x + 15, 46}, 6), Hex(0x3a7a4a));
     c.Fill(Mask::Ring({73, 60}, 10, 3), Hex(0xe8453a));
   } else if (kind == 3) {
-    c.Fill(Mask::Circle({56, 54}, 43), Paint::Linear({0, 11}, {0, 97}, Hex(0x2a3a6a), Hex(0x101a3a)));
+    c.Fill(Mask::Circle({56, 54}, 43),
+           Paint::Linear({0, 11}, {0, 97}, Hex(0x2a3a6a), Hex(0x101a3a)));
     c.Fill(Difference(Mask::Circle({52, 56}, 24), Mask::Circle({64, 48}, 21)), Hex(0xfff2b0));
     c.Fill(Mask::Polygon(StarPoints({76, 34}, 8, 3.5f, 5)), Hex(0xfff2b0));
   } else {
