@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <string_view>
 
 namespace hr {
 
@@ -23,6 +25,17 @@ class AdsLink {
   virtual void ResetConsentInformation() {}
   // This device is on the remote list of advertising test devices.
   virtual bool IsThisTestDevice() const { return false; }
+  // Whether that id is on the remote list of advertising test devices.
+  virtual bool IsTestDeviceId(std::string_view deviceId) const {
+    (void)deviceId;
+    return false;
+  }
+  // What the debug overlay shows of the advertising service.
+  virtual bool AdmobInitialized() const { return false; }
+  virtual std::string GetAdsPluginNameAndVersion() const { return {}; }
+  virtual std::string GetInterstitialStatus() const { return {}; }
+  virtual std::string GetRewardedStatus() { return {}; }
+  virtual std::string GetBannerStatus() const { return {}; }
 
   // There is no banner in this build.
   void RequestBanner() {}

@@ -96,7 +96,11 @@ bool ADsManager::IsTestDevice(std::string_view deviceId, std::string_view testDe
 
 bool ADsManager::IsThisTestDevice() const {
   auto* device = Engine::services ? Engine::services->device.get() : nullptr;
-  return device && IsTestDevice(device->deviceUniqueId(), TestDeviceIds());
+  return device && IsTestDeviceId(device->deviceUniqueId());
+}
+
+bool ADsManager::IsTestDeviceId(std::string_view deviceId) const {
+  return IsTestDevice(deviceId, TestDeviceIds());
 }
 
 ConsentDebugSettings ADsManager::DebugSettings(std::string_view testDeviceIds) {

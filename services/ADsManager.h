@@ -40,11 +40,13 @@ class ADsManager : public Component, public AdsLink {
   void ShowPrivacyOptionsForm() override;
   void ResetConsentInformation() override;
   bool AdmobInit() const { return admobInitialized; }
+  bool AdmobInitialized() const override { return admobInitialized; }
   void AdmobInit(bool value);
   // Whether the device id is one of the comma-separated test-device ids, whole, trimmed and in
   // any case; an empty id is none.
   static bool IsTestDevice(std::string_view deviceId, std::string_view testDeviceIds);
   bool IsThisTestDevice() const override;
+  bool IsTestDeviceId(std::string_view deviceId) const override;
   static ConsentDebugSettings DebugSettings(std::string_view testDeviceIds);
 
   // ---- scene-change entry and status ----
@@ -52,10 +54,10 @@ class ADsManager : public Component, public AdsLink {
   bool ShouldShowAd();
   bool BrelShowInterstitialOnLoadingScreen() override { return false; }
   void CleanUpBanner(bool destroy) override { (void)destroy; }
-  std::string GetAdsPluginNameAndVersion() const { return "Admob"; }
-  std::string GetInterstitialStatus() const { return "Int waiting"; }
-  std::string GetRewardedStatus();
-  std::string GetBannerStatus() const { return "Banner waiting"; }
+  std::string GetAdsPluginNameAndVersion() const override { return "Admob"; }
+  std::string GetInterstitialStatus() const override { return "Int waiting"; }
+  std::string GetRewardedStatus() override;
+  std::string GetBannerStatus() const override { return "Banner waiting"; }
   bool IsRewardedVideoLoaded();
 
   bool adsOff = false;
