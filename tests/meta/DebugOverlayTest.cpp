@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "meta/DebugManager.h"
 #include "meta/EndScreenController.h"
 #include "meta/LoadRouteScript.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/Utf8.h"
 #include "platform/scene/SceneObject.h"
@@ -464,6 +466,45 @@ TEST(DebugOverlay, JumpsOffTheRouteOrWithoutOneLoadTheLocationAndLeaveTheStep) {
   run->Step(Frames(2));
   EXPECT_EQ(run->sceneName(), "Library");
   EXPECT_TRUE(run->log().Contains("LoadRouteScript : no step or location 'garden'"));
+}
+
+// As a developer goes: the overlay opened over the map, its route panel shown, a step's button
+// tapped with a pass typed; the location runs on that pass, and the data folder keeps both.
+TEST(DebugOverlay, EndToEndATapOnAStepsButtonEntersItsLocationOnTheTypedPass) {
+  test::TempDir data;
+  {
+    Launch run(data, true);
+    auto* overlay = run.Overlay(2);
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(run->ToTheMap());
+    auto tap = [&](SceneObject* o) {
+      ASSERT_NE(o, nullptr);
+      ASSERT_TRUE(o->activeInHierarchy()) << o->name();
+      run->Tap(test::GameHarness::ScreenCentre(*o));
+      run->Step();
+    };
+    tap(overlay->openButton.get());
+    tap(InPanel("ShowRouteButton"));
+    tap(InPanel("PassInput"));
+    ASSERT_TRUE(overlay->passIndexInput->GetComponent<InputField>()->isFocused());
+    run->game().input().Push(TextInputEvent{"2"});
+    run->Step();
+    tap(InPanel("ChooseRoutePanel/library"));
+    ASSERT_TRUE(run->StepUntilScene("Library", 900));
+    EXPECT_EQ(AppController::Instance->CurrentStep(), "library");
+    EXPECT_EQ(run->game().prefs().GetInt("FindGameLibrary"), 1);
+    ASSERT_TRUE(run->PassZoomTutorial());
+    ASSERT_TRUE(run->PassIntroScript());
+    run->Step(101);
+    EXPECT_EQ(TextOf(overlay->passCountText), LanguageController::TextOf("Pass:") + " 2");
+    EXPECT_EQ(DebugManager::Instance.get(), overlay) << "the same overlay in the location";
+  }
+  // Kept in the data folder, as the program itself reads it back.
+  auto r = test::RunProgram({"--data-dir", data.path().string(), "--print-prefs"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto saved = nlohmann::json::parse(r.out, nullptr, false);
+  EXPECT_EQ(saved["routeStep"]["value"], "library");
+  EXPECT_EQ(saved["FindGameLibrary"]["value"], 1);
 }
 
 // ---- finding everything ----
