@@ -12,6 +12,7 @@
 #include "platform/base/FileText.h"
 #include "platform/base/Log.h"
 #include "platform/base/MainThread.h"
+#include "platform/base/Time.h"
 #include "platform/net/Http.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/resources/PictureHeader.h"
@@ -44,6 +45,17 @@ std::string VersionKey(std::string_view packageName, bool gallery) {
 
 TAGsManager::TAGsManager() = default;
 TAGsManager::~TAGsManager() = default;
+
+Sequence TAGsManager::WaitUntilFetched(int checks, float seconds) {
+  auto fetched = [] {
+    auto* app = AppController::Instance.get();
+    auto* tags = app ? app->TAGsManager() : nullptr;
+    return tags && tags->isConfigFetched;
+  };
+  const float deadline = Time::time() + static_cast<float>(checks) * seconds;
+  for (int check = 0; check < checks && !fetched() && Time::time() < deadline; ++check)
+    co_await Wait::Seconds(seconds);
+}
 
 void TAGsManager::Awake() {
   gameThread_ = std::this_thread::get_id();

@@ -141,6 +141,9 @@ class TAGsManager : public Component {
   }
   // The run's one picture cache, shared with the gallery's pictures.
   const std::shared_ptr<PictureCache>& pictures() const { return pictures_; }
+  // Ends once the live controller's configuration has been fetched, looking every `seconds`, or
+  // after `checks` looks (kept as a deadline too, since waits end on frame boundaries).
+  static Sequence WaitUntilFetched(int checks, float seconds);
 
   std::map<std::string, std::string, std::less<>> defaultValues;
   std::map<std::string, std::unique_ptr<CrossPromoGame>, std::less<>> galleryGamesInfo;

@@ -15,7 +15,6 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/sequence/Wait.h"
 #include "platform/services/Services.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -275,15 +274,7 @@ Sequence DebugManager::CheckAfterFewSek() {
     Show(copyMD5Button, true);
     co_return;
   }
-  auto fetched = [] {
-    auto* app = AppController::Instance.get();
-    auto* tags = app ? app->TAGsManager() : nullptr;
-    return tags && tags->isConfigFetched;
-  };
-  // Waits end on frame boundaries, so the 6 s are also kept as a deadline.
-  const float deadline = Time::time() + kConfigChecks * kConfigCheckSeconds;
-  for (int check = 0; check < kConfigChecks && !fetched() && Time::time() < deadline; ++check)
-    co_await Wait::Seconds(kConfigCheckSeconds);
+  co_await TAGsManager::WaitUntilFetched(kConfigChecks, kConfigCheckSeconds);
   auto* device = Device();
   androidMD5ID = device ? device->deviceUniqueId() : std::string();
   BrelUtils::BrelDebugWarning("Android MD5 ID = " + androidMD5ID);

@@ -9,7 +9,6 @@
 #include "core/KeyRouteTargets.h"
 #include "core/TAGsManager.h"
 #include "platform/base/Answers.h"
-#include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -68,15 +67,7 @@ Sequence ADsManager::FirstFrame() {
     BrelUtils::BrelDebugOut("ADM: too little memory for advertising on this device");
     co_return;
   }
-  auto fetched = [] {
-    auto* app = AppController::Instance.get();
-    auto* tags = app ? app->TAGsManager() : nullptr;
-    return tags && tags->isConfigFetched;
-  };
-  // Waits end on frame boundaries, so the 6 s are also kept as a deadline.
-  const float deadline = Time::time() + kConfigChecks * kConfigCheckSeconds;
-  for (int check = 0; check < kConfigChecks && !fetched() && Time::time() < deadline; ++check)
-    co_await Wait::Seconds(kConfigCheckSeconds);
+  co_await TAGsManager::WaitUntilFetched(kConfigChecks, kConfigCheckSeconds);
   audio_ = OnInitValueChanged.Subscribe([this](bool value) { SetAdsAudio(value); });
   // Our services answer on the game thread already; there is no switch to set.
   auto* consent = Consent();
