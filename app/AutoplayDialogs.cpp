@@ -1,8 +1,8 @@
 #include "app/Autoplay.h"
 #include "app/AutoplayTargets.h"
 #include "core/DialogPanelManager.h"
-#include "core/standins/OfferDialogStandIn.h"
 #include "platform/scene/SceneObject.h"
+#include "services/HintBonusPanelManager.h"
 
 namespace hr {
 namespace {
@@ -45,22 +45,24 @@ class MessageBoxPlayer : public AutoplayPlayer {
 
 AUTOPLAY_PLAYER(MessageBoxPlayer, 150);
 
-// An offer shown on the way to a location (the hint bonus and the like): a player says no.
+// The cross-promotion card, as the loading screen's farewell or as a hint-bonus offer on the way
+// to a location: a player says no, by whichever way out the card shows.
 class OfferPlayer : public AutoplayPlayer {
  public:
   bool Handles(const AutoplayTurn&) override {
-    offer_ = ShownDialog<OfferDialogStandIn>();
+    offer_ = ShownDialog<HintBonusPanelManager>();
     return offer_ != nullptr;
   }
 
   AutoplayMove Next(AutoplayTurn& turn) override {
-    return TapDialogButton(turn, offer_->gameObject().FindChild("Panel/NoButton"),
-                           "the offer's No button",
+    SceneObject* no = offer_->noButton.get();
+    SceneObject* button = no && no->activeInHierarchy() ? no : offer_->closeButton.get();
+    return TapDialogButton(turn, button, "the offer's way out",
                            "declined the offer " + offer_->gameObject().name());
   }
 
  private:
-  OfferDialogStandIn* offer_ = nullptr;
+  HintBonusPanelManager* offer_ = nullptr;
 };
 
 AUTOPLAY_PLAYER(OfferPlayer, 160);

@@ -9,7 +9,6 @@
 #include "core/HelpFunctions.h"
 #include "core/PictureCache.h"
 #include "core/TAGsManager.h"
-#include "core/standins/OfferDialogStandIn.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/net/Http.h"
@@ -43,7 +42,6 @@ void AppController::Awake() {
     return;
   }
   Instance = this;
-  OfferDialogStandIn::RegisterActions();
   Time::setTargetFrameRate(GameSettings::targetFrameRate);
   isDebugBuild = Log::IsDevelopmentBuild();
   BrelUtils::BrelDebugOut("AppCtrl: Awake");

@@ -158,6 +158,8 @@ class AppController : public Component {
   int ScoreMultiplierValue() const { return scoreMultiplierValue; }
   void ScoreMultiplierValue(int value) { scoreMultiplierValue = value; }
   int LevelToLoad() const { return levelToLoad; }
+  // An offer or an interstitial holds the change that MoveToLevel accepted.
+  bool ChangeHeld() const { return changeHeld_; }
 
   void MuteVolume(bool mute);
   float GetUIScale();

@@ -14,7 +14,6 @@
 #include "core/TAGsManager.h"
 #include "core/XmlResource.h"
 #include "core/standins/LevelCarousel.h"
-#include "core/standins/OfferDialogStandIn.h"
 #include "platform/base/Log.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/Engine.h"
@@ -188,9 +187,9 @@ bool AppController::OpenOffer(const TemplateRef& prefab, const std::string& name
                               std::string_view event) {
   if (skippedOffers_.contains(name)) return false;
   auto* dialog = InstantiateDialog(prefab, name, true);
-  // The stand-in can only decline: this build sells nothing and shows no advertisement. A
-  // dialog that could not be made holds nothing either.
-  if (!dialog || dialog->GetComponent<OfferDialogStandIn>()) {
+  // Every offer of this build is the hint-bonus card: a dialog without it has no button that
+  // could go on with the change, and one that could not be made holds nothing either.
+  if (!dialog || !dialog->GetComponent<keys::HintBonusPanelManager>()) {
     if (dialog) {
       dialog->SetActive(false);
       dialog->Destroy();

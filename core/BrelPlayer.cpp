@@ -1,5 +1,7 @@
 #include "core/BrelPlayer.h"
 
+#include "core/AppController.h"
+
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
@@ -24,6 +26,16 @@ int BrelPlayer::FeaturePreviewHint() {
   }
   previewHintCache_ = prefs->GetInt(FeatureId_PreviewHint, 0);
   return previewHintCache_;
+}
+
+void BrelPlayer::AddPreviewHints(int count) {
+  auto* prefs = Engine::prefs;
+  const int now = FeaturePreviewHint();
+  if (!prefs || now >= kUnlimitedPreviewHints) return;
+  previewHintCache_ = now + count;
+  prefs->SetInt(FeatureId_PreviewHint, previewHintCache_);
+  prefs->Save();
+  if (auto* app = AppController::Instance.get()) app->ScopeColor("green");
 }
 
 REGISTER_COMPONENT(BrelPlayer);

@@ -22,6 +22,8 @@ class BrelPlayer : public Component {
   static bool HaveGoldMasterIAP();
   // 999 means unlimited. The first read stores the starting count.
   int FeaturePreviewHint();
+  // More photo hints, stored at once; an unlimited count stays unlimited.
+  void AddPreviewHints(int count);
 
  private:
   int previewHintCache_ = -1;

@@ -126,16 +126,16 @@ TEST(Autoplay, ListedObjectsOutOfReachEndTheRunWithNothingToTap) {
   EXPECT_EQ(bot->taps(), mapTaps);
 }
 
-// Leaving the harbour would offer the hint bonus, which nothing in this build can give: the way
-// to the map goes on without it, and the bot on to the market.
-TEST(Autoplay, LeavesTheHarbourWithoutAnOfferAndGoesOnToTheMarket) {
+// Leaving the harbour offers the hint bonus once: the bot says no, and the way to the map goes on,
+// and the bot on to the market.
+TEST(Autoplay, DeclinesTheHintOfferOnLeavingTheHarbourAndGoesOnToTheMarket) {
   test::GameHarness h({}, {"--autoplay"});
   ASSERT_TRUE(h.ok());
   ASSERT_TRUE(h.JumpToLocation("Harbour", "harbour"));
   ASSERT_TRUE(h.StepUntilScene("MainMenu", 45 * 120));
   ASSERT_TRUE(h.StepUntilScene("Market", 45 * 60));
-  EXPECT_EQ(h.log().Count("skipped the offer InstantHintBonusDialog"), 1);
-  EXPECT_FALSE(h.log().Contains("declined the offer"));
+  EXPECT_EQ(h.log().Count("declined the offer InstantHintBonusDialog"), 1);
+  EXPECT_FALSE(h.log().Contains("skipped the offer"));
   EXPECT_TRUE(h.log().Contains("Autoplay: MainMenu: tapped Market"));
   EXPECT_FALSE(h.game().autoplay()->finished());
 }

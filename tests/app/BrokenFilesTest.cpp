@@ -27,7 +27,7 @@ bool FromTheLoadingScreenToTheMap(Harness& h) {
   app->MoveToLevel(HelpFunctions::GetSceneCountInGame() - 1, false, "", true);
   if (!h.StepUntilScene("LoadScreen", 45 * 5)) return false;
   for (int i = 0; i < 45 * 20 && h.sceneName() == "LoadScreen"; ++i) {
-    if (auto* no = SceneObject::Find("DialogCanvas/LastDialog/Panel/NoButton")) h.Tap(*no);
+    if (auto* close = SceneObject::Find("DialogCanvas/LastDialog/Panel/CloseButton")) h.Tap(*close);
     h.Step();
   }
   return h.StepUntilScene("MainMenu", 45 * 20);

@@ -158,9 +158,14 @@ TEST_F(StoryEndToEnd, StartMapCellarAndFinalScriptsOfAFirstPlay) {
     EXPECT_TRUE(h->log().Contains("filepath to start script: Images/Map/FinalScript"));
     EXPECT_EQ(h->game().prefs().GetInt("finalScriptShown"), 1);
     ASSERT_TRUE(StepUntilScriptEnds(*h, 10));
-    // The route's last offer has nothing to give in this build: the map follows at once.
+    // The final card comes before the map; closed, the map follows.
+    SceneObject* close = nullptr;
+    for (int i = 0; i < Frames(5) && !close; ++i, h->Step())
+      close = SceneObject::Find("DialogCanvas/LastDialog/Panel/CloseButton");
+    ASSERT_NE(close, nullptr);
+    h->Step(Frames(1));
+    ASSERT_TRUE(h->Tap(*close));
     ASSERT_TRUE(h->StepUntilScene("MainMenu", Frames(20)));
-    EXPECT_EQ(h->log().Count("skipped the offer LastDialog"), 1);
   }
   // The next launch plays the start script of every later launch.
   auto h = Launch();

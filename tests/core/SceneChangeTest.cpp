@@ -8,10 +8,10 @@
 #include "core/GameLogicRegistry.h"
 #include "core/GameSettings.h"
 #include "core/KeyInputManager.h"
+#include "core/KeyRouteTargets.h"
 #include "core/RuleEngineLink.h"
 #include "core/TAGsManager.h"
 #include "core/standins/LevelCarousel.h"
-#include "core/standins/OfferDialogStandIn.h"
 #include "meta/MainMenuObjectHolder.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudio.h"
@@ -62,12 +62,14 @@ REGISTER_COMPONENT(LogicProbe);
 
 // An offer the player could take: declining it resumes the change it held, as the offer
 // dialogs do.
-class OfferProbe : public Component {
+class OfferProbe : public Component, public keys::HintBonusPanelManager {
  public:
-  void NoButton() {
+  void NoButton() override {
     AppController::Instance->MoveToLevel(AppController::Instance->levelToLoad, false, "", false);
     KeyInputManager::Instance->DeactivateDialog(&gameObject(), true);
   }
+  void CloseButton() override {}
+  void DownloadButton() override {}
 };
 REGISTER_COMPONENT(OfferProbe);
 
@@ -97,8 +99,9 @@ class SceneChangeTest : public ::testing::Test {
     disk.WriteContent("Templates/HintBonusPanel.json",
                       R"({"name": "HintBonusPanel", "rect": {},
                           "components": [{"type": "OfferProbe"}]})");
+    // An offer dialog with nothing that could answer it.
     disk.WriteContent("Templates/StandIn.json", R"({"name": "StandIn", "rect": {},
-                          "components": [{"type": "OfferDialogStandIn"}]})");
+                          "components": [{"type": "Image"}]})");
   }
 
   void Start(const std::string& remote = "{}", bool withRoute = false,
@@ -224,8 +227,8 @@ TEST_F(SceneChangeTest, TheHintOfferHoldsTheChangeOnceAndDecliningResumesIt) {
   EXPECT_EQ(disk.prefs.GetInt("isMasterPackSpecialShown"), 1);
 }
 
-// An offer whose dialog can only decline is not shown: one line says so and the chain goes on
-// as after a decline, to the next offer or to the scene.
+// An offer whose dialog has nothing to answer it is not shown: one line says so and the chain
+// goes on as after a decline, to the next offer or to the scene.
 TEST_F(SceneChangeTest, AnOfferThatCannotBeTakenIsSkippedAndTheChainGoesOn) {
   Start(R"({"feature_ScenesWithHintDialog": "1", "feature_ScenesWithMasterPackSpecial": "1"})",
         false, "StandIn");
