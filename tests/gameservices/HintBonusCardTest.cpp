@@ -157,9 +157,13 @@ TEST(HintBonusCard, TheFinalCardOpensOnceOnLeavingTheLoadingScreenAndItsCloseLoa
   EXPECT_EQ(t.disk.prefs.GetInt("isLastDialogShown"), 1);
   // The card decides: the change waits under it.
   EXPECT_TRUE(t.StaysOn("LoadScreen", 2));
+  LogCapture log;
   card->CloseButton();
-  card->CloseButton();  // a second press loads nothing more
+  card->CloseButton();  // a second press starts no second load
   ASSERT_TRUE(t.StepUntilScene("MainMenu"));
+  EXPECT_FALSE(log.Contains("replaced by"));
+  t.run.Step(30);
+  EXPECT_EQ(t.events->Count("EventLevelStartAfterRouteEnded"), 1);  // the map, once
   EXPECT_EQ(CardRun::Card("LastDialog"), nullptr);
   EXPECT_TRUE(t.opened().empty());
 
@@ -207,7 +211,7 @@ TEST(HintBonusCard, OfflineTheFinalCardShowsTheMessageAndStaysOpen) {
   EXPECT_EQ(box->FindChild("Info")->GetComponent<Text>()->text, "No Internet connection!");
   EXPECT_EQ(KeyInputManager::Instance->currentActiveDialog.get(), box);
   EXPECT_TRUE(t.StaysOn("LoadScreen", 3));
-  EXPECT_EQ(CardRun::Card("LastDialog"), card);
+  ASSERT_EQ(CardRun::Card("LastDialog"), card);
   EXPECT_TRUE(t.opened().empty());
   EXPECT_EQ(t.events->Count("ClickInNewPromo"), 0);
 
