@@ -12,6 +12,7 @@
 #include "core/KeyInputManager.h"
 #include "core/LiveInstance.h"
 #include "hud/GUIPanelResizer.h"
+#include "hud/HintInfoManager.h"
 #include "hud/ModeChooserLink.h"
 #include "hud/standins/GameButtonsScrollBar.h"
 #include "platform/prefs/Preferences.h"
@@ -152,6 +153,8 @@ void GameButtonsPanel::Awake() {
 void GameButtonsPanel::Start() {
   if (auto* skip = skipButton.get()) skip->SetActive(HelpFunctions::isSkipable());
   hintInfoPanel = SceneObject::Find("HintInfoPanel");
+  if (auto* tutorials = hintInfoPanel.get())
+    hintInfoScript = tutorials->GetComponent<HintInfoManager>();
   if (auto* logic = GameLogicController::Instance.get())
     levelType = LevelTypeFor(static_cast<int>(logic->currentGameType));
   else if (auto* app = AppController::Instance.get())

@@ -16,6 +16,7 @@
 namespace hr {
 
 class GUIParameters;
+class HintInfoManager;
 class Text;
 class UIImage;
 
@@ -105,6 +106,7 @@ class GameButtonsPanel : public Component,
   bool blockUseHints = false;
   Handle<SceneObject> hintObj;
   Handle<SceneObject> hintInfoPanel;
+  Handle<HintInfoManager> hintInfoScript;
   // The objects the last hint lassoed.
   Handle<SceneObject> hintedObject;
   Handle<SceneObject> anotherHintedObject;
@@ -117,6 +119,8 @@ class GameButtonsPanel : public Component,
   Sequence HintBlockTimer();
   Sequence HintCooldownBlock();
   Sequence DeleteOval(Handle<SceneObject> lasso);
+  // The hint tutorials' component while their panel is shown.
+  HintInfoManager* Tutorials() const;
   bool HintFind();
   bool HintPair();
   bool HintDifference();

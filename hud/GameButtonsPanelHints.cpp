@@ -3,13 +3,16 @@
 #include <cstdio>
 #include <string>
 
+#include "core/AnalyticsLink.h"
 #include "core/AppController.h"
 #include "core/AudioManager.h"
 #include "core/BrelUtils.h"
 #include "core/HelpFunctions.h"
 #include "hud/GameButtonsPanel.h"
+#include "hud/HintInfoManager.h"
 #include "hud/PanoramaScrollingManager.h"
 #include "hud/ParallaxScrollviewManager.h"
+#include "hud/PopupInfoBubbleManager.h"
 #include "hud/ZoomCanvas.h"
 #include "platform/base/Random.h"
 #include "platform/base/Time.h"
@@ -36,6 +39,7 @@ namespace hr {
 namespace {
 
 constexpr int kCooldown = 4;
+constexpr int kTutorialCooldown = 3;
 constexpr float kLassoLife = 3;
 constexpr float kPhotoHintLife = 5;
 constexpr float kPanoramaMoveTime = 0.5f;
@@ -97,6 +101,12 @@ void GameButtonsPanel::HintButton() {
       image->SetSprite(hintButtonEmptySprite.sprite);
   ++countHint;
   timeout = kCooldown;
+  if (auto* tutorials = Tutorials(); tutorials && tutorials->isHintInfoEnabled) {
+    timeout = kTutorialCooldown;
+    tutorials->isHintInfoEnabled = false;
+    tutorials->CloseTabHelper("Hint", 0);
+    AnalyticsLink::LogEvent("EventTutorialComplete");
+  }
   countdown_.Stop();
   countdown_ = StartSequence(HintBlockTimer(), "HintBlockTimer");
   blockUseHints = true;
@@ -537,7 +547,22 @@ void GameButtonsPanel::OnButtonClickScope() {
     LightItem(false);
   } else {
     LightItem(true);
+    auto* tutorials = Tutorials();
+    if (!tutorials || !tutorials->isPhotoHintFirstInfoEnabled) return;
+    if (auto* first = tutorials->PhotoHintInfo.get())
+      if (auto* bubble = first->GetComponent<PopupInfoBubbleManager>()) bubble->CloseBubble();
+    if (auto* app = AppController::Instance.get())
+      tutorials->SecondPhotoHintInfo = app->CreatePopupBubble(
+          SceneObject::Find("TaskPanel"), "Select an object to hint", "SecondPhotoHintInfoTab", 0,
+          static_cast<int>(PopupInfoBubbleManager::BubbleArrowPosition::automatic), -1, true);
+    tutorials->isPhotoHintFirstInfoEnabled = false;
+    tutorials->isPhotoHintSecondInfoEnabled = true;
+    if (auto* block = tutorials->BlockToRemove.get()) block->SetActive(false);
   }
+}
+
+HintInfoManager* GameButtonsPanel::Tutorials() const {
+  return Shown(hintInfoPanel.get()) ? hintInfoScript.get() : nullptr;
 }
 
 void GameButtonsPanel::textItemClick(std::string_view itemName) {
@@ -572,8 +597,14 @@ void GameButtonsPanel::SetPhotoHint() {
   if (auto* frame = photoHintBG.get()) frame->SetActive(true);
   photoClose_.Stop();
   photoClose_ = StartSequence(ClosePhotoHint(), "ClosePhotoHint");
-  if (auto* logic = GameLogicFind::Instance.get())
+  // The tutorial's own photo hint leaves the counter as it is.
+  if (auto* tutorials = Tutorials(); tutorials && tutorials->isPhotoHintSecondInfoEnabled) {
+    tutorials->isPhotoHintSecondInfoEnabled = false;
+    tutorials->CloseTabHelper("SecondPhotoHint", 0);
+    tutorials->readyToShowHint = true;
+  } else if (auto* logic = GameLogicFind::Instance.get()) {
     if (auto* counter = logic->scope.get()) counter->setText(kInfinity);
+  }
   image->SetNativeSize();
   auto* r = image->gameObject().rect();
   if (!r) return;

@@ -48,7 +48,7 @@ struct PanelScene {
     menu->rect()->anchoredPosition = {4, 10};
     menu->rect()->sizeDelta = {50, 50};
     fit->HintButton = Pictured("HintButton", gui, 128, 128);
-    fit->TaskPanel = SceneObject::Create("TaskStrip", gui, true);
+    fit->TaskPanel = SceneObject::Create("TaskPanel", gui, true);
     fit->LevelPanel = level;
   }
   void Screen(float width, float height, float inches) {

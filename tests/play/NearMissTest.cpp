@@ -279,7 +279,7 @@ TEST(NearMiss, ATapBesideAnObjectFindsItInEveryViewAtEveryWindowSize) {
                                              true);
         ASSERT_TRUE(h.StepUntilScene(v.location, 600));
         h.Step(5);
-        ASSERT_TRUE(h.PassZoomTutorial());
+        ASSERT_TRUE(h.PassTutorials());
       }
       auto* panel = SceneObject::Find(v.panel);
       ASSERT_NE(panel, nullptr) << v.panel;

@@ -14,6 +14,8 @@
 #include "core/AppController.h"
 #include "core/HelpFunctions.h"
 #include "core/KeyInputManager.h"
+#include "hud/GameButtonsPanel.h"
+#include "hud/HintInfoManager.h"
 #include "hud/ZoomInfoManager.h"
 #include "meta/MainMenuObjectHolder.h"
 #include "meta/MapZoom.h"
@@ -158,8 +160,7 @@ bool GameHarness::EnterLocation(const std::string& name, int maxFrames) {
   Step(2);
   for (auto* button : SceneObject::FindObjectsOfType<SelectLevel>())
     if (button->currentLevelName == name)
-      return Tap(button->gameObject().path()) && StepUntilScene(name, maxFrames) &&
-             PassZoomTutorial();
+      return Tap(button->gameObject().path()) && StepUntilScene(name, maxFrames) && PassTutorials();
   return false;
 }
 
@@ -168,7 +169,7 @@ bool GameHarness::JumpToLocation(const std::string& name, const std::string& ste
   auto* app = AppController::Instance.get();
   app->CurrentStep(step);
   app->MoveToLevel(HelpFunctions::GetSceneIndex(name), false, "", true);
-  return StepUntilScene(name, 600) && PassZoomTutorial();
+  return StepUntilScene(name, 600) && PassTutorials();
 }
 
 bool GameHarness::PassIntroScript(int maxFrames) {
@@ -176,7 +177,7 @@ bool GameHarness::PassIntroScript(int maxFrames) {
     TapScreenCentre();
     Step(19);
   }
-  return HelpFunctions::isPrescriptEnd() && PassZoomTutorial();
+  return HelpFunctions::isPrescriptEnd() && PassTutorials();
 }
 
 bool GameHarness::PassZoomTutorial() {
@@ -199,6 +200,41 @@ bool GameHarness::PassZoomTutorial() {
   if (!ready() || !Tap(*zoom->closeButton.get())) return false;
   for (int i = 0; i < 60 && zoom.get(); ++i) Step();
   return !zoom.get();
+}
+
+bool GameHarness::PassHintTutorials() {
+  if (!passesHintTutorials) return true;
+  auto* panel = SceneObject::Find("HintInfoPanel");
+  Handle<HintInfoManager> tutorials(panel ? panel->GetComponent<HintInfoManager>() : nullptr);
+  // Under a running intro or an open zoom tutorial they have not begun to wait.
+  if (!tutorials.get() || !HelpFunctions::isPrescriptEnd() || SceneObject::Find("ZoomInfoPanel"))
+    return true;
+  auto stepUntil = [&](const std::function<bool()>& done, float seconds) {
+    for (int i = 0; i < int(seconds * 45) && tutorials.get() && !done(); ++i) Step();
+    return tutorials.get() && done();
+  };
+  auto dismiss = [&](const Handle<SceneObject>& blocker, const bool& ready) {
+    if (!stepUntil([&] { return ready; }, 3) || !blocker.get() || !Tap(*blocker.get()))
+      return false;
+    Step();
+    return true;
+  };
+  auto* t = tutorials.get();
+  // The photo step comes 5 s after the room opens, unless a photo hint was used already.
+  if (!stepUntil([&] { return t->isPhotoHintFirstInfoEnabled || t->isHintInfoEnabled; }, 8))
+    return !tutorials.get();
+  if (t->isPhotoHintFirstInfoEnabled &&
+      !dismiss(t->PhotoHintInfoBlockers.size() > 1 ? t->PhotoHintInfoBlockers[1] : nullptr,
+               t->readyToSkipPhotoHint))
+    return false;
+  auto* buttons = GameButtonsPanel::Instance.get();
+  if (!buttons || buttons->countHint != 0) return true;
+  if (!stepUntil([&] { return t->isHintInfoEnabled; }, 8) ||
+      !dismiss(t->HintInfoBlockers.size() > 1 ? t->HintInfoBlockers[1] : nullptr,
+               t->readyToSkipHint))
+    return false;
+  Step(2);  // the step's close lets the room count again a frame later
+  return true;
 }
 
 std::filesystem::path ProgramPath() { return BinaryDir() / "bin" / "hidden-route"; }

@@ -49,6 +49,14 @@ class GameHarness {
   // EnterLocation, JumpToLocation and PassIntroScript end with it unless told not to.
   bool PassZoomTutorial();
   bool closesZoomTutorial = true;
+  // Once the zoom tutorial has gone, the hint tutorials of a first visit to the first location
+  // sat out and each step dismissed by a tap on its blocking panels as soon as they answer, so
+  // later taps reach the room; true when they are over or do not run. The entries above end
+  // with it too unless told not to.
+  bool PassHintTutorials();
+  bool passesHintTutorials = true;
+  // Both, in the order a player meets them.
+  bool PassTutorials() { return PassZoomTutorial() && PassHintTutorials(); }
   std::string sceneName();
   // What a player does on the map before tapping the object: closes the menu that greets the
   // first visit (and sits through a map story that follows) and drags the map to bring it into
