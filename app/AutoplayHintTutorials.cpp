@@ -1,3 +1,5 @@
+#include <string_view>
+
 #include "app/Autoplay.h"
 #include "app/AutoplayTargets.h"
 #include "core/KeyInputManager.h"
@@ -11,29 +13,38 @@ namespace hr {
 namespace {
 
 // The first location's hint tutorials, done as they teach: the scope, then an entry of the task
-// list for its picture, then the hint button.
+// list for its picture, then the hint button. A first-time player takes the room in while they
+// are due, rather than finding everything before they come.
 class HintTutorialPlayer : public AutoplayPlayer {
  public:
-  bool Handles(const AutoplayTurn&) override {
+  void SceneLoaded(std::string_view) override { hintPressed_ = false; }
+
+  bool Handles(const AutoplayTurn& turn) override {
     auto* dialogs = KeyInputManager::Instance.get();
     auto* panel = GameButtonsPanel::Instance.get();
     tutorials_ = panel ? panel->hintInfoScript.get() : nullptr;
     if (!tutorials_ || !tutorials_->gameObject().activeInHierarchy()) return false;
     if (dialogs && dialogs->isDialogOpened()) return false;
-    return tutorials_->isPhotoHintFirstInfoEnabled || tutorials_->isPhotoHintSecondInfoEnabled ||
-           tutorials_->isHintInfoEnabled;
+    const bool due = panel->countHint == 0 && !hintPressed_ && turn.sinceLoad < kLongestWait;
+    return due || tutorials_->isPhotoHintFirstInfoEnabled ||
+           tutorials_->isPhotoHintSecondInfoEnabled || tutorials_->isHintInfoEnabled;
   }
 
   AutoplayMove Next(AutoplayTurn&) override {
     if (tutorials_->isPhotoHintFirstInfoEnabled) return Press("Scope", "the photo hint's button");
-    if (tutorials_->isHintInfoEnabled) return Press("HintButton", "the hint button");
+    if (tutorials_->isHintInfoEnabled) {
+      auto move = Press("HintButton", "the hint button");
+      hintPressed_ = move.kind == AutoplayMove::Kind::Tap;
+      return move;
+    }
+    if (!tutorials_->isPhotoHintSecondInfoEnabled) return AutoplayMove::Wait("the hint tutorials");
     auto* logic = GameLogicFind::Instance.get();
     auto* list = logic ? logic->TextPanelList() : nullptr;
     auto* entry = list && list->WordsCount() > 0 ? list->GetWordByIndex(0) : nullptr;
     auto at = entry ? AutoplayTargets::TapPoint(*entry) : std::nullopt;
     if (!at) return AutoplayMove::Wait("an entry of the task list to show");
-    return AutoplayMove::Tap(*at, "the photo hint tutorial's entry " +
-                                      AutoplayTargets::Describe(*entry));
+    return AutoplayMove::Tap(
+        *at, "the photo hint tutorial's entry " + AutoplayTargets::Describe(*entry));
   }
 
  private:
@@ -44,7 +55,10 @@ class HintTutorialPlayer : public AutoplayPlayer {
     return AutoplayMove::Tap(*at, "the tutorial's " + AutoplayTargets::Describe(*button));
   }
 
+  // Past this the tutorials are not waited for: something holds them back.
+  static constexpr float kLongestWait = 40.f;
   HintInfoManager* tutorials_ = nullptr;
+  bool hintPressed_ = false;
 };
 
 AUTOPLAY_PLAYER(HintTutorialPlayer, 170);

@@ -119,11 +119,12 @@ TEST(Autoplay, ListedObjectsOutOfReachEndTheRunWithNothingToTap) {
   auto* bot = h.game().autoplay();
   const int mapTaps = bot->taps();
   for (auto* item : objects::Raw(GameLogicFind::Instance->activeItems)) item->SetActive(false);
-  for (frames = 0; !bot->finished() && frames < 45 * 30; ++frames) h.Step();
+  for (frames = 0; !bot->finished() && frames < 45 * 60; ++frames) h.Step();
   ASSERT_TRUE(bot->finished());
   EXPECT_EQ(bot->exitCode(), 1);
   EXPECT_TRUE(h.log().Contains("cannot go on: nothing to tap: 6 listed name(s)")) << "";
-  EXPECT_EQ(bot->taps(), mapTaps);
+  // Only the hint tutorials' presses of the scope, a task entry and the hint.
+  EXPECT_EQ(bot->taps(), mapTaps + 3);
 }
 
 // Leaving the harbour offers the hint bonus once: the bot says no, and the way to the map goes on,

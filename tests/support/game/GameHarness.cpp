@@ -207,13 +207,15 @@ bool GameHarness::PassHintTutorials() {
   auto* panel = SceneObject::Find("HintInfoPanel");
   Handle<HintInfoManager> tutorials(panel ? panel->GetComponent<HintInfoManager>() : nullptr);
   // Under a running intro or an open zoom tutorial they have not begun to wait.
-  if (!tutorials.get() || !HelpFunctions::isPrescriptEnd() || SceneObject::Find("ZoomInfoPanel"))
+  if (!tutorials.get() || tutorials == passedHints_ || !HelpFunctions::isPrescriptEnd() ||
+      SceneObject::Find("ZoomInfoPanel"))
     return true;
   auto stepUntil = [&](const std::function<bool()>& done, float seconds) {
     for (int i = 0; i < int(seconds * 45) && tutorials.get() && !done(); ++i) Step();
     return tutorials.get() && done();
   };
-  auto dismiss = [&](const Handle<SceneObject>& blocker, const bool& ready) {
+  auto dismiss = [&](const HintInfoManager::Objects& blockers, const bool& ready) {
+    const Handle<SceneObject> blocker = blockers.size() > 1 ? blockers[1] : nullptr;
     if (!stepUntil([&] { return ready; }, 3) || !blocker.get() || !Tap(*blocker.get()))
       return false;
     Step();
@@ -223,17 +225,15 @@ bool GameHarness::PassHintTutorials() {
   // The photo step comes 5 s after the room opens, unless a photo hint was used already.
   if (!stepUntil([&] { return t->isPhotoHintFirstInfoEnabled || t->isHintInfoEnabled; }, 8))
     return !tutorials.get();
-  if (t->isPhotoHintFirstInfoEnabled &&
-      !dismiss(t->PhotoHintInfoBlockers.size() > 1 ? t->PhotoHintInfoBlockers[1] : nullptr,
-               t->readyToSkipPhotoHint))
+  if (t->isPhotoHintFirstInfoEnabled && !dismiss(t->PhotoHintInfoBlockers, t->readyToSkipPhotoHint))
     return false;
   auto* buttons = GameButtonsPanel::Instance.get();
-  if (!buttons || buttons->countHint != 0) return true;
-  if (!stepUntil([&] { return t->isHintInfoEnabled; }, 8) ||
-      !dismiss(t->HintInfoBlockers.size() > 1 ? t->HintInfoBlockers[1] : nullptr,
-               t->readyToSkipHint))
+  if (buttons && buttons->countHint == 0 &&
+      (!stepUntil([&] { return t->isHintInfoEnabled; }, 8) ||
+       !dismiss(t->HintInfoBlockers, t->readyToSkipHint)))
     return false;
-  Step(2);  // the step's close lets the room count again a frame later
+  Step(2);  // a step's close lets the room count again a frame later
+  passedHints_ = tutorials;
   return true;
 }
 

@@ -8,12 +8,14 @@
 #include "app/Game.h"
 #include "platform/base/Log.h"
 #include "platform/base/Math.h"
+#include "platform/scene/Handle.h"
 #include "platform/scene/SceneManager.h"
 #include "tests/support/TempDir.h"
 
 namespace hr {
+class HintInfoManager;
 class SceneObject;
-}
+}  // namespace hr
 
 namespace hr::test {
 
@@ -89,6 +91,8 @@ class GameHarness {
 
  private:
   void Frame();
+  // The tutorials last sat out, so that a later entry does not wait for them again.
+  Handle<HintInfoManager> passedHints_;
   TempDir data_;
   LogCapture log_;
   std::unique_ptr<Game> game_;
