@@ -120,7 +120,7 @@ TEST(HintAttic, TheRowsButtonsAndTaskWordsStandSideBySideInEveryWindow) {
       const Rect r = test::GameHarness::ScreenRect(*list->GetWordByIndex(i));
       wordsEnd = std::max(wordsEnd, r.x + r.width);
     }
-    const auto menu = edges("MenuButton"), task = edges("TaskStrip"), scope = edges("Scope"),
+    const auto menu = edges("MenuButton"), task = edges("TaskPanel"), scope = edges("Scope"),
                counter = edges("Counter"), hint = edges("HintButton");
     EXPECT_LE(menu.second, task.first);
     EXPECT_LE(wordsEnd, task.second + 0.5f);
