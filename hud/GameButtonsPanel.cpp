@@ -12,9 +12,9 @@
 #include "core/KeyInputManager.h"
 #include "core/LiveInstance.h"
 #include "hud/GUIPanelResizer.h"
+#include "hud/GameButtonsScrollBar.h"
 #include "hud/HintInfoManager.h"
 #include "hud/ModeChooserLink.h"
-#include "hud/standins/GameButtonsScrollBar.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
@@ -315,6 +315,11 @@ void GameButtonsPanel::Skip() {
   if (auto* pause = pausePanel.get(); Shown(pause) && Dialogs())
     Dialogs()->DeactivateDialog(pause, false);
   RemoveWordsHighlightingIfNeeded();
+  FinishSkippedLocation();
+  StartSequence(LoadScene(), "LoadScene");
+}
+
+void GameButtonsPanel::FinishSkippedLocation() {
   const std::string scene = HelpFunctions::GetSceneName(-1);
   if (auto* app = AppController::Instance.get();
       app && app->hasRoute && app->CurrentStep() != kRouteEnded) {
@@ -329,13 +334,16 @@ void GameButtonsPanel::Skip() {
   } catch (...) {
     BrelUtils::BrelDebugError("didSceneCompleted event failed");
   }
-  StartSequence(LoadScene(), "LoadScene");
 }
 
 Sequence GameButtonsPanel::LoadScene() {
   co_await Wait::Seconds(1);
+  LeaveSkippedLocation();
+}
+
+void GameButtonsPanel::LeaveSkippedLocation() {
   auto* app = AppController::Instance.get();
-  if (!app) co_return;
+  if (!app) return;
   if (app->IsSkipMap() || app->CurrentStep() == kRouteEnded)
     app->MoveToLevel(HelpFunctions::GetSceneIndex("") + 1, false, app->GetLocationOnRoute(false),
                      true);

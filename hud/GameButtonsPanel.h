@@ -47,6 +47,12 @@ class GameButtonsPanel : public Component,
   void Next();
   void InvokeNext();
   void Skip();
+  // A location left unplayed, by skip or time jump: when the route points at it, it counts as
+  // finished without stars and the route moves on; then the scene's completion is raised.
+  static void FinishSkippedLocation();
+  // Past the map to the next location when the map is skipped or the route has ended, else the
+  // map.
+  static void LeaveSkippedLocation();
   void RemoveWordsHighlightingIfNeeded();
   void LightItem(bool value) override;
 

@@ -11,7 +11,7 @@
 #include "hud/ExtraHintPanelManager.h"
 #include "hud/GUIPanelResizer.h"
 #include "hud/GameButtonsPanel.h"
-#include "hud/standins/GameButtonsScrollBar.h"
+#include "hud/GameButtonsScrollBar.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/sequence/Wait.h"

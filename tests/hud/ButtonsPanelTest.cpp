@@ -9,6 +9,7 @@
 #include "core/LiveInstance.h"
 #include "hud/GUIPanelResizer.h"
 #include "hud/GameButtonsPanel.h"
+#include "hud/GameButtonsScrollBar.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -136,18 +137,22 @@ TEST(ButtonsPanel, TheMenuOpensThePauseDialogAndThenTogglesTheDrawer) {
   a.h.Step();
   EXPECT_EQ(a.open(), pause);
   EXPECT_FALSE(a.panel->drawerOpen);
+  auto* bar = drawer->GetComponent<GameButtonsScrollBar>();
+  ASSERT_NE(bar, nullptr);
   a.panel->Menu();
   EXPECT_TRUE(a.panel->drawerOpen);
   EXPECT_TRUE(a.panel->moveScrollBar);
-  EXPECT_TRUE(drawer->FindChild("Map")->activeSelf());
+  EXPECT_TRUE(bar->isMoving());
   a.h.Step(9);  // 0.2 s
   a.panel->Menu();
   EXPECT_TRUE(a.panel->drawerOpen);
+  EXPECT_EQ(drawer->rect()->anchoredPosition.y, bar->OpenY());
   a.h.Step(15);  // past the half second
   EXPECT_FALSE(a.panel->moveScrollBar);
   a.panel->Menu();
   EXPECT_FALSE(a.panel->drawerOpen);
-  EXPECT_FALSE(drawer->FindChild("Map")->activeSelf());
+  a.h.Step(9);
+  EXPECT_EQ(drawer->rect()->anchoredPosition.y, bar->ClosedY());
 }
 
 TEST(ButtonsPanel, WithoutAPauseDialogTwoQuickPressesOpenTheDrawerOnce) {
