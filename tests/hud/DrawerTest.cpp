@@ -122,16 +122,18 @@ TEST(Drawer, OpenByTheBottomPanelAndTheMapButtonOrThePanelAloneBesideAGallery) {
 
 struct MoveCase {
   float distance;
-  std::vector<float> frames;  // the way covered after the press and after each frame
+  std::vector<float> frames;  // where it stands after the press and each frame while it runs
 };
 
-// At most 30 units a frame, the first step at once, then exactly on the target.
+// At most 30 units a frame, the first step at once; once the way before a step was 1 unit or
+// less it stands exactly on the target.
 TEST(Drawer, AMovementGoesThirtyUnitsAFrameAndEndsOnTheTarget) {
   const MoveCase cases[] = {
       {100, {30, 60, 90, 100, 100}},
       {-45, {-30, -45, -45}},
       {20, {20, 20}},
-      {0.5f, {0.5f}},
+      {1.5f, {1.5f, 1.5f}},
+      {0.5f, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.distance);
@@ -141,6 +143,7 @@ TEST(Drawer, AMovementGoesThirtyUnitsAFrameAndEndsOnTheTarget) {
     auto move = s.bar->StartSequence(s.bar->MovePanel(c.distance));
     for (size_t i = 0; i < c.frames.size(); ++i) {
       EXPECT_FLOAT_EQ(s.y(), c.frames[i]) << "frame " << i;
+      EXPECT_TRUE(move.IsRunning()) << "frame " << i;
       s.fx.Step();
     }
     EXPECT_FALSE(move.IsRunning());
@@ -218,6 +221,7 @@ TEST(Drawer, TheTimeJumpCountsAsASkipShakesBothDisplaysAndLeavesOnce) {
       {"on the route", Where::OnRoute, 0, -1, 1, 1},
       {"off the route", Where::OffRoute, -1, -1, 0, 1},
       {"route ended", Where::RouteEnded, -1, -1, -1, 3},
+      // The map's pointer stays on the Attic while the Library lacks its star: the Attic again.
       {"map skipped", Where::MapSkipped, 0, -1, 1, 2},
   };
   for (const auto& c : cases) {
@@ -228,9 +232,10 @@ TEST(Drawer, TheTimeJumpCountsAsASkipShakesBothDisplaysAndLeavesOnce) {
     if (c.where == Where::RouteEnded) l.app->CurrentStep("routeEnded");
     if (c.where == Where::MapSkipped) l.app->isSkipMap = true;
     const int routeEnd = static_cast<int>(l.app->route.size());
-    SceneObject* first = l.bar->rect1.get();
-    SceneObject* second = SceneObject::Find("GuiCanvas/GuiPanel/Score");
-    ASSERT_TRUE(first && second);
+    // Held by handle: a jump that leaves too early takes them with its scene.
+    Handle<SceneObject> first = l.bar->rect1;
+    Handle<SceneObject> second = SceneObject::Find("GuiCanvas/GuiPanel/Score");
+    ASSERT_TRUE(first.get() && second.get());
     l.bar->rect2 = second;
     const Vec3 firstAt = first->transform().localPosition();
     const Vec3 secondAt = second->transform().localPosition();
@@ -246,8 +251,10 @@ TEST(Drawer, TheTimeJumpCountsAsASkipShakesBothDisplaysAndLeavesOnce) {
     EXPECT_EQ(l.app->CurrentStepIndex(), c.stepIndex < 0 ? routeEnd : c.stepIndex);
     EXPECT_EQ(l.h.log().Count("Log Event UseTimeJump"), 1);
     EXPECT_EQ(l.h.log().Count("event: didSceneCompleted"), 1);
+    l.h.Step(kShakeFrames - 30 - 3);
     EXPECT_FALSE(l.app->loadSceneInProgress);
-    l.h.Step(kShakeFrames - 30 + 2);
+    l.h.Step(5);
+    ASSERT_TRUE(first.get() && second.get());
     EXPECT_EQ(first->transform().localPosition(), firstAt);
     EXPECT_EQ(second->transform().localPosition(), secondAt);
     EXPECT_EQ(l.h.log().Count("GameButtonsScrollBar : MoveToNextLvl"), 1);
@@ -274,6 +281,9 @@ TEST(Drawer, TappedInTheAtticTheTimeJumpLeadsToTheMapOneRouteStepOn) {
   ASSERT_TRUE(l.panel->drawerOpen);
   EXPECT_EQ(l.bar->rect()->anchoredPosition.y, l.bar->OpenY());
   ASSERT_TRUE(l.h.Tap(drawer + "/TimeJump"));
+  l.h.Step(10);
+  EXPECT_FALSE(l.panel->drawerOpen);
+  EXPECT_EQ(l.bar->rect()->anchoredPosition.y, l.bar->ClosedY());
   ASSERT_TRUE(l.h.StepUntilScene("MainMenu", kShakeFrames + 600));
   EXPECT_FLOAT_EQ(HelpFunctions::GetStarsForLevel("Attic"), 0);
   EXPECT_EQ(l.app->CurrentStep(), "library");
