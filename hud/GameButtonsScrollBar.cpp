@@ -1,14 +1,12 @@
 #include "hud/GameButtonsScrollBar.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "core/AnalyticsLink.h"
 #include "core/AppController.h"
-#include "core/AudioManager.h"
 #include "core/BrelUtils.h"
 #include "core/BubbleLink.h"
+#include "core/ControllerValues.h"
 #include "core/GUIParameters.h"
 #include "core/GameSettings.h"
 #include "core/HelpFunctions.h"
@@ -44,11 +42,6 @@ const bool kDrawerWired [[maybe_unused]] = [] {
                                             &GameButtonsScrollBar::JumpTimeInGame);
   return true;
 }();
-
-void PlayMenuClick() {
-  if (auto* app = AppController::Instance.get())
-    if (auto* audio = app->AudioManager()) audio->PlayMenuButton();
-}
 
 GUIPanelResizer* PanelFit() {
   auto* gui = SceneObject::Find("GuiPanel");
@@ -167,7 +160,7 @@ Sequence GameButtonsScrollBar::MovePanel(float targetY) {
 void GameButtonsScrollBar::MapInGame() {
   auto* app = AppController::Instance.get();
   if (!app) return;
-  PlayMenuClick();
+  ControllerValues::PlayMenuButton();
   AnalyticsLink::LogEvent("LoadMenuBeforeEndLevel");
   app->MoveToLevel(kMapScene, false, "", false);
 }
@@ -175,7 +168,7 @@ void GameButtonsScrollBar::MapInGame() {
 void GameButtonsScrollBar::JumpTimeInGame() {
   if (jumping_) return;
   jumping_ = true;
-  PlayMenuClick();
+  ControllerValues::PlayMenuButton();
   if (auto* panel = Panel()) {
     panel->CloseMenuIfNeeded();
     panel->RemoveWordsHighlightingIfNeeded();
