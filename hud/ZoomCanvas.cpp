@@ -346,6 +346,25 @@ void ZoomCanvas::ScrollCanvasToPosition(Vec2 targetPosition) {
   StartSequence(ScrollToPosition(targetPosition), kScrollTag);
 }
 
+// A scroll view that holds its content over the view would pull a scroll past the picture's edge
+// back, showing the void behind it on the way: such a scroll stops where the content may rest.
+Vec2 ZoomCanvas::WithinView(Vec2 target) const {
+  auto* view = View();
+  auto* content = Content();
+  if (!view || !content || view->movementType == MovementType::Unrestricted) return target;
+  SceneObject* frame = view->viewport.get() ? view->viewport.get() : &view->gameObject();
+  const bool centred =
+      content->anchorMin == Vec2{0.5f, 0.5f} && content->anchorMax == Vec2{0.5f, 0.5f} &&
+      content->pivot == Vec2{0.5f, 0.5f} && content->gameObject().parent() == frame;
+  if (!centred || !frame->rect()) return target;
+  const Vec2 room = (content->size() - frame->rect()->size()) * 0.5f;
+  if (view->horizontal)
+    target.x = std::clamp(target.x, -std::max(room.x, 0.f), std::max(room.x, 0.f));
+  if (view->vertical)
+    target.y = std::clamp(target.y, -std::max(room.y, 0.f), std::max(room.y, 0.f));
+  return target;
+}
+
 Sequence ZoomCanvas::ScrollToPosition(Vec2 targetPosition) {
   auto* content = Content();
   if (!content) co_return;
@@ -355,6 +374,7 @@ Sequence ZoomCanvas::ScrollToPosition(Vec2 targetPosition) {
   const Vec2 size = content->size();
   Vec2 target{size.x / 2 - targetPosition.x * size.x, size.y / 2 - targetPosition.y * size.y};
   if (!Empty(boundary)) target.x = ClampRight(ClampLeft(target.x));
+  target = WithinView(target);
   float elapsed = 0;
   while (elapsed < 1) {
     if (auto* c = Content()) c->anchoredPosition = start + (target - start) * Clamp01(elapsed);

@@ -75,6 +75,7 @@ class ZoomCanvas : public Component, public ZoomView {
   ScrollRect* View() const;
   LevelController* Art() const;
   RectTransform* Content() const;
+  Vec2 WithinView(Vec2 target) const;
   Vec2 VisibleExtent(float scale) const;
   void RecomputeBoundary();
   float ClampLeft(float p) const;

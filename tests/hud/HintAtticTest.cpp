@@ -130,6 +130,30 @@ TEST(HintAttic, TheRowsButtonsAndTaskWordsStandSideBySideInEveryWindow) {
   }
 }
 
+// The view brought to each listed object, near the picture's edges too, never shows what lies
+// beyond the picture on its way: it stops where the picture still covers it.
+TEST(HintAttic, TheViewMovedToAListedObjectKeepsThePictureOverIt) {
+  test::GameHarness h({}, {"--window", "800x600"});
+  ASSERT_TRUE(h.ok() && h.EnterLocation("Attic") && h.PassIntroScript());
+  h.Step(5);
+  auto* view = SceneObject::Find("LevelCanvas/LevelPanel");
+  auto* art = SceneObject::Find("LevelCanvas/LevelPanel/BackgroundArt");
+  ASSERT_TRUE(view && art);
+  const Rect shown = test::GameHarness::ScreenRect(*view);
+  for (auto* o : objects::Raw(GameLogicFind::Instance->activeItems)) {
+    SCOPED_TRACE(o->name());
+    GameButtonsPanel::Instance->ScrollMoveToObj(o, 0);
+    for (int frame = 0; frame < 50; ++frame) {
+      h.Step();
+      const Rect picture = test::GameHarness::ScreenRect(*art);
+      ASSERT_LE(picture.x, shown.x + 0.5f) << frame;
+      ASSERT_GE(picture.x + picture.width, shown.x + shown.width - 0.5f) << frame;
+      ASSERT_LE(picture.y, shown.y + 0.5f) << frame;
+      ASSERT_GE(picture.y + picture.height, shown.y + shown.height - 0.5f) << frame;
+    }
+  }
+}
+
 SceneObject* Below(SceneObject* o, const std::string& name) {
   for (auto* c : o->children()) {
     if (c->name() == name) return c;
