@@ -75,11 +75,15 @@ TEST(HintAttic, TheHintLassoesAListedObjectAndTheViewMovesToIt) {
   h.Step();
   auto* list = logic->TextPanelList();
   ASSERT_TRUE(list && list->WordsCount() > 0);
+  auto* mark = list->GetWordByIndex(0)->FindChild("Highlight");
+  ASSERT_TRUE(mark);
   if (list->WordsCount() > 1) {
     ASSERT_TRUE(panel->lightItem);
+    EXPECT_TRUE(mark->GetComponent<UIImage>()->enabled()) << "choice mode shows on the words";
     ASSERT_TRUE(h.Tap(*list->GetWordByIndex(0)));
     h.Step();
   }
+  EXPECT_FALSE(mark->GetComponent<UIImage>()->enabled());
   EXPECT_TRUE(frame->activeSelf());
   EXPECT_EQ(panel->countScope, 1);
   EXPECT_EQ(logic->scope->text, "\u221E");
@@ -98,13 +102,15 @@ TEST(HintAttic, TheHintLassoesAListedObjectAndTheViewMovesToIt) {
   EXPECT_FALSE(countdown->gameObject().activeInHierarchy());
 }
 
-// The bottom row at the game's window shapes, with long German words: menu, task words, photo
+// The bottom row at the game's window shapes, with long German words and a Japanese font: menu, task words, photo
 // hint, counter and hint button stand side by side, none over the next; the photo-hint button
 // scales from the size the panel was laid out with, so it keeps its place beside its neighbours.
 TEST(HintAttic, TheRowsButtonsAndTaskWordsStandSideBySideInEveryWindow) {
-  for (const char* window : {"1280x720", "800x600", "640x480"}) {
-    SCOPED_TRACE(window);
-    test::GameHarness h({}, {"--window", window, "--lang", "de"});
+  const std::pair<const char*, const char*> screens[] = {
+      {"1280x720", "de"}, {"800x600", "de"}, {"640x480", "de"}, {"1280x720", "ja"}};
+  for (auto [window, lang] : screens) {
+    SCOPED_TRACE(std::string(window) + " " + lang);
+    test::GameHarness h({}, {"--window", window, "--lang", lang});
     ASSERT_TRUE(h.ok() && h.EnterLocation("Attic") && h.PassIntroScript());
     h.Step(5);
     auto* list = GameLogicFind::Instance->TextPanelList();
@@ -127,6 +133,10 @@ TEST(HintAttic, TheRowsButtonsAndTaskWordsStandSideBySideInEveryWindow) {
     EXPECT_LE(task.second, scope.first);
     EXPECT_LE(scope.second, counter.first);
     EXPECT_LE(counter.second, hint.first);
+    // The photo hint's count is one line in a small corner: a taller font must not drop it.
+    auto* count = SceneObject::Find("GuiCanvas/GuiPanel/Scope/Counter")->GetComponent<Text>();
+    EXPECT_TRUE(count->verticalOverflow == VerticalOverflow::Overflow ||
+                count->preferredHeight() <= count->rect()->size().y);
   }
 }
 
