@@ -428,6 +428,25 @@ TEST(Hint, ALassoWithoutGrandparentRectangleKeepsTheTemplateSize) {
   EXPECT_EQ(lasso->rect()->size(), (Vec2{40, 70}));
 }
 
+// The collected object that fits the slot gets its lasso in repository form: stretched over it
+// with a fifth of its size around, left where it is; the slot's is squared in the room.
+TEST(Hint, TheFittingObjectsLassoIsStretchedOverItWithAFifthAround) {
+  HintScene s(Level::Find);
+  s.Slot("door", {0, 100}, true, "k");
+  auto* key = s.Key("key", {50, -200}, "k");
+  s.Repository().repoItems = {&key->gameObject()};
+  s.panel->HintButton();
+  SceneObject* lasso = key->gameObject().FindChild("HintLasso");
+  ASSERT_NE(lasso, nullptr);
+  EXPECT_EQ(lasso->rect()->anchorMin, (Vec2{-0.2f, -0.2f}));
+  EXPECT_EQ(lasso->rect()->anchorMax, (Vec2{1.2f, 1.2f}));
+  EXPECT_NEAR(lasso->rect()->size().x, 84, 1e-3);  // 60 and a fifth each side
+  EXPECT_NEAR(lasso->rect()->size().y, 84, 1e-3);
+  EXPECT_EQ(s.Lassoed(), (std::vector<std::string>{"door", "key"}));
+  s.fx.Step(Frames(3) + 2);
+  EXPECT_TRUE(s.Lassoed().empty());
+}
+
 TEST(Hint, AFoundObjectHidesItsLassoAndTheRemovalStillClears) {
   HintScene s(Level::Find);
   auto* a = s.Object("a", {100, 50});
