@@ -8,6 +8,7 @@
 #include "core/KeyInputManager.h"
 #include "core/LanguageController.h"
 #include "meta/EndScreenScoring.h"
+#include "meta/MainMenuObjectHolder.h"
 #include "meta/ModeButtonController.h"
 #include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -105,6 +106,13 @@ ModeButtonController* ChooseModePanel::ButtonFor(GameType type) const {
     case GameType::Puzzle: return puzzleMode.get();
     default: return nullptr;
   }
+}
+
+ChooseModePanel* ChooseModePanel::OnMap() {
+  auto* canvas = SceneObject::Find("DialogCanvas");
+  auto* holder = canvas ? canvas->GetComponent<MainMenuObjectHolder>() : nullptr;
+  auto* panel = holder ? holder->modePanel.get() : nullptr;
+  return panel ? panel->GetComponent<ChooseModePanel>() : nullptr;
 }
 
 void ChooseModePanel::OpenPanelForLocation(std::string_view levelName, GameType newType) {

@@ -30,6 +30,8 @@ class ChooseModePanel : public Component, public ModeChooserLink {
   void Fields(FieldVisitor& f) override;
 
   void OpenPanelForLocation(std::string_view levelName, GameType newType) override;
+  // The map's chooser: the component of `MainMenuObjectHolder.modePanel` on "DialogCanvas".
+  static ChooseModePanel* OnMap();
   void SetupPanelForCurrentLocation(GameType newType);
   // Pair and values without a button change nothing.
   void SetCurrentMode(GameType newType);

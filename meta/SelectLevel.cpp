@@ -6,8 +6,10 @@
 #include "core/AppController.h"
 #include "core/AudioManager.h"
 #include "core/BrelUtils.h"
+#include "core/GameSettings.h"
 #include "core/HelpFunctions.h"
 #include "core/LanguageController.h"
+#include "meta/ChooseModePanel.h"
 #include "meta/MapZoom.h"
 #include "platform/base/Log.h"
 #include "platform/prefs/Preferences.h"
@@ -285,6 +287,23 @@ void SelectLevel::SetLevelStarsAndCount() {
   }
 }
 
+bool SelectLevel::OpenModeChooser(AppController& app) {
+  const std::string& name = currentLevelName;
+  bool passed = Store() && Store()->HasKey("FindGame" + name);
+  if (app.CurrentStepIndex() == 0 && !passed) {
+    // A first location is played by list without a choice.
+    app.MoveToLevel(sceneLevelIndex, false, name, false);
+    return true;
+  }
+  auto* chooser = ChooseModePanel::OnMap();
+  if (!chooser) {
+    BrelUtils::BrelDebugWarning("SelectLevel : no play-mode chooser");
+    return false;
+  }
+  chooser->OpenPanelForLocation(name, GameType::FindObject);
+  return true;
+}
+
 void SelectLevel::OpenSelectedLevel() {
   auto* app = appController.get();
   if (broken_ || !app) return;
@@ -295,6 +314,7 @@ void SelectLevel::OpenSelectedLevel() {
     app->DisplayDialog("level_locked", "");
     return;
   }
+  if (GameSettings::haveModes && OpenModeChooser(*app)) return;
   if (app->hasRoute) {
     const Route* step = app->GetRouteByStep(app->CurrentStep());
     if (step && step->location != name) app->forceLoadMap = true;

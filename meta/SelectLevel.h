@@ -62,6 +62,8 @@ class SelectLevel : public Component {
  private:
   void MarkPointer();
   void CenterMapOnButton();
+  // With play modes: the first location loads by list, others open the chooser; true when done.
+  bool OpenModeChooser(AppController& app);
   bool broken_ = false;  // a button that names no location does nothing
 };
 

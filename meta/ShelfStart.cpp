@@ -4,7 +4,15 @@
 #include "core/AppController.h"
 #include "core/BrelUtils.h"
 #include "core/ControllerValues.h"
+#include "core/GameSettings.h"
 #include "core/HelpFunctions.h"
+#include "core/KeyInputManager.h"
+#include "hud/GameButtonsPanel.h"
+#include "meta/ChooseModePanel.h"
+#include "meta/MainMenuObjectHolder.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 namespace hr {
 
@@ -22,6 +30,33 @@ bool ShelfStart::Refused(std::string_view levelName, bool locked) {
   if (!locked && app->LevelAvailableByStars(levelName)) return false;
   BrelUtils::BrelDebugOut("SelectLevel : not enought stars");
   app->DisplayDialog("level_locked", "");
+  return true;
+}
+
+bool ShelfStart::ChooseMode(std::string_view levelName, int timer) {
+  if (!GameSettings::haveModes) return false;
+  auto* keys = KeyInputManager::Instance.get();
+  SceneObject* panel = nullptr;
+  if (HelpFunctions::IsMenu()) {
+    auto* canvas = SceneObject::Find("DialogCanvas");
+    auto* holder = canvas ? canvas->GetComponent<MainMenuObjectHolder>() : nullptr;
+    if (holder) {
+      if (auto* shelf = holder->standPanel.get(); shelf && keys)
+        keys->DeactivateDialog(shelf, false);
+      panel = holder->modePanel.get();
+    }
+  } else {
+    if (auto* end = SceneObject::Find("EndScreen"); end && keys) keys->DeactivateDialog(end, false);
+    if (auto* buttons = GameButtonsPanel::Instance.get()) panel = buttons->modePanel.get();
+  }
+  auto* chooser = panel ? panel->GetComponent<ChooseModePanel>() : nullptr;
+  if (!chooser) {
+    // Without one the shelf starts the location itself, as it does with play modes off.
+    BrelUtils::BrelDebugWarning("ShelfStart : no play-mode chooser");
+    return false;
+  }
+  if (timer > 0 && Engine::prefs) Engine::prefs->SetInt("timer", timer);
+  chooser->OpenPanelForLocation(levelName, GameType::FindObject);
   return true;
 }
 

@@ -178,7 +178,7 @@ void StandItemController::LoadLevel() { StartLocation(0); }
 void StandItemController::LoadLevelWithTimer() { StartLocation(time); }
 
 void StandItemController::StartLocation(int timer) {
-  if (ShelfStart::Refused(levelName, locked)) return;
+  if (ShelfStart::Refused(levelName, locked) || ShelfStart::ChooseMode(levelName, timer)) return;
   if (!confirmDialogPrefab.empty()) {
     auto* scenes = SceneManager::Current();
     auto* canvas = SceneObject::Find("DialogCanvas");

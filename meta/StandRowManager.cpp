@@ -44,7 +44,7 @@ void StandRowManager::Start() {
 }
 
 void StandRowManager::LoadLevel() {
-  if (ShelfStart::Refused(levelName, locked)) return;
+  if (ShelfStart::Refused(levelName, locked) || ShelfStart::ChooseMode(levelName, 0)) return;
   ShelfStart::Start(levelName, levelIndex);
 }
 

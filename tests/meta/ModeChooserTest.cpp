@@ -3,12 +3,16 @@
 #include "core/AppController.h"
 #include "core/DialogPanelManager.h"
 #include "core/GameSettings.h"
+#include "core/KeyInputManager.h"
 #include "core/LanguageController.h"
 #include "hud/GameButtonsPanel.h"
 #include "meta/ChooseModePanel.h"
 #include "meta/MainMenuObjectHolder.h"
 #include "meta/MenuButtons.h"
 #include "meta/ModeButtonController.h"
+#include "meta/SelectLevel.h"
+#include "meta/StandItemController.h"
+#include "meta/StandRowManager.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -251,6 +255,75 @@ TEST(ModeChooser, AButtonStartsOneLoadAndALoadTheControllerRefusedLeavesItFree) 
   m.chooser->StandardModeButton();
   EXPECT_TRUE(m.chooser->standardMode->loadingInProcess);
   EXPECT_EQ(m.app->gameType, GameType::FindObject);
+  EXPECT_TRUE(m.h.StepUntilScene("Attic", 900));
+}
+
+TEST(ModeChooser, ALocationButtonAndTheShelfOpenItOnceTheFirstLocationWasPlayedByList) {
+  ChooserMap m;
+  ASSERT_TRUE(m.ok());
+  m.h.Step(2);
+  auto button = [](const std::string& name) -> SelectLevel* {
+    for (auto* b : SceneObject::FindObjectsOfType<SelectLevel>())
+      if (b->currentLevelName == name) {
+        b->UpdateLevelState();
+        return b;
+      }
+    return nullptr;
+  };
+  auto* holder = SceneObject::Find("DialogCanvas")->GetComponent<MainMenuObjectHolder>();
+  auto* keys = KeyInputManager::Instance.get();
+  ASSERT_TRUE(button("Library") && button("Attic") && holder->standPanel.get() && keys);
+  auto closeChooser = [&] {
+    keys->DeactivateDialog(&m.chooser->gameObject(), false);
+    m.h.Step(30);
+  };
+
+  // Past the first step a location button gives the choice, with the list preselected.
+  m.Progress("library", 1.1f);
+  m.app->CurrentStepIndex(m.app->GetRouteIndexByStep("library"));
+  button("Library")->OpenSelectedLevel();
+  ASSERT_TRUE(m.chooser->gameObject().activeSelf());
+  EXPECT_EQ(m.chooser->currentLevelName, "Library");
+  EXPECT_EQ(m.chooser->currentMode.get(), m.chooser->standardMode.get());
+  EXPECT_FALSE(m.app->loadSceneInProgress);
+  EXPECT_FALSE(m.app->forceLoadMap);
+  closeChooser();
+
+  // The shelf gives way to the chooser; a timed item keeps its time for the run.
+  m.prefs().DeleteKey("timer");
+  keys->ActivateDialog(holder->standPanel.get());
+  m.h.Step(30);
+  StandItemController* timed = nullptr;
+  for (auto* i : holder->standPanel->GetComponentsInChildren<StandItemController>(true))
+    if (i->levelName == "Attic" && !i->locked) timed = i;
+  ASSERT_NE(timed, nullptr);
+  timed->time = 90;
+  timed->LoadLevelWithTimer();
+  m.h.Step(30);
+  EXPECT_FALSE(holder->standPanel->activeSelf());
+  EXPECT_TRUE(m.chooser->gameObject().activeSelf());
+  EXPECT_EQ(m.chooser->currentLevelName, "Attic");
+  EXPECT_EQ(m.prefs().GetInt("timer", 0), 90);
+  EXPECT_EQ(SceneObject::Find("StandConfirmDialog"), nullptr);
+  EXPECT_FALSE(m.app->loadSceneInProgress);
+  closeChooser();
+  m.prefs().DeleteKey("timer");
+  auto* row = timed->gameObject().parent()->GetComponent<StandRowManager>();
+  ASSERT_NE(row, nullptr);
+  row->LoadLevel();
+  m.h.Step(3);
+  EXPECT_TRUE(m.chooser->gameObject().activeSelf());
+  EXPECT_FALSE(m.prefs().HasKey("timer"));
+  EXPECT_FALSE(m.app->loadSceneInProgress);
+  closeChooser();
+
+  // At the first step a location never passed is played by list straight away.
+  m.Progress("attic", -1);
+  m.app->CurrentStepIndex(0);
+  m.prefs().DeleteKey("FindGameAttic");
+  button("Attic")->OpenSelectedLevel();
+  EXPECT_FALSE(m.chooser->gameObject().activeSelf());
+  EXPECT_TRUE(m.app->loadSceneInProgress);
   EXPECT_TRUE(m.h.StepUntilScene("Attic", 900));
 }
 
