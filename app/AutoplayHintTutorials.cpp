@@ -13,7 +13,7 @@ namespace hr {
 namespace {
 
 // The first location's hint tutorials, done as they teach: the scope, then an entry of the task
-// list for its picture, then the hint button. A first-time player takes the room in while they
+// list for its picture, then the hint button, each once its bubble has been read. A first-time player takes the room in while they
 // are due, rather than finding everything before they come.
 class HintTutorialPlayer : public AutoplayPlayer {
  public:
@@ -31,6 +31,10 @@ class HintTutorialPlayer : public AutoplayPlayer {
   }
 
   AutoplayMove Next(AutoplayTurn&) override {
+    // A player reads a bubble before doing what it says, as long as its step holds the room shut.
+    if ((tutorials_->isPhotoHintFirstInfoEnabled && !tutorials_->readyToSkipPhotoHint) ||
+        (tutorials_->isHintInfoEnabled && !tutorials_->readyToSkipHint))
+      return AutoplayMove::Wait("reading the tutorial's bubble");
     if (tutorials_->isPhotoHintFirstInfoEnabled) return Press("Scope", "the photo hint's button");
     if (tutorials_->isHintInfoEnabled) {
       auto move = Press("HintButton", "the hint button");
