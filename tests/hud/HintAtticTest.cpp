@@ -13,6 +13,7 @@
 #include "play/GameLogicFind.h"
 #include "play/ObjectList.h"
 #include "play/PickItem.h"
+#include "play/TaskObjectScript.h"
 #include "play/TextPanelWorker.h"
 #include "tests/support/game/GameHarness.h"
 
@@ -162,6 +163,35 @@ TEST(HintAttic, TheViewMovedToAListedObjectKeepsThePictureOverIt) {
       ASSERT_GE(picture.y + picture.height, shown.y + shown.height - 0.5f) << frame;
     }
   }
+}
+
+// With one task entry left the photo hint shows its picture at the first press, without the
+// choice of an entry.
+TEST(HintAttic, WithOneEntryLeftTheScopeShowsItsPictureAtOnce) {
+  test::GameHarness h;
+  ASSERT_TRUE(h.ok() && h.EnterLocation("Attic") && h.PassIntroScript());
+  h.Step(5);
+  auto* panel = GameButtonsPanel::Instance.get();
+  auto* logic = GameLogicFind::Instance.get();
+  auto* list = logic->TextPanelList();
+  ASSERT_TRUE(panel && list);
+  // All but one found: the last word stays once the others have flown to the list.
+  for (int taps = 0; logic->activeItems.size() > 1 && taps < 40; ++taps) {
+    h.Tap(test::GameHarness::ScreenCentre(*objects::Raw(logic->activeItems).front()));
+    h.Step(20);
+  }
+  ASSERT_EQ(logic->activeItems.size(), 1u);
+  for (int frames = 0; list->WordsCount() > 1 && frames < 300; ++frames) h.Step();
+  ASSERT_EQ(list->WordsCount(), 1);
+  const std::string last = list->GetWordByIndex(0)->GetComponent<TaskObjectScript>()->ItemName;
+  ASSERT_TRUE(h.Tap("GuiCanvas/GuiPanel/Scope"));
+  h.Step();
+  EXPECT_FALSE(panel->lightItem);
+  EXPECT_TRUE(panel->photoHintBG->activeSelf());
+  EXPECT_EQ(panel->countScope, 1);
+  auto* shown = panel->photoHintImage->sprite.sprite.get();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown, logic->GetSpriteFromSelectedItemsByItemName(last).get());
 }
 
 SceneObject* Below(SceneObject* o, const std::string& name) {
