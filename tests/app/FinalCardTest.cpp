@@ -81,5 +81,30 @@ TEST(FinalCard, ComesOnceOnLeavingTheLoadingScreenAndNeverAgain) {
   EXPECT_FALSE(h->log().Contains("Log Event OpenLastDialog"));
 }
 
+// Offline by the developer config, Download on the card brings the message over it; the card
+// stays under the message, and the map comes only once the player has closed both.
+TEST(FinalCard, OfflineItsDownloadShowsTheMessageOverTheCardThatStays) {
+  test::TempDir dev;
+  dev.Write("offline.json", R"({"consent": "obtained", "reachability": "none"})");
+  test::GameHarness h({}, {"--dev-config", (dev.path() / "offline.json").string()});
+  ASSERT_TRUE(h.ok());
+  ASSERT_TRUE(h.ToTheMap());
+  auto* card = ThroughTheLoadingScreen(h);
+  ASSERT_NE(card, nullptr);
+  h.Step(Frames(1));
+  ASSERT_TRUE(h.Tap("DialogCanvas/LastDialog/Panel/DownloadButton"));
+  h.Step(Frames(1));
+  auto* box = SceneObject::Find("DialogCanvas/Dialog");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->FindChild("Panel/Text")->GetComponent<Text>()->text, "No Internet connection!");
+  h.Step(Frames(3));
+  EXPECT_EQ(h.sceneName(), "LoadScreen");
+  ASSERT_EQ(Card(), card);
+  ASSERT_TRUE(h.Tap("DialogCanvas/Dialog/Panel/OkButton"));
+  for (int i = 0; i < Frames(2) && SceneObject::Find("DialogCanvas/Dialog"); ++i) h.Step();
+  ASSERT_TRUE(h.Tap(*card->closeButton));
+  ASSERT_TRUE(h.StepUntilScene("MainMenu", Frames(10)));
+}
+
 }  // namespace
 }  // namespace hr
