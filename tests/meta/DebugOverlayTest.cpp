@@ -459,6 +459,11 @@ TEST(DebugOverlay, JumpsOffTheRouteOrWithoutOneLoadTheLocationAndLeaveTheStep) {
 
   app->hasRoute = false;
   Jump("Library");
+  // Leaving the Harbour offers the hint bonus first; said no to, the jump goes on.
+  const std::string no = "DialogCanvas/InstantHintBonusDialog/Panel/NoButton";
+  for (int i = 0; i < Frames(2) && !SceneObject::Find(no); ++i) run->Step();
+  run->Step(Frames(1));
+  ASSERT_TRUE(run->Tap(no));
   ASSERT_TRUE(run->StepUntilScene("Library", 900));
   EXPECT_EQ(app->currentStep, step);
   EXPECT_EQ(run->game().prefs().GetString("routeStep"), step);
