@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ struct Image {
   const Color32& at(int x, int y) const { return pixels[size_t(y) * width + x]; }
   // Bumped whenever pixels change after creation, so GPU copies know to refresh.
   uint64_t version = 0;
+  // Never the same for two images, nor for one image before and after it is assigned: with the
+  // version it tells a picture drawn last frame from a new one made where a freed one was.
+  uint64_t serial() const { return serial_.value; }
 
   // Whether no texel lets anything show through. Worked out once per version.
   bool FullyOpaque() const {
@@ -49,6 +53,20 @@ struct Image {
     }
   };
   mutable Opacity opacity_;
+  struct Serial {
+    uint64_t value = Next();
+    Serial() = default;
+    Serial(const Serial&) {}
+    Serial& operator=(const Serial&) {
+      value = Next();
+      return *this;
+    }
+    static uint64_t Next() {
+      static std::atomic<uint64_t> last{0};
+      return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+  };
+  Serial serial_;
 };
 
 // A picture: a rectangle of an image with a pivot (0..1 in the rectangle, 0,0 bottom-left as the

@@ -27,6 +27,13 @@ constexpr uint32_t kMaxHiddenPerTriangle = 16;
 // Pictures drawn scaled over at least this many pixels keep their samples, a few at a time.
 constexpr int64_t kMinScaledPixels = 65536;
 constexpr size_t kMaxScaled = 4;
+// Rows changed since the last frame are redrawn in at most this many runs; runs closer than the
+// gap are drawn as one.
+constexpr size_t kMaxChangedRuns = 8;
+constexpr int kChangedGap = 16;
+// How far ahead a call is looked for when the lists part, so one added or gone call changes
+// only its own rows.
+constexpr size_t kLookAhead = 8;
 
 int64_t Area(const PixelRect& r) { return r.empty() ? 0 : int64_t(r.width()) * r.height(); }
 bool Contains(const PixelRect& outer, const PixelRect& inner) {
@@ -80,6 +87,7 @@ Vec2 SoftwareRenderer::screenSize() const { return {float(screen_.width), float(
 
 void SoftwareRenderer::Resize(int width, int height) {
   if (current_ == &screen_) DropPending();  // the pixels they would land on are cleared
+  shownValid_ = false;
   screen_ = Image(SaneSide(width, "screen"), SaneSide(height, "screen"));
 }
 
@@ -139,6 +147,98 @@ void SoftwareRenderer::DoDraw(const Image* texture, std::span<const Vertex> vert
   }
   c.triangles = count;
   commands_.push_back(c);
+}
+
+std::vector<PixelRect> SoftwareRenderer::Changed() {
+  const PixelRect all{0, 0, current_->width, current_->height};
+  next_.keys.clear();
+  next_.corners.clear();
+  for (const Command& c : commands_) {
+    Key k{c.texture,
+          c.texture ? c.texture->serial() : 0,
+          c.texture ? c.texture->version : 0,
+          c.state,
+          c.clip,
+          c.clip.y0,
+          c.clip.y1,
+          c.clear,
+          c.isClear,
+          next_.corners.size(),
+          0};
+    if (!c.isClear) {
+      float top = float(c.clip.y1), bottom = float(c.clip.y0);
+      for (size_t t = c.firstTriangle; t < c.firstTriangle + c.triangles; ++t) {
+        const Triangle& tri = triangles_[t];
+        for (uint32_t v : {tri.a, tri.b, tri.c}) next_.corners.push_back(vertices_[v]);
+        if (!(std::isfinite(tri.top) && std::isfinite(tri.bottom))) {
+          top = float(c.clip.y0), bottom = float(c.clip.y1);  // cannot tell: all it may clip to
+          continue;
+        }
+        top = std::min(top, tri.top), bottom = std::max(bottom, tri.bottom);
+      }
+      const float lo = std::max(std::floor(top) - 1, float(c.clip.y0));
+      const float hi = std::min(std::ceil(bottom) + 1, float(c.clip.y1));
+      k.top = int(lo), k.bottom = std::max(int(lo), int(hi));
+    }
+    k.corners = next_.corners.size() - k.firstVertex;
+    next_.keys.push_back(k);
+  }
+  // Only a list that starts with a clear makes every pixel from its calls alone. Against it, a
+  // pixel no unmatched call touches shows what the same calls drew before.
+  const bool known = commands_.front().isClear && shownValid_;
+  shownValid_ = true;
+  std::swap(shown_, next_);
+  if (!known) return {all};
+  const Drawn &before = next_, &now = shown_;
+  auto same = [&](size_t i, size_t j) {
+    const Key &a = before.keys[i], &b = now.keys[j];
+    return a.texture == b.texture && a.serial == b.serial && a.version == b.version &&
+           a.state == b.state && a.clip == b.clip && a.top == b.top && a.bottom == b.bottom &&
+           a.clear == b.clear && a.isClear == b.isClear && a.corners == b.corners &&
+           std::memcmp(before.corners.data() + a.firstVertex, now.corners.data() + b.firstVertex,
+                       a.corners * sizeof(Vertex)) == 0;
+  };
+  // Calls matched in order draw the same pixels; every row an unmatched one touches may change.
+  std::vector<std::pair<int, int>> rows;
+  auto add = [&](const Key& k) {
+    if (k.bottom > k.top) rows.push_back({std::max(k.top, 0), std::min(k.bottom, all.y1)});
+  };
+  size_t i = 0, j = 0;
+  while (i < before.keys.size() || j < now.keys.size()) {
+    if (i < before.keys.size() && j < now.keys.size() && same(i, j)) {
+      ++i, ++j;
+      continue;
+    }
+    size_t gone = 0, added = 0;
+    for (size_t d = 1; d <= kLookAhead && !gone && !added; ++d) {
+      if (j < now.keys.size() && i + d < before.keys.size() && same(i + d, j))
+        gone = d;
+      else if (i < before.keys.size() && j + d < now.keys.size() && same(i, j + d))
+        added = d;
+    }
+    if (!gone && !added) gone = added = 1;
+    for (; gone > 0 && i < before.keys.size(); --gone) add(before.keys[i++]);
+    for (; added > 0 && j < now.keys.size(); --added) add(now.keys[j++]);
+  }
+  std::sort(rows.begin(), rows.end());
+  std::vector<std::pair<int, int>> runs;
+  for (const auto& r : rows) {
+    if (r.second <= r.first) continue;
+    if (!runs.empty() && r.first <= runs.back().second + kChangedGap)
+      runs.back().second = std::max(runs.back().second, r.second);
+    else
+      runs.push_back(r);
+  }
+  while (runs.size() > kMaxChangedRuns) {  // join across the smallest gap
+    size_t at = 0;
+    for (size_t k = 1; k + 1 < runs.size(); ++k)
+      if (runs[k + 1].first - runs[k].second < runs[at + 1].first - runs[at].second) at = k;
+    runs[at].second = runs[at + 1].second;
+    runs.erase(runs.begin() + long(at) + 1);
+  }
+  std::vector<PixelRect> changed;
+  for (const auto& r : runs) changed.push_back({0, r.first, all.x1, r.second});
+  return changed;
 }
 
 uint64_t SoftwareRenderer::RunBand(const PixelRect& band) {
@@ -279,7 +379,7 @@ void SoftwareRenderer::UseScaled() {
     }
     if (!plain) continue;
     auto same = [&](const Scaled& e) {
-      return e.texture == c.texture && e.pixels == c.texture->pixels.data() &&
+      return e.texture == c.texture && e.serial == c.texture->serial() &&
              e.version == c.texture->version && e.clip == c.clip &&
              std::equal(pos, pos + 6, e.pos) && std::equal(uv, uv + 6, e.uv);
     };
@@ -288,7 +388,7 @@ void SoftwareRenderer::UseScaled() {
       // Entries in use this frame stay, so a new one waits for room.
       std::erase_if(scaled_, [&](const Scaled& e) { return e.frame + 1 < frame; });
       if (scaled_.size() >= kMaxScaled) continue;
-      Scaled e{c.texture, c.texture->pixels.data(), c.texture->version, {}, {}, c.clip, covered};
+      Scaled e{c.texture, c.texture->serial(), c.texture->version, {}, {}, c.clip, covered};
       std::copy(pos, pos + 6, e.pos);
       std::copy(uv, uv + 6, e.uv);
       e.frame = frame;
@@ -406,11 +506,15 @@ void SoftwareRenderer::FoldColours() {
 
 void SoftwareRenderer::Flush() {
   if (commands_.empty()) return;
+  const PixelRect all{0, 0, current_->width, current_->height};
+  const std::vector<PixelRect> changed =
+      current_ == &screen_ ? Changed() : std::vector<PixelRect>{all};
   FoldColours();
   UseScaled();
   FindHidden();
-  InBands({0, 0, current_->width, current_->height}, pendingPixels_,
-          [&](const PixelRect& band) { filled_ += RunBand(band); });
+  for (const PixelRect& rows : changed)
+    InBands(rows, pendingPixels_ * double(rows.height()) / double(all.height()),
+            [&](const PixelRect& band) { filled_ += RunBand(band); });
   DropPending();
 }
 

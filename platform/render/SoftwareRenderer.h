@@ -27,7 +27,8 @@ class SoftwareRenderer final : public Renderer {
   void Resize(int width, int height);
 
   std::unique_ptr<RenderTarget> CreateTarget(int width, int height) override;
-  // Pixels written so far, clears included; what a later opaque draw covers is not drawn.
+  // Pixels written so far, clears included; what a later opaque draw covers is not drawn, nor
+  // what comes out as the screen already shows it from the last frame.
   uint64_t filledPixels() const { return filled_.load(std::memory_order_relaxed); }
   // Processor time the other threads have spent drawing for this renderer so far, in ns; with
   // the calling thread's own time that is all the drawing costs.
@@ -77,6 +78,10 @@ class SoftwareRenderer final : public Renderer {
   void FoldColours();
   // Big pictures drawn scaled the same way as in the last frame are drawn from their samples.
   void UseScaled();
+  // Rows of the screen where this flush may give other pixels than it shows, as disjoint full-width
+  // rectangles in order; the whole screen when it cannot tell. Remembers this flush's calls for
+  // the next frame's. Rows, not boxes: a span's rounding depends on where its row starts.
+  std::vector<PixelRect> Changed();
   // Runs draw(band) over bands of rows of `all`, in parallel when `pixels` make it worth it.
   template <class Draw>
   void InBands(const PixelRect& all, double pixels, const Draw& draw);
@@ -97,14 +102,30 @@ class SoftwareRenderer final : public Renderer {
   // The samples a big picture's quad took, by the exact draw they came from.
   struct Scaled {
     const Image* texture = nullptr;
-    const void* pixels = nullptr;
-    uint64_t version = 0;
+    uint64_t serial = 0, version = 0;
     Vec2 pos[6], uv[6];  // both triangles' corners as given
     PixelRect clip, covered;
     uint64_t frame = 0;              // last seen
     std::unique_ptr<Image> samples;  // from the second frame in a row; the target's size
   };
   std::vector<Scaled> scaled_;
+  // A call as the screen was last drawn with it: equal keys and corners draw equal pixels.
+  struct Key {
+    const Image* texture = nullptr;
+    uint64_t serial = 0, version = 0;
+    DrawState state;
+    PixelRect clip;
+    int top = 0, bottom = 0;  // the rows it may touch
+    Color32 clear{};
+    bool isClear = false;
+    size_t firstVertex = 0, corners = 0;  // into the key's vertex list, three a triangle
+  };
+  struct Drawn {
+    std::vector<Key> keys;
+    std::vector<Vertex> corners;
+  };
+  Drawn shown_, next_;  // what the screen shows; this flush's
+  bool shownValid_ = false;
   std::vector<Occluder> occluders_;
   std::vector<PixelRect> hidden_;
   std::atomic<uint64_t> filled_{0};

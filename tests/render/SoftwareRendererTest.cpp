@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/render/Rasterizer.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "tests/render/Fixtures.h"
 
@@ -518,6 +519,101 @@ TEST(SoftwareRenderer, APictureScaledTheSameWayEachFrameLooksAsDrawnAfresh) {
     ASSERT_TRUE(draw(running, f).pixels == expected.pixels);
     // The samples' edge pixels are known to be covered, so they may hide a little more.
     EXPECT_LE(running.filledPixels() - before, fresh.filledPixels());
+  }
+}
+
+// The screen keeps last frame's pixels where this frame's calls are the last frame's; each frame
+// must still come out as a renderer that never drew before draws it.
+TEST(SoftwareRenderer, AFrameRedrawsOnlyWhatChangedAndLooksAsDrawnAfresh) {
+  auto background = test::Gradient(300, 200);
+  for (auto& p : background->pixels) p.a = 255;
+  auto sprite = test::Quadrants(64);
+  auto label = std::make_shared<Image>(120, 30, Color32{250, 240, 20, 255});
+  struct Scene {
+    Rect sprite{100, 100, 64, 64};
+    Rect extra;  // a small quad drawn before the sprite when not empty
+    Rect clip{0, 0, 640, 360};
+    bool throughTarget = false;  // the sprite drawn into a target and read back mid-frame
+  };
+  struct Frame {
+    const char* what;
+    Scene scene;
+    std::function<void()> before;  // changes to pictures ahead of the frame
+    bool nothingDrawn = false;
+  };
+  const Scene plain, moved{{140, 120, 64, 64}}, extra{plain.sprite, {500, 20, 30, 30}};
+  const Scene clipped{plain.sprite, {}, {0, 0, 640, 130}}, target{.throughTarget = true};
+  auto remade = [&] { *label = Image(120, 30, Color32{20, 240, 250, 255}); };
+  auto bumped = [&] {
+    label->at(5, 5) = {255, 0, 255, 255};
+    ++label->version;
+  };
+  const Frame frames[] = {
+      {"first", plain},
+      {"the same again", plain, {}, true},
+      {"the sprite moved", moved},
+      {"a picture made anew where the old one was", moved, remade},
+      {"a picture's pixels changed and said so", moved, bumped},
+      {"a call added", extra},
+      {"the call gone", plain},
+      {"a clip", clipped},
+      {"a clip again", clipped, {}, true},
+      {"through a target", target},
+      {"after a target", plain},
+      {"the same again", plain, {}, true},
+  };
+  Image readBack;
+  auto draw = [&](SoftwareRenderer& r, const Scene& s) {
+    r.BeginFrame({0.1f, 0.2f, 0.3f, 1});
+    Quad(r, {0, 0, 640, 360}, {255, 255, 255, 255}, BlendMode::Alpha, background.get());
+    if (s.extra.width > 0) Quad(r, s.extra, {200, 20, 20, 255});
+    r.PushClip(s.clip);
+    const Image* drawn = sprite.get();
+    if (s.throughTarget) {  // the screen's calls so far are drawn before the rest
+      auto t = r.CreateTarget(64, 64);
+      r.SetTarget(t.get());
+      Quad(r, {0, 0, 64, 64}, {255, 255, 255, 255}, BlendMode::Alpha, sprite.get());
+      readBack = r.ReadPixels({0, 0, 64, 64});
+      r.SetTarget(nullptr);
+      drawn = &readBack;
+    }
+    Quad(r, s.sprite, {255, 255, 255, 255}, BlendMode::Alpha, drawn);
+    r.PopClip();
+    Quad(r, {300, 300, 120, 30}, {255, 255, 255, 255}, BlendMode::Alpha, label.get());
+    Quad(r, {0, 0, 640, 360}, {0, 0, 0, 90});
+    r.EndFrame();
+    return r.screen();
+  };
+  SoftwareRenderer running(640, 360, 3);
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.what);
+    if (f.before) f.before();
+    SoftwareRenderer fresh(640, 360, 1);
+    const Image expected = draw(fresh, f.scene);
+    const uint64_t before = running.filledPixels();
+    ASSERT_TRUE(draw(running, f.scene).pixels == expected.pixels);
+    if (f.nothingDrawn) EXPECT_EQ(running.filledPixels() - before, 0u);
+  }
+  // What changed is drawn over its rows only: the sprite's move touches 84 of 360.
+  const uint64_t before = running.filledPixels();
+  draw(running, moved);
+  draw(running, plain);
+  EXPECT_LT(running.filledPixels() - before, uint64_t(640) * 360);
+  SoftwareRenderer fresh(640, 360, 1);
+  const Image expected = draw(fresh, plain);
+  ASSERT_TRUE(running.screen().pixels == expected.pixels);
+  running.Resize(640, 360);  // a new screen shows nothing drawn before
+  ASSERT_TRUE(draw(running, plain).pixels == expected.pixels);
+  // Frames that start with no clear draw over what the screen shows: the same call twice is
+  // twice the blend.
+  SoftwareRenderer uncleared(8, 8, 1);
+  const Color32 dim{200, 0, 0, 100};
+  Color32 blended{0, 0, 0, 0};
+  for (int frame = 0; frame < 3; ++frame) {
+    Quad(uncleared, {0, 0, 8, 8}, dim);
+    uncleared.EndFrame();
+    blended = Rasterizer::Blend(BlendMode::Alpha, blended, dim);
+    EXPECT_EQ(uncleared.screen().at(4, 4), blended) << "frame " << frame;
   }
 }
 
