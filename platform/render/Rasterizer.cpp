@@ -273,6 +273,7 @@ struct Setup {
   Plane u, v, r, g, b, a;
   uint32_t color = 0xFFFFFFFFu;
   std::span<const PixelRect> hidden;
+  int firstColumn = 0, lastColumn = 0;  // what may be written of each row
 };
 
 inline int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -466,7 +467,8 @@ int64_t Fill(Image& target, const Setup& s) {
           TexturedSpan<GrayTex, Gouraud, Mode, false>(tint, clamp, out, count, s, a);
       }
     };
-    Visible(s.hidden, y, s.box.x0 + lo, s.box.x0 + hi, run);
+    const int l = std::max(s.box.x0 + lo, s.firstColumn), h = std::min(s.box.x0 + hi, s.lastColumn);
+    if (l <= h) Visible(s.hidden, y, l, h, run);
   }
   return filled;
 }
@@ -543,6 +545,13 @@ Plane MakePlane(const Point p[3], const double f[3], Point ref, double det) {
 int64_t Rasterizer::Triangle(Image& target, const PixelRect& clip, const Image* texture,
                              const Vertex& a, const Vertex& b, const Vertex& c,
                              const DrawState& state, std::span<const PixelRect> hidden) {
+  return Triangle(target, clip, clip, texture, a, b, c, state, hidden);
+}
+
+int64_t Rasterizer::Triangle(Image& target, const PixelRect& clip, const PixelRect& columns,
+                             const Image* texture, const Vertex& a, const Vertex& b,
+                             const Vertex& c, const DrawState& state,
+                             std::span<const PixelRect> hidden) {
   const Vertex* v[3] = {&a, &b, &c};
   Point p[3];
   for (int i = 0; i < 3; ++i)
@@ -563,7 +572,9 @@ int64_t Rasterizer::Triangle(Image& target, const PixelRect& clip, const Image* 
   s.box.y0 = int(std::max<int64_t>(lowPixel(minY), clip.y0));
   s.box.x1 = int(std::min<int64_t>(highPixel(maxX) + 1, clip.x1));
   s.box.y1 = int(std::min<int64_t>(highPixel(maxY) + 1, clip.y1));
-  if (s.box.empty()) return 0;
+  s.firstColumn = std::max(s.box.x0, columns.x0);
+  s.lastColumn = std::min(s.box.x1, columns.x1) - 1;
+  if (s.box.empty() || s.firstColumn > s.lastColumn) return 0;
   s.hidden = hidden;
 
   Point origin{s.box.x0 * kSub + kSub / 2, s.box.y0 * kSub + kSub / 2};

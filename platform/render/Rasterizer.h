@@ -17,6 +17,12 @@ class Rasterizer {
   static int64_t Triangle(Image& target, const PixelRect& clip, const Image* texture,
                           const Vertex& a, const Vertex& b, const Vertex& c, const DrawState& state,
                           std::span<const PixelRect> hidden = {});
+  // The same, writing only the columns x0..x1 - 1 of `columns` and the rows of `clip`; every
+  // pixel written comes out as the call without `columns` draws it (a row's rounding starts where
+  // the clip lets it, not where the columns do).
+  static int64_t Triangle(Image& target, const PixelRect& clip, const PixelRect& columns,
+                          const Image* texture, const Vertex& a, const Vertex& b, const Vertex& c,
+                          const DrawState& state, std::span<const PixelRect> hidden = {});
   // What drawing `src` over `dst` with the blend mode gives, as Triangle would for an untextured
   // pixel of that colour.
   static Color32 Blend(BlendMode mode, Color32 dst, Color32 src);

@@ -27,12 +27,8 @@ constexpr uint32_t kMaxHiddenPerTriangle = 16;
 // Pictures drawn scaled over at least this many pixels keep their samples, a few at a time.
 constexpr int64_t kMinScaledPixels = 65536;
 constexpr size_t kMaxScaled = 4;
-// Rows changed since the last frame are redrawn in at most this many runs; runs closer than the
-// gap are drawn as one.
-constexpr size_t kMaxChangedRuns = 8;
-constexpr int kChangedGap = 16;
-// How far ahead a call is looked for when the lists part, so one added or gone call changes
-// only its own rows.
+// What changed since the last frame is found in tiles of this many pixels a side.
+constexpr int kTile = 16;
 constexpr size_t kLookAhead = 8;
 
 int64_t Area(const PixelRect& r) { return r.empty() ? 0 : int64_t(r.width()) * r.height(); }
@@ -159,27 +155,13 @@ std::vector<PixelRect> SoftwareRenderer::Changed() {
           c.texture ? c.texture->version : 0,
           c.state,
           c.clip,
-          c.clip.y0,
-          c.clip.y1,
           c.clear,
           c.isClear,
           next_.corners.size(),
           0};
-    if (!c.isClear) {
-      float top = float(c.clip.y1), bottom = float(c.clip.y0);
-      for (size_t t = c.firstTriangle; t < c.firstTriangle + c.triangles; ++t) {
-        const Triangle& tri = triangles_[t];
-        for (uint32_t v : {tri.a, tri.b, tri.c}) next_.corners.push_back(vertices_[v]);
-        if (!(std::isfinite(tri.top) && std::isfinite(tri.bottom))) {
-          top = float(c.clip.y0), bottom = float(c.clip.y1);  // cannot tell: all it may clip to
-          continue;
-        }
-        top = std::min(top, tri.top), bottom = std::max(bottom, tri.bottom);
-      }
-      const float lo = std::max(std::floor(top) - 1, float(c.clip.y0));
-      const float hi = std::min(std::ceil(bottom) + 1, float(c.clip.y1));
-      k.top = int(lo), k.bottom = std::max(int(lo), int(hi));
-    }
+    for (size_t t = c.firstTriangle; t < c.firstTriangle + c.triangles; ++t)
+      for (uint32_t v : {triangles_[t].a, triangles_[t].b, triangles_[t].c})
+        next_.corners.push_back(vertices_[v]);
     k.corners = next_.corners.size() - k.firstVertex;
     next_.keys.push_back(k);
   }
@@ -190,24 +172,59 @@ std::vector<PixelRect> SoftwareRenderer::Changed() {
   std::swap(shown_, next_);
   if (!known) return {all};
   const Drawn &before = next_, &now = shown_;
+  const int columns = (all.x1 + kTile - 1) / kTile, rows = (all.y1 + kTile - 1) / kTile;
+  std::vector<uint8_t> tiles(size_t(columns) * rows, 0);
+  auto mark = [&](const PixelRect& r) {
+    if (r.empty()) return;
+    for (int ty = r.y0 / kTile; ty <= (r.y1 - 1) / kTile; ++ty)
+      std::fill_n(&tiles[size_t(ty) * columns + r.x0 / kTile],
+                  (r.x1 - 1) / kTile - r.x0 / kTile + 1, uint8_t(1));
+  };
+  // Every pixel a triangle may touch, a pixel wider; all its clip when that cannot be told.
+  auto triangle = [&](const Drawn& d, const Key& k, size_t t) {
+    const Vertex* v = d.corners.data() + k.firstVertex + 3 * t;
+    float l = v[0].pos.x, r = l, top = v[0].pos.y, bottom = top;
+    for (int i = 1; i < 3; ++i) {
+      l = std::min(l, v[i].pos.x), r = std::max(r, v[i].pos.x);
+      top = std::min(top, v[i].pos.y), bottom = std::max(bottom, v[i].pos.y);
+    }
+    PixelRect box = k.clip;
+    if (std::isfinite(l) && std::isfinite(r) && std::isfinite(top) && std::isfinite(bottom)) {
+      const auto side = [](float f) { return int(std::clamp(f, -1e6f, 1e6f)); };
+      box = PixelRect{side(std::floor(l)) - 1, side(std::floor(top)) - 1, side(std::ceil(r)) + 1,
+                      side(std::ceil(bottom)) + 1}
+                .Intersect(k.clip);
+    }
+    mark(box.Intersect(all));
+  };
+  auto whole = [&](const Drawn& d, const Key& k) {
+    if (k.isClear) return mark(k.clip.Intersect(all));
+    for (size_t t = 0; t < k.corners / 3; ++t) triangle(d, k, t);
+  };
+  auto sameCall = [](const Key& a, const Key& b) {
+    return a.texture == b.texture && a.serial == b.serial && a.version == b.version &&
+           a.state == b.state && a.clip == b.clip && a.clear == b.clear && a.isClear == b.isClear &&
+           a.corners == b.corners;
+  };
+  auto sameCorners = [&](const Key& a, const Key& b, size_t from, size_t count) {
+    return std::memcmp(before.corners.data() + a.firstVertex + from,
+                       now.corners.data() + b.firstVertex + from, count * sizeof(Vertex)) == 0;
+  };
   auto same = [&](size_t i, size_t j) {
     const Key &a = before.keys[i], &b = now.keys[j];
-    return a.texture == b.texture && a.serial == b.serial && a.version == b.version &&
-           a.state == b.state && a.clip == b.clip && a.top == b.top && a.bottom == b.bottom &&
-           a.clear == b.clear && a.isClear == b.isClear && a.corners == b.corners &&
-           std::memcmp(before.corners.data() + a.firstVertex, now.corners.data() + b.firstVertex,
-                       a.corners * sizeof(Vertex)) == 0;
+    return sameCall(a, b) && sameCorners(a, b, 0, a.corners);
   };
-  // Calls matched in order draw the same pixels; every row an unmatched one touches may change.
-  std::vector<std::pair<int, int>> rows;
-  auto add = [&](const Key& k) {
-    if (k.bottom > k.top) rows.push_back({std::max(k.top, 0), std::min(k.bottom, all.y1)});
-  };
+  // Calls matched in order draw the same pixels; whatever an unmatched one touches may change.
   size_t i = 0, j = 0;
   while (i < before.keys.size() || j < now.keys.size()) {
-    if (i < before.keys.size() && j < now.keys.size() && same(i, j)) {
-      ++i, ++j;
-      continue;
+    if (i < before.keys.size() && j < now.keys.size()) {
+      const Key &a = before.keys[i], &b = now.keys[j];
+      if (sameCall(a, b)) {  // only the triangles that moved
+        for (size_t t = 0; t < a.corners / 3; ++t)
+          if (!sameCorners(a, b, 3 * t, 3)) triangle(before, a, t), triangle(now, b, t);
+        ++i, ++j;
+        continue;
+      }
     }
     size_t gone = 0, added = 0;
     for (size_t d = 1; d <= kLookAhead && !gone && !added; ++d) {
@@ -217,32 +234,42 @@ std::vector<PixelRect> SoftwareRenderer::Changed() {
         added = d;
     }
     if (!gone && !added) gone = added = 1;
-    for (; gone > 0 && i < before.keys.size(); --gone) add(before.keys[i++]);
-    for (; added > 0 && j < now.keys.size(); --added) add(now.keys[j++]);
+    for (; gone > 0 && i < before.keys.size(); --gone) whole(before, before.keys[i++]);
+    for (; added > 0 && j < now.keys.size(); --added) whole(now, now.keys[j++]);
   }
-  std::sort(rows.begin(), rows.end());
-  std::vector<std::pair<int, int>> runs;
-  for (const auto& r : rows) {
-    if (r.second <= r.first) continue;
-    if (!runs.empty() && r.first <= runs.back().second + kChangedGap)
-      runs.back().second = std::max(runs.back().second, r.second);
-    else
-      runs.push_back(r);
-  }
-  while (runs.size() > kMaxChangedRuns) {  // join across the smallest gap
-    size_t at = 0;
-    for (size_t k = 1; k + 1 < runs.size(); ++k)
-      if (runs[k + 1].first - runs[k].second < runs[at + 1].first - runs[at].second) at = k;
-    runs[at].second = runs[at + 1].second;
-    runs.erase(runs.begin() + long(at) + 1);
-  }
+  // Runs of marked tiles a row, joined with the same run of the row above.
   std::vector<PixelRect> changed;
-  for (const auto& r : runs) changed.push_back({0, r.first, all.x1, r.second});
+  std::vector<std::pair<std::pair<int, int>, size_t>> open, next;  // columns, piece
+  for (int ty = 0; ty < rows; ++ty) {
+    next.clear();
+    for (int tx = 0; tx < columns;) {
+      if (!tiles[size_t(ty) * columns + tx]) {
+        ++tx;
+        continue;
+      }
+      int end = tx;
+      while (end < columns && tiles[size_t(ty) * columns + end]) ++end;
+      const std::pair<int, int> run{tx, end};
+      auto above =
+          std::find_if(open.begin(), open.end(), [&](const auto& o) { return o.first == run; });
+      const int y1 = std::min(all.y1, (ty + 1) * kTile);
+      if (above != open.end()) {
+        changed[above->second].y1 = y1;
+        next.push_back(*above);
+      } else {
+        next.push_back({run, changed.size()});
+        changed.push_back({tx * kTile, ty * kTile, std::min(all.x1, end * kTile), y1});
+      }
+      tx = end;
+    }
+    std::swap(open, next);
+  }
   return changed;
 }
 
 uint64_t SoftwareRenderer::RunBand(const PixelRect& band) {
   const float top = float(band.y0) - 1.f, bottom = float(band.y1) + 1.f;
+  const float left = float(band.x0) - 1.f, right = float(band.x1) + 1.f;
   uint64_t filled = 0;
   for (const Command& c : commands_) {
     const PixelRect clip = c.clip.Intersect(band);
@@ -256,10 +283,15 @@ uint64_t SoftwareRenderer::RunBand(const PixelRect& band) {
     if (c.bottom < top || c.top > bottom) continue;
     for (size_t t = c.firstTriangle; t < c.firstTriangle + c.triangles; ++t) {
       const Triangle& tri = triangles_[t];
-      if (tri.covered || tri.bottom < top || tri.top > bottom) continue;  // NaN never skips
+      if (tri.covered || tri.bottom < top || tri.top > bottom || tri.right < left ||
+          tri.left > right)
+        continue;  // NaN never skips
+      // The band's columns limit what is written, not where a row's rounding starts.
+      PixelRect rows = c.clip;
+      rows.y0 = clip.y0, rows.y1 = clip.y1;
       filled += uint64_t(Rasterizer::Triangle(
-          *current_, clip, c.texture, vertices_[tri.a], vertices_[tri.b], vertices_[tri.c], c.state,
-          std::span<const PixelRect>(hidden_.data() + tri.firstHidden, tri.hiddenCount)));
+          *current_, rows, band, c.texture, vertices_[tri.a], vertices_[tri.b], vertices_[tri.c],
+          c.state, std::span<const PixelRect>(hidden_.data() + tri.firstHidden, tri.hiddenCount)));
     }
   }
   return filled;
@@ -357,7 +389,31 @@ void SoftwareRenderer::InBands(const PixelRect& all, double pixels, const Draw& 
   });
 }
 
-void SoftwareRenderer::UseScaled() {
+void SoftwareRenderer::DrawPieces(const std::vector<PixelRect>& pieces) {
+  int64_t area = 0, height = 0;
+  for (const PixelRect& p : pieces) area += Area(p), height += p.height();
+  const PixelRect all{0, 0, current_->width, current_->height};
+  const double pixels = pendingPixels_ * double(area) / double(Area(all));
+  if (threads_ <= 1 || pixels < kParallelPixels) {
+    for (const PixelRect& p : pieces) filled_ += RunBand(p);
+    return;
+  }
+  // Bands of about the same number of rows over all the pieces, a few for each thread.
+  const int rowsPerBand = std::max<int>(kMinBandRows, int(height / (threads_ * 6)));
+  std::vector<PixelRect> bands;
+  for (const PixelRect& p : pieces)
+    for (int y = p.y0; y < p.y1; y += rowsPerBand)
+      bands.push_back({p.x0, y, p.x1, std::min(p.y1, y + rowsPerBand)});
+  const auto caller = std::this_thread::get_id();
+  pool()->Run(int(bands.size()), [&](int i) {
+    const bool helper = std::this_thread::get_id() != caller;
+    const uint64_t start = helper ? Time::threadCpuNanoseconds() : 0;
+    filled_ += RunBand(bands[size_t(i)]);
+    if (helper) helperNs_ += Time::threadCpuNanoseconds() - start;
+  });
+}
+
+void SoftwareRenderer::UseScaled(const std::vector<PixelRect>& pieces) {
   const uint64_t frame = frameCount();
   for (Command& c : commands_) {
     if (c.isClear || !c.texture || c.triangles != 2 || c.texture == current_) continue;
@@ -395,8 +451,11 @@ void SoftwareRenderer::UseScaled() {
       scaled_.push_back(std::move(e));
       continue;
     }
+    // Samples of a whole picture are worth taking only for a frame that draws much of it.
+    int64_t drawn = 0;
+    for (const PixelRect& piece : pieces) drawn += Area(piece.Intersect(covered));
     if (!it->samples) {
-      if (it->frame + 1 != frame) {  // still moving: not worth keeping yet
+      if (it->frame + 1 != frame || 2 * drawn < Area(covered)) {  // still moving, or barely drawn
         it->frame = frame;
         continue;
       }
@@ -510,11 +569,9 @@ void SoftwareRenderer::Flush() {
   const std::vector<PixelRect> changed =
       current_ == &screen_ ? Changed() : std::vector<PixelRect>{all};
   FoldColours();
-  UseScaled();
+  UseScaled(changed);
   FindHidden();
-  for (const PixelRect& rows : changed)
-    InBands(rows, pendingPixels_ * double(rows.height()) / double(all.height()),
-            [&](const PixelRect& band) { filled_ += RunBand(band); });
+  DrawPieces(changed);
   DropPending();
 }
 

@@ -76,12 +76,14 @@ class SoftwareRenderer final : public Renderer {
   // A translucent colour quad over one opaque colour that nothing touched since is drawn opaque
   // in the colour that blending gives, so that it hides that colour's quad.
   void FoldColours();
-  // Big pictures drawn scaled the same way as in the last frame are drawn from their samples.
-  void UseScaled();
-  // Rows of the screen where this flush may give other pixels than it shows, as disjoint full-width
-  // rectangles in order; the whole screen when it cannot tell. Remembers this flush's calls for
-  // the next frame's. Rows, not boxes: a span's rounding depends on where its row starts.
+  // Big pictures drawn scaled the same way as in the last frame are drawn from their samples,
+  // taken once most of the picture is among the pieces drawn.
+  void UseScaled(const std::vector<PixelRect>& pieces);
+  // Disjoint parts of the screen outside which this flush gives the pixels the screen shows; all
+  // of it when that cannot be told. Remembers this flush's calls for the next frame's.
   std::vector<PixelRect> Changed();
+  // Runs the flush over each piece, in bands shared out between threads when worth it.
+  void DrawPieces(const std::vector<PixelRect>& pieces);
   // Runs draw(band) over bands of rows of `all`, in parallel when `pixels` make it worth it.
   template <class Draw>
   void InBands(const PixelRect& all, double pixels, const Draw& draw);
@@ -115,7 +117,6 @@ class SoftwareRenderer final : public Renderer {
     uint64_t serial = 0, version = 0;
     DrawState state;
     PixelRect clip;
-    int top = 0, bottom = 0;  // the rows it may touch
     Color32 clear{};
     bool isClear = false;
     size_t firstVertex = 0, corners = 0;  // into the key's vertex list, three a triangle

@@ -493,8 +493,10 @@ TEST(SoftwareRenderer, APictureScaledTheSameWayEachFrameLooksAsDrawnAfresh) {
       {"a vertex of its own colour", at, white, faded, whole},
       {"a vertex of its own colour again", at, white, faded, whole},
   };
+  // Each frame's clear colour differs from the last, so that all of the picture is drawn again.
+  bool odd = false;
   auto draw = [&](SoftwareRenderer& r, const Frame& f) {
-    r.BeginFrame({0.2f, 0.4f, 0.1f, 1});
+    r.BeginFrame({0.2f, odd ? 0.4f : 0.5f, 0.1f, 1});
     r.PushClip(f.clip);
     Vertex v[4] = {{{f.at.xMin(), f.at.yMin()}, {0, 0}, f.tint},
                    {{f.at.xMax(), f.at.yMin()}, {1, 0}, f.tint},
@@ -509,6 +511,7 @@ TEST(SoftwareRenderer, APictureScaledTheSameWayEachFrameLooksAsDrawnAfresh) {
   SoftwareRenderer running(520, 360, 3);
   for (const Frame& f : frames) {
     SCOPED_TRACE(f.what);
+    odd = !odd;
     if (f.change) {
       for (auto& p : tex->pixels) p.r = uint8_t(255 - p.r);
       ++tex->version;
@@ -525,8 +528,12 @@ TEST(SoftwareRenderer, APictureScaledTheSameWayEachFrameLooksAsDrawnAfresh) {
 // The screen keeps last frame's pixels where this frame's calls are the last frame's; each frame
 // must still come out as a renderer that never drew before draws it.
 TEST(SoftwareRenderer, AFrameRedrawsOnlyWhatChangedAndLooksAsDrawnAfresh) {
-  auto background = test::Gradient(300, 200);
-  for (auto& p : background->pixels) p.a = 255;
+  // Noise scaled by an inexact factor: a span's rounding started anywhere else would show.
+  auto background = std::make_shared<Image>(301, 203);
+  for (size_t i = 0; i < background->pixels.size(); ++i) {
+    const auto h = uint32_t(i * 2654435761u);
+    background->pixels[i] = {uint8_t(h >> 24), uint8_t(h >> 16), uint8_t(h >> 8), 255};
+  }
   auto sprite = test::Quadrants(64);
   auto label = std::make_shared<Image>(120, 30, Color32{250, 240, 20, 255});
   struct Scene {
@@ -541,7 +548,8 @@ TEST(SoftwareRenderer, AFrameRedrawsOnlyWhatChangedAndLooksAsDrawnAfresh) {
     std::function<void()> before;  // changes to pictures ahead of the frame
     bool nothingDrawn = false;
   };
-  const Scene plain, moved{{140, 120, 64, 64}}, extra{plain.sprite, {500, 20, 30, 30}};
+  // Moved to a pixel's fraction past a tile's last column: no tile of the old place covers it.
+  const Scene plain, moved{{255.2f, 120, 64, 64}}, extra{plain.sprite, {500, 20, 30, 30}};
   const Scene clipped{plain.sprite, {}, {0, 0, 640, 130}}, target{.throughTarget = true};
   auto remade = [&] { *label = Image(120, 30, Color32{20, 240, 250, 255}); };
   auto bumped = [&] {
@@ -594,11 +602,11 @@ TEST(SoftwareRenderer, AFrameRedrawsOnlyWhatChangedAndLooksAsDrawnAfresh) {
     ASSERT_TRUE(draw(running, f.scene).pixels == expected.pixels);
     if (f.nothingDrawn) EXPECT_EQ(running.filledPixels() - before, 0u);
   }
-  // What changed is drawn over its rows only: the sprite's move touches 84 of 360.
+  // Only what changed is drawn again: the sprite's move, not the screen twice.
   const uint64_t before = running.filledPixels();
   draw(running, moved);
   draw(running, plain);
-  EXPECT_LT(running.filledPixels() - before, uint64_t(640) * 360);
+  EXPECT_LT(running.filledPixels() - before, uint64_t(640) * 360 / 4);
   SoftwareRenderer fresh(640, 360, 1);
   const Image expected = draw(fresh, plain);
   ASSERT_TRUE(running.screen().pixels == expected.pixels);
