@@ -17,7 +17,10 @@ namespace {
 // are due, rather than finding everything before they come.
 class HintTutorialPlayer : public AutoplayPlayer {
  public:
-  void SceneLoaded(std::string_view) override { hintPressed_ = false; }
+  void SceneLoaded(std::string_view) override {
+    hintPressed_ = false;
+    step_ = 0;
+  }
 
   bool Handles(const AutoplayTurn& turn) override {
     auto* dialogs = KeyInputManager::Instance.get();
@@ -30,18 +33,25 @@ class HintTutorialPlayer : public AutoplayPlayer {
            tutorials_->isPhotoHintSecondInfoEnabled || tutorials_->isHintInfoEnabled;
   }
 
-  AutoplayMove Next(AutoplayTurn&) override {
-    // A player reads a bubble before doing what it says, as long as its step holds the room shut.
-    if ((tutorials_->isPhotoHintFirstInfoEnabled && !tutorials_->readyToSkipPhotoHint) ||
-        (tutorials_->isHintInfoEnabled && !tutorials_->readyToSkipHint))
+  AutoplayMove Next(AutoplayTurn& turn) override {
+    // A player reads a bubble before doing what it says.
+    const int step = tutorials_->isPhotoHintFirstInfoEnabled    ? 1
+                     : tutorials_->isPhotoHintSecondInfoEnabled ? 2
+                     : tutorials_->isHintInfoEnabled            ? 3
+                                                                : 0;
+    if (step != step_) {
+      step_ = step;
+      stepSince_ = turn.sinceLoad;
+    }
+    if (step == 0) return AutoplayMove::Wait("the hint tutorials");
+    if (turn.sinceLoad - stepSince_ < kReadSeconds)
       return AutoplayMove::Wait("reading the tutorial's bubble");
-    if (tutorials_->isPhotoHintFirstInfoEnabled) return Press("Scope", "the photo hint's button");
-    if (tutorials_->isHintInfoEnabled) {
+    if (step == 1) return Press("Scope", "the photo hint's button");
+    if (step == 3) {
       auto move = Press("HintButton", "the hint button");
       hintPressed_ = move.kind == AutoplayMove::Kind::Tap;
       return move;
     }
-    if (!tutorials_->isPhotoHintSecondInfoEnabled) return AutoplayMove::Wait("the hint tutorials");
     auto* logic = GameLogicFind::Instance.get();
     auto* list = logic ? logic->TextPanelList() : nullptr;
     auto* entry = list && list->WordsCount() > 0 ? list->GetWordByIndex(0) : nullptr;
@@ -61,8 +71,12 @@ class HintTutorialPlayer : public AutoplayPlayer {
 
   // Past this the tutorials are not waited for: something holds them back.
   static constexpr float kLongestWait = 40.f;
+  // As long as a step keeps its blockers shut.
+  static constexpr float kReadSeconds = 2.f;
   HintInfoManager* tutorials_ = nullptr;
   bool hintPressed_ = false;
+  int step_ = 0;  // the step last seen: 1 and 2 the photo hint's, 3 the hint's
+  float stepSince_ = 0;
 };
 
 AUTOPLAY_PLAYER(HintTutorialPlayer, 170);

@@ -344,9 +344,11 @@ TEST(HintTutorials, BlockersTileTheScreenAroundTheTaughtButtonAtTwoSizes) {
     auto* hint = SceneObject::Find("GuiCanvas/GuiPanel/HintButton");
     auto* art = SceneObject::Find("LevelCanvas/LevelPanel/BackgroundArt");
     auto* entry = t.logic->TextPanelList()->GetWordByIndex(0);
+    auto* menu = SceneObject::Find("GuiCanvas/GuiPanel/MenuButton");
     EXPECT_TRUE(FirstAttic::Reaches(*scope));
     EXPECT_FALSE(FirstAttic::Reaches(*art));
     EXPECT_FALSE(FirstAttic::Reaches(*entry));
+    EXPECT_FALSE(FirstAttic::Reaches(*menu));
     ASSERT_TRUE(t.h.Tap(*scope));
     t.h.Step();
     EXPECT_TRUE(FirstAttic::Reaches(*entry)) << "the task list is freed";
@@ -370,6 +372,8 @@ TEST(HintTutorials, BlockersTileTheScreenAroundTheTaughtButtonAtTwoSizes) {
     EXPECT_TRUE(FirstAttic::Reaches(*hint));
     EXPECT_FALSE(FirstAttic::Reaches(*art));
     EXPECT_FALSE(FirstAttic::Reaches(*entry));
+    EXPECT_FALSE(FirstAttic::Reaches(*menu));
+    EXPECT_FALSE(FirstAttic::Reaches(*scope));
   }
 }
 
