@@ -65,7 +65,7 @@ bool KillWhenLogged(const std::vector<std::string>& args, const std::string& lin
 // through the controller; what it stores outlives the run, a second run and a killed one.
 TEST(ControllerRuns, ProgressAndSessionsSurviveRunsAndAKill) {
   test::TempDir data;
-  auto tour = Headless(data, 1500);  // past the end of Attic
+  auto tour = Headless(data, 2700);  // past the end of Attic, its tutorials done on the way
   tour.push_back("--autoplay");
   auto first = test::RunProgram(tour);
   ASSERT_EQ(first.exitCode, 0) << first.err;
