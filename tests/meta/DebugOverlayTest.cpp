@@ -186,6 +186,11 @@ TEST(DebugOverlay, ADevelopmentBuildSetsUpAtOnceWithoutTheDeviceCheck) {
     EXPECT_EQ(button->GetComponentInChildren<Text>(true)->text, names[i]);
     EXPECT_TRUE(button->activeSelf());
   }
+  // A second overlay, as a start scene loaded again would bring, leaves the first alone.
+  SceneObject::Instantiate(overlay->gameObject());
+  run->Step(2);
+  EXPECT_EQ(SceneObject::FindObjectsOfType<DebugManager>(true).size(), 1u);
+  EXPECT_EQ(DebugManager::Instance.get(), overlay);
   // Fewer buttons than names: the rest are logged, none is made up.
   overlay->routes.resize(3);
   overlay->AddRouteSteps();
