@@ -45,13 +45,11 @@ class Launch {
     auto dev = data.Write(
         "dev.json", std::string(R"({"consent": "obtained", "developmentBuild": )") +
                         (development ? "true" : "false") + (more.empty() ? "" : ", " + more) + "}");
+    // The offers a jump lets interpose are off, so that each jump loads at once.
+    auto remote = data.Write(
+        "remote.json", R"({"showPromo": "false", "ADsTestDeviceIDs": ")" + testDevices + R"("})");
     std::vector<std::string> args = {"--data-dir", data.path().string(), "--dev-config",
-                                     dev.string()};
-    if (!testDevices.empty()) {
-      auto remote = data.Write(
-          "remote.json", R"({"showPromo": "false", "ADsTestDeviceIDs": ")" + testDevices + R"("})");
-      args.insert(args.end(), {"--remote-config", remote.string()});
-    }
+                                     dev.string(), "--remote-config",    remote.string()};
     h = std::make_unique<test::GameHarness>(std::filesystem::path{}, args);
   }
 
