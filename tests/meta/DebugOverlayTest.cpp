@@ -39,15 +39,16 @@ int Frames(float seconds) { return static_cast<int>(seconds * 45.0f + 0.5f); }
 // (the developer config's flag), with the remote list of test devices given.
 class Launch {
  public:
-  // `more` is more of the developer config ("\"a\": 1, ...").
+  // `more` is more of the developer config ("\"a\": 1, ..."). Without `offers` no offer holds a
+  // jump back.
   Launch(const test::TempDir& data, bool development, const std::string& testDevices = {},
-         const std::string& more = {}) {
+         const std::string& more = {}, bool offers = false) {
     auto dev = data.Write(
         "dev.json", std::string(R"({"consent": "obtained", "developmentBuild": )") +
                         (development ? "true" : "false") + (more.empty() ? "" : ", " + more) + "}");
-    // The offers a jump lets interpose are off, so that each jump loads at once.
-    auto remote = data.Write(
-        "remote.json", R"({"showPromo": "false", "ADsTestDeviceIDs": ")" + testDevices + R"("})");
+    auto remote =
+        data.Write("remote.json", std::string(R"({"showPromo": ")") + (offers ? "true" : "false") +
+                                      R"(", "ADsTestDeviceIDs": ")" + testDevices + R"("})");
     std::vector<std::string> args = {"--data-dir", data.path().string(), "--dev-config",
                                      dev.string(), "--remote-config",    remote.string()};
     h = std::make_unique<test::GameHarness>(std::filesystem::path{}, args);
@@ -449,7 +450,7 @@ TEST(DebugOverlay, JumpsGoToAStepOrALocationsFirstStepOnTheRoute) {
 // and a step name leads nowhere.
 TEST(DebugOverlay, JumpsOffTheRouteOrWithoutOneLoadTheLocationAndLeaveTheStep) {
   test::TempDir data;
-  Launch run(data, true);
+  Launch run(data, true, {}, {}, true);
   ASSERT_NE(run.Overlay(2), nullptr);
   ASSERT_TRUE(run->ToTheMap());
   auto* app = AppController::Instance.get();
