@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
 
+#include "core/GameType.h"
 #include "platform/scene/Fields.h"
 
 namespace hr {
@@ -52,6 +54,9 @@ struct GameSettings {
   static inline bool useAssetBundles = false;
   static inline bool useLoadingScreen = false;
   static inline bool haveModes = false;
+  // The play modes a location may offer, once play modes are switched on.
+  static inline std::vector<GameType> availableTypes = {GameType::DarkMode, GameType::FindObject,
+                                                        GameType::Difference, GameType::Puzzle};
   static inline bool useNewStarsLogic = true;
   static inline bool showPrescriptOnScene = true;
   static inline bool showPrescriptBeforeScene = false;

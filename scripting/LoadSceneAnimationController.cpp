@@ -86,8 +86,10 @@ void LoadSceneAnimationController::OpenPromotion() {
 }
 
 bool LoadSceneAnimationController::CrossPromoPanelActive() const {
+  // Once its Continue has started the play, the panel still fading out holds back nothing: a
+  // script built in that moment plays at once.
   auto* panel = crossPromoPanel.get();
-  return panel && panel->activeInHierarchy();
+  return panel && panel->activeInHierarchy() && !playStarted_;
 }
 
 void LoadSceneAnimationController::Update() {
@@ -108,6 +110,7 @@ void LoadSceneAnimationController::AddActiveElements(const std::vector<SceneObje
 }
 
 void LoadSceneAnimationController::StartAllAnimations() {
+  playStarted_ = true;
   if (auto* app = AppController::Instance.get()) app->prescriptInProgress = true;
   StartSequence(MakeSkipable());
   EachElement([](AnimatedItemController& a) { a.StartAnimation(); });

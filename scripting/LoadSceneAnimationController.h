@@ -60,6 +60,8 @@ class LoadSceneAnimationController : public Component,
   void EndOnLoadingScreen();
   void EndInLocation();
   void HideScript();
+
+  bool playStarted_ = false;
 };
 
 }  // namespace hr

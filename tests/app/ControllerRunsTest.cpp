@@ -87,9 +87,11 @@ TEST(ControllerRuns, ProgressAndSessionsSurviveRunsAndAKill) {
   EXPECT_EQ(Int(prefs, "MaxPlayedLevel"), maxPlayed);
 
   // Far more frames than it needs, so that a loaded machine cannot let the run end on its own
-  // before the kill lands.
+  // before the kill lands. From this launch on the start waits for the launch promotion's
+  // Continue, which the bot presses as a player.
   auto endless = Headless(data, 1000000);
   endless.push_back("--verbose");
+  endless.push_back("--autoplay");
   ASSERT_TRUE(KillWhenLogged(endless, "AppCtrl: SceneLoaded: 1"));
   prefs = Prefs(data);
   ASSERT_TRUE(prefs.is_object());

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "core/AppController.h"
 #include "core/HelpFunctions.h"
 #include "core/KeyInputManager.h"
@@ -39,11 +35,6 @@ bool StepUntilScriptEnds(test::GameHarness& h, float seconds) {
     h.Step();
   }
   return false;
-}
-
-nlohmann::json ReadJson(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  return nlohmann::json::parse(in);
 }
 
 class StoryEndToEnd : public ::testing::Test {
@@ -167,71 +158,69 @@ TEST_F(StoryEndToEnd, StartMapCellarAndFinalScriptsOfAFirstPlay) {
     ASSERT_TRUE(h->Tap(*close));
     ASSERT_TRUE(h->StepUntilScene("MainMenu", Frames(20)));
   }
-  // The next launch plays the start script of every later launch.
+  // The next launch opens with the list of our other games; its Continue plays the start script
+  // of every later launch.
   auto h = Launch();
   ASSERT_TRUE(h->ok());
   h->Step(2);
   EXPECT_TRUE(h->log().Contains("filepath to start script: Images/Map/StartScript"));
   EXPECT_FALSE(h->log().Contains("StartScript_onetime"));
+  auto* promo = SceneObject::Find("DialogCanvas/LaunchCrossPromoPanel");
+  ASSERT_NE(promo, nullptr);
+  EXPECT_EQ(KeyInputManager::Instance->currentActiveDialog.get(), promo);
+  ASSERT_TRUE(h->Tap("DialogCanvas/LaunchCrossPromoPanel/ContinueButton"));
   ASSERT_TRUE(StepUntilScriptEnds(*h, 10));
   EXPECT_TRUE(h->StepUntilScene("MainMenu", Frames(20)));
 }
 
-// The demo's start scene with a launch promotion panel on its story player.
-void WriteStartWithPromotion(const test::TempDir& content) {
-  std::filesystem::copy(test::GameHarness::DemoContent(), content.path(),
-                        std::filesystem::copy_options::recursive);
-  auto scene = ReadJson(content / "Scenes/PreMenu.json");
-  for (auto& o : scene["objects"]) {
-    if (o["name"] == "DialogCanvas")
-      o["children"].push_back({{"name", "LaunchCrossPromoPanel"},
-                               {"active", false},
-                               {"rect", {{"anchors", {0, 0, 1, 1}}, {"sizeDelta", {0, 0}}}},
-                               {"components", {{{"type", "LaunchCrossPromoManager"}}}}});
-    if (o["name"] == "AnimationCanvas")
-      for (auto& c : o["children"][0]["components"])
-        if (c["type"] == "LoadSceneAnimationController")
-          c["crossPromoPanel"] = "DialogCanvas/LaunchCrossPromoPanel";
-  }
-  content.Write("Scenes/PreMenu.json", scene.dump(1));
-}
-
 TEST(StoryStartScreen, AScriptNeverStartsUnderTheLaunchPromotion) {
-  test::TempDir content, data;
-  WriteStartWithPromotion(content);
-  auto remote = data.Write("remote.json", R"({"showPromo": "true"})");
-  auto launch = [&] {
-    return std::make_unique<test::GameHarness>(
-        content.path(), std::vector<std::string>{"--data-dir", data.path().string(),
-                                                 "--remote-config", remote.string()});
-  };
-  {
-    // The very first launch shows no promotion and plays at once.
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "showPromo on" : "showPromo off");
+    test::TempDir data;
+    auto remote =
+        data.Write("remote.json", shown ? R"({"showPromo": "true"})" : R"({"showPromo": "false"})");
+    auto launch = [&] {
+      return std::make_unique<test::GameHarness>(
+          test::GameHarness::DemoContent(),
+          std::vector<std::string>{"--data-dir", data.path().string(), "--remote-config",
+                                   remote.string()});
+    };
+    {
+      // The very first launch shows no promotion and plays at once.
+      auto h = launch();
+      ASSERT_TRUE(h->ok());
+      h->Step(2);
+      EXPECT_EQ(h->game().prefs().GetInt("SessionsFromLastPromo"), 1);
+      EXPECT_FALSE(SceneObject::Find("DialogCanvas/LaunchCrossPromoPanel"));
+      EXPECT_TRUE(AppController::Instance->prescriptInProgress);
+    }
     auto h = launch();
     ASSERT_TRUE(h->ok());
     h->Step(2);
-    EXPECT_EQ(h->game().prefs().GetInt("SessionsFromLastPromo"), 1);
-    EXPECT_FALSE(SceneObject::Find("DialogCanvas/LaunchCrossPromoPanel"));
+    auto* panel = SceneObject::Find("DialogCanvas/LaunchCrossPromoPanel");
+    if (!shown) {
+      EXPECT_EQ(panel, nullptr);
+      EXPECT_TRUE(AppController::Instance->prescriptInProgress);
+      continue;
+    }
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(KeyInputManager::Instance->currentActiveDialog.get(), panel);
+    // Built, but waiting for the promotion's Continue.
+    EXPECT_FALSE(Player()->activeElements.empty());
+    EXPECT_FALSE(AppController::Instance->prescriptInProgress);
+    h->Step(Frames(12));
+    EXPECT_EQ(h->sceneName(), "PreMenu");
+    panel->GetComponent<LaunchCrossPromoManager>()->ContinueButton();
+    // A script built while the panel fades out (a quick player's Continue) waits for nothing.
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_FALSE(Player()->CrossPromoPanelActive());
+    h->Step(Frames(0.5f));
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(KeyInputManager::Instance->currentActiveDialog.get(), nullptr);
     EXPECT_TRUE(AppController::Instance->prescriptInProgress);
+    EXPECT_TRUE(StepUntilScriptEnds(*h, 12));
+    EXPECT_TRUE(h->StepUntilScene("MainMenu", Frames(20)));
   }
-  auto h = launch();
-  ASSERT_TRUE(h->ok());
-  h->Step(2);
-  auto* panel = SceneObject::Find("DialogCanvas/LaunchCrossPromoPanel");
-  ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(KeyInputManager::Instance->currentActiveDialog.get(), panel);
-  // Built, but waiting for the promotion's Continue.
-  EXPECT_FALSE(Player()->activeElements.empty());
-  EXPECT_FALSE(AppController::Instance->prescriptInProgress);
-  h->Step(Frames(12));
-  EXPECT_EQ(h->sceneName(), "PreMenu");
-  panel->GetComponent<LaunchCrossPromoManager>()->ContinueButton();
-  h->Step(Frames(0.5f));
-  EXPECT_FALSE(panel->activeSelf());
-  EXPECT_EQ(KeyInputManager::Instance->currentActiveDialog.get(), nullptr);
-  EXPECT_TRUE(AppController::Instance->prescriptInProgress);
-  EXPECT_TRUE(StepUntilScriptEnds(*h, 12));
-  EXPECT_TRUE(h->StepUntilScene("MainMenu", Frames(20)));
 }
 
 }  // namespace

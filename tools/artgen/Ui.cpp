@@ -434,9 +434,21 @@ Canvas Fingers(bool pinch) {
   return c;
 }
 
+// The end-screen card's rate picture: a star on a golden badge.
+Canvas RateBadge() {
+  Canvas c(160, 160);
+  c.Shadow(Mask::Circle({80, 82}, 72), 0, 4, 6, 0.4f);
+  c.Fill(Mask::Circle({80, 78}, 72), Paint::Linear({0, 6}, {0, 150}, Hex(0x8a5a2a), kRim));
+  Volume(c, Mask::Circle({80, 78}, 64), Paint::Radial({64, 56}, 110, Hex(0xfff1c8), Hex(0xe8c27a)),
+         4, 0.3f, 0.3f);
+  c.DrawScaled(Star(true), 24, 20, 112, 112);
+  return c;
+}
+
 }  // namespace
 
 void AddUiJobs(std::vector<Job>& jobs) {
+  jobs.push_back([](Output& out) { out.Png("Images/UI/prompt_rate.png", RateBadge()); });
   jobs.push_back([](Output& out) {
     out.Png("Images/UI/button.png", Button(false));
     out.Png("Images/UI/button_pressed.png", Button(true));

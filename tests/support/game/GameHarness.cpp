@@ -30,6 +30,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "services/LaunchCrossPromoManager.h"
 
 namespace hr::test {
 namespace {
@@ -113,8 +114,14 @@ bool GameHarness::Tap(const SceneObject& object) {
 
 bool GameHarness::ToTheMap(int maxFrames) {
   // A start story takes taps once its guard is over; those before are let pass, as a player's.
+  // The launch promotion holds the start until its Continue.
   for (int i = 0; i < maxFrames && sceneName() == "PreMenu"; i += 20) {
-    TapScreenCentre();
+    auto* promo = SceneObject::FindObjectOfType<LaunchCrossPromoManager>();
+    auto* next = promo ? promo->continueButton.get() : nullptr;
+    if (next && next->activeInHierarchy())
+      Tap(*next);
+    else
+      TapScreenCentre();
     // Not a frame more once the map is there: a bot on it would move before the test does.
     for (int f = 0; f < 18 && sceneName() == "PreMenu"; ++f) Step();
   }

@@ -35,8 +35,8 @@ class GameHarness {
   // A finger's tap on the middle of the object; false when it is on no canvas. On the map the
   // greeting menu is closed first and the map dragged to bring the object into view.
   bool Tap(const SceneObject& object);
-  // On to the map from the start screen, its story paged by taps as a player in a hurry does;
-  // true once the map runs. For tests of what comes after the start screen.
+  // On to the map from the start screen, past its launch promotion and its story paged by taps
+  // as a player in a hurry does; true once the map runs. For tests of what comes after the start screen.
   bool ToTheMap(int maxFrames = 1500);
   // On to the map, then a tap on the location's button, as a player goes; true once it runs.
   bool EnterLocation(const std::string& name, int maxFrames = 1500);
