@@ -134,6 +134,8 @@ class HelpFunctions {
 
   // ---- platform ----
   static bool HaveInternetConnection();
+  // Online, or else "<who> : Network Not Reachable" logged and the player told so; false then.
+  static bool OnlineOrSay(std::string_view who);
   static bool JoystickPresent() { return false; }
   static void CopyToClipboard(std::string_view text);
   // The store page of this game for the build's store, with the package id the device reports;

@@ -114,6 +114,14 @@ bool HelpFunctions::HaveInternetConnection() {
   return device && device->reachability() != Reachability::None;
 }
 
+bool HelpFunctions::OnlineOrSay(std::string_view who) {
+  if (HaveInternetConnection()) return true;
+  BrelUtils::BrelDebugError(std::string(who) + " : Network Not Reachable");
+  if (auto* app = AppController::Instance.get())
+    app->DisplayDialog("Error", "No Internet connection!");
+  return false;
+}
+
 void HelpFunctions::CopyToClipboard(std::string_view text) {
   if (Engine::services && Engine::services->clipboard) Engine::services->clipboard->SetText(text);
 }

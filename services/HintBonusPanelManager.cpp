@@ -127,13 +127,8 @@ void HintBonusPanelManager::SetupPromoGraphics() {
 }
 
 void HintBonusPanelManager::DownloadButton() {
-  if (!HelpFunctions::HaveInternetConnection()) {
-    BrelUtils::BrelDebugError("HintBonusPanelManager : Network Not Reachable");
-    // The card stays: closing it would change the scene and take the message away unread.
-    if (auto* app = AppController::Instance.get())
-      app->DisplayDialog("Error", "No Internet connection!");
-    return;
-  }
+  // Offline the card stays: closing it would change the scene and take the message away unread.
+  if (!HelpFunctions::OnlineOrSay("HintBonusPanelManager")) return;
   const std::string link = HelpFunctions::GetPromoURLByID(currentPromoID);
   if (link.empty()) {
     BrelUtils::BrelDebugOut("ERROR:: no url to open");

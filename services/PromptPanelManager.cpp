@@ -250,12 +250,7 @@ void PromptPanelManager::PressPromptButton() {
 void PromptPanelManager::PressCrossPromo() {
   crossPromoShown = true;
   SetupPromptPanel();
-  if (!HelpFunctions::HaveInternetConnection()) {
-    BrelUtils::BrelDebugError("PromptPanelManager : Network Not Reachable");
-    if (auto* app = AppController::Instance.get())
-      app->DisplayDialog("Error", "No Internet connection!");
-    return;
-  }
+  if (!HelpFunctions::OnlineOrSay("PromptPanelManager")) return;
   const std::string link = HelpFunctions::GetPromoURLByID(currentPromoID);
   if (link.empty()) {
     BrelUtils::BrelDebugOut("ERROR:: no url to open");
